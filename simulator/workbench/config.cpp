@@ -1,0 +1,50 @@
+#include "simulator/workbench/config.h"
+
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <string>
+
+const ConfigRecord ConfigDefaults = {
+    CONFIG_VERSION,
+    CFG_VALUE_COUNT,
+    1,
+    {-1, -1, 600, 400, 0, 50, 50, 0, 50, 50, 0, 50, 50, 0, 50, 50, 0, 0, 0, 0},
+    "Temp",
+};
+
+static ConfigRecord ConfigInstance = ConfigDefaults;
+static std::string ConfigPath;
+
+void ConfigLoad() {
+  std::error_code ec;
+  std::filesystem::path dir = std::filesystem::current_path(ec);
+  ConfigPath = ec ? std::string(CONFIG_FILE_NAME) : (dir / CONFIG_FILE_NAME).string();
+
+  ConfigRecord loaded{};
+  bool read = false;
+  if (FILE* f = std::fopen(CONFIG_FILE_NAME, "rb")) {
+    // A short file leaves the rest of the record zero.
+    read = std::fread(&loaded, 1, sizeof loaded, f) >= sizeof loaded.version;
+    std::fclose(f);
+  }
+  ConfigInstance = (read && loaded.version == CONFIG_VERSION) ? loaded : ConfigDefaults;
+}
+
+void ConfigSave() {
+  if (ConfigPath.empty()) return;
+  if (FILE* f = std::fopen(ConfigPath.c_str(), "wb")) {
+    std::fwrite(&ConfigInstance, 1, sizeof ConfigInstance, f);
+    std::fclose(f);
+  }
+}
+
+int ConfigGet(int index) {
+  if (index < 0 || index >= CFG_VALUE_COUNT) return 0;
+  return ConfigInstance.values[index];
+}
+
+void ConfigSet(int index, int value) {
+  if (index < 0 || index >= CFG_VALUE_COUNT) return;
+  ConfigInstance.values[index] = value;
+}
