@@ -1,0 +1,20 @@
+#pragma once
+// Setting, removing and hitting breakpoints, and Step Over.
+
+#include <cstdint>
+
+#include "simulator/core/breakpoint_list.h"
+
+BpResult BpAdd(uint32_t address, int32_t conditional, int32_t relation, uint8_t flags, int32_t size,
+               int32_t operand, int32_t value);
+// Puts the saved word back only while memory still holds the breakpoint opcode.
+BpResult BpRemove(uint32_t address);
+// Removes every breakpoint, Step Over's hidden one included (Clear All, Load Program).
+void BpRemoveAll();
+BpResult BpToggle(uint32_t address);
+void BpHit(Breakpoint* bp);
+void OpBreakpoint(uint16_t opcode);
+// Runs the instruction a breakpoint covers, with PC already past its word.
+// A saved word that is itself a breakpoint word is an illegal instruction at
+// the breakpoint's address rather than another hit.
+void BpExecuteSaved(uint32_t address, uint16_t savedWord);

@@ -1,0 +1,18 @@
+#include "simulator/core/opcode_families.h"
+
+// One line per family; a family's own file says which words it serves.
+const std::vector<OpcodeFamilyEntry>& OpcodeFamilies() {
+  static const std::vector<OpcodeFamilyEntry> families = {
+      {"breakpoint", BreakpointHandlerDefs},
+  };
+  return families;
+}
+
+const OpcodeDefList& OpcodeHandlerDefs() {
+  static const OpcodeDefList defs = [] {
+    OpcodeDefList all;
+    for (const OpcodeFamilyEntry& family : OpcodeFamilies()) family.add(all);
+    return all;
+  }();
+  return defs;
+}

@@ -1,0 +1,20 @@
+#pragma once
+// The handler families. Each family appends its records from its own file;
+// OpcodeHandlerDefs joins them in the order of the list in opcode_families.cpp.
+
+#include "simulator/core/opcode_table.h"
+
+using OpcodeFamily = void (*)(OpcodeDefList& defs);
+
+void BreakpointHandlerDefs(OpcodeDefList& defs);
+
+struct OpcodeFamilyEntry {
+  const char* name;
+  OpcodeFamily add;
+};
+
+// Every family, for the table build and for tests that count claimed words.
+const std::vector<OpcodeFamilyEntry>& OpcodeFamilies();
+
+// All records of all families, built on first use.
+const OpcodeDefList& OpcodeHandlerDefs();

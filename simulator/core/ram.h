@@ -1,0 +1,47 @@
+#pragma once
+// The built-in 512 KB RAM at address 0, big-endian.
+
+#include <cstdint>
+
+#include "simulator/core/device.h"
+
+constexpr uint32_t RAM_SIZE = 0x80000;
+
+// Null while the RAM device is not initialised (or could not get its buffer).
+extern uint8_t* RamMemory;
+extern const DeviceRecord RamDeviceRecord;
+extern int32_t RamDeviceId;
+
+void RamInit();
+void RamExit();
+uint8_t RamReadByte(uint32_t offset);
+uint16_t RamReadWord(uint32_t offset);
+uint32_t RamReadLong(uint32_t offset);
+void RamWriteByte(uint32_t offset, uint32_t value);
+void RamWriteWord(uint32_t offset, uint32_t value);
+void RamWriteLong(uint32_t offset, uint32_t value);
+
+// Bytes past the end of RAM (or with no buffer) read as 0 and are not stored.
+// Offsets are 64-bit so that offset + 3 never wraps back into RAM.
+inline uint8_t RamByteAt(uint64_t offset) {
+  return (RamMemory && offset < RAM_SIZE) ? RamMemory[offset] : 0;
+}
+inline void RamStoreByteAt(uint64_t offset, uint8_t value) {
+  if (RamMemory && offset < RAM_SIZE) RamMemory[offset] = value;
+}
+
+// Unchecked forms for callers that know the whole access lies inside RAM.
+inline uint16_t RamLoadWord(uint32_t a) {
+  return static_cast<uint16_t>(RamMemory[a] << 8 | RamMemory[a + 1]);
+}
+inline uint32_t RamLoadLong(uint32_t a) {
+  return static_cast<uint32_t>(RamLoadWord(a)) << 16 | RamLoadWord(a + 2);
+}
+inline void RamStoreWord(uint32_t a, uint16_t value) {
+  RamMemory[a] = static_cast<uint8_t>(value >> 8);
+  RamMemory[a + 1] = static_cast<uint8_t>(value);
+}
+inline void RamStoreLong(uint32_t a, uint32_t value) {
+  RamStoreWord(a, static_cast<uint16_t>(value >> 16));
+  RamStoreWord(a + 2, static_cast<uint16_t>(value));
+}

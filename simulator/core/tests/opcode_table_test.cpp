@@ -1,0 +1,83 @@
+#include <gtest/gtest.h>
+
+#include <map>
+#include <stdexcept>
+#include <string>
+
+#include "simulator/core/breakpoints.h"
+#include "simulator/core/opcode_families.h"
+
+namespace {
+
+void HandlerA(uint16_t) {}
+void HandlerB(uint16_t) {}
+
+// Words each family claims; a family that lands adds its row.
+const std::map<std::string, int> CLAIMED_WORDS = {
+    {"breakpoint", 8},
+};
+
+TEST(OpcodeTable, EachFamilyClaimsItsWordsAndNoWordIsClaimedTwice) {
+  OpcodeHandler owner[0x10000] = {};
+  for (const OpcodeFamilyEntry& family : OpcodeFamilies()) {
+    OpcodeDefList defs;
+    family.add(defs);
+    int claimed = 0;
+    for (const OpcodeHandlerDef& def : defs) {
+      ASSERT_GE(def.runCount, 1) << family.name;
+      ASSERT_LE(def.runCount, OPCODE_DEF_MAX_RUNS) << family.name;
+      for (int r = 0; r < def.runCount; ++r)
+        for (uint32_t w = def.runs[r].first; w < def.runs[r].first + def.runs[r].count; ++w) {
+          ASSERT_LE(w, 0xFFFFu);
+          if (owner[w] == def.handler) continue;
+          ASSERT_EQ(owner[w], nullptr) << family.name << " claims 0x" << std::hex << w << " again";
+          owner[w] = def.handler;
+          ++claimed;
+        }
+    }
+    ASSERT_TRUE(CLAIMED_WORDS.count(family.name)) << family.name << " has no row in CLAIMED_WORDS";
+    EXPECT_EQ(claimed, CLAIMED_WORDS.at(family.name)) << family.name;
+  }
+
+  CpuBuildOpcodeTable();
+  for (uint32_t w = 0; w < 0x10000; ++w)
+    ASSERT_EQ(OpcodeTable[w], owner[w] ? owner[w] : OpIllegal) << std::hex << w;
+}
+
+TEST(OpcodeTable, WordsThatStayIllegal) {
+  CpuBuildOpcodeTable();
+  for (uint16_t w : {0x4AFC, 0x4E74, 0x4E7A, 0x4E7B, 0x42C8, 0x0E00}) EXPECT_EQ(OpcodeTable[w], OpIllegal) << std::hex << w;
+  for (uint16_t w = 0x4848; w <= 0x484F; ++w) EXPECT_EQ(OpcodeTable[w], OpBreakpoint);
+}
+
+TEST(OpcodeTable, PatternsBecomeRuns) {
+  struct Case {
+    const char* pattern;
+    size_t records;
+    uint16_t firstRun, firstCount;
+    uint16_t lastRunInFirstRecord;
+  };
+  const Case cases[] = {
+      {"0100 1000 0100 1rrr", 1, 0x4848, 8, 0x4848},
+      {"1101 rrr0 0001 1rrr", 1, 0xD018, 8, 0xDE18},  // one mode, every register pair: 8 runs
+      {"1010 xxxx xxxx xxxx", 1, 0xA000, 0x1000, 0xA000},
+      {"1101 rrr0 ss00 0rrr", 4, 0xD000, 8, 0xD2C0},  // 32 runs of 8
+      {"xxxx xxxx xxxx xxxx", 1, 0x0000, 0x8000, 0x8000},
+  };
+  for (const Case& c : cases) {
+    OpcodeDefList defs;
+    OpcodeDefsAddPattern(defs, HandlerA, c.pattern);
+    ASSERT_EQ(defs.size(), c.records) << c.pattern;
+    EXPECT_EQ(defs[0].runs[0].first, c.firstRun) << c.pattern;
+    EXPECT_EQ(defs[0].runs[0].count, c.firstCount) << c.pattern;
+    EXPECT_EQ(defs[0].runs[defs[0].runCount - 1].first, c.lastRunInFirstRecord) << c.pattern;
+  }
+
+  OpcodeDefList defs;
+  OpcodeDefsAddMatch(defs, HandlerA, 0xFFFF, 0x4E71);
+  OpcodeDefsAddMatch(defs, HandlerB, 0xFFFF, 0x4E75);
+  ASSERT_EQ(defs.size(), 2u) << "a record serves one handler";
+  EXPECT_THROW(OpcodeDefsAddPattern(defs, HandlerA, "0100 1110 0111"), std::invalid_argument);
+}
+
+}  // namespace
