@@ -1,5 +1,7 @@
 #include "simulator/core/breakpoints.h"
 
+#include <optional>
+
 #include "simulator/core/bus.h"
 #include "simulator/core/cpu.h"
 #include "simulator/core/exceptions.h"
@@ -113,6 +115,41 @@ void BpHit(Breakpoint* bp) {
     BpState = BP_STATE_NORMAL;
   }
   if (hit.flags & BP_ONE_SHOT) BpRemove(hit.address);
+}
+
+namespace {
+
+// Where a call returns to; nothing for a word that is no BSR or JSR.
+std::optional<uint32_t> ReturnAddress(uint32_t pc, uint16_t word) {
+  if ((word & 0xFF00) == 0x6100) return pc + (word == 0x6100 ? 4 : 2);
+  if ((word & 0xFFC0) == 0x4E80) {
+    if ((word >> 3 & 7) == 2) return pc + 2;
+    return pc + ((word & 0x3F) == 0x39 ? 6 : 4);
+  }
+  return std::nullopt;
+}
+
+}  // namespace
+
+int CpuStepOver() {
+  if (CpuRunning) return 2;
+  if (CpuHalted) return 1;
+  BpState = BP_STATE_NORMAL;
+  // Only this read's own fault is dropped; one left by the last step stays.
+  bool faulted = false;
+  CpuOpcode = BusReadWordQuiet(CpuPc, &faulted);
+  if (faulted) return 1;
+  const Breakpoint* underCall = CpuOpcode == BREAKPOINT_OPCODE ? BpFind(CpuPc) : nullptr;
+  if (underCall) CpuOpcode = underCall->savedWord;
+  const std::optional<uint32_t> returnAddress = ReturnAddress(CpuPc, CpuOpcode);
+  if (!returnAddress) {
+    CpuStep();
+    return 1;
+  }
+  BpAdd(*returnAddress, 0, 0, BP_ONE_SHOT | BP_INTERNAL, 0, 0, 0);
+  if (underCall) BpState = BP_STATE_RESUME;
+  CpuStart();
+  return 0;
 }
 
 void OpBreakpoint(uint16_t) {

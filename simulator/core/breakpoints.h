@@ -13,6 +13,10 @@ BpResult BpRemove(uint32_t address);
 void BpRemoveAll();
 BpResult BpToggle(uint32_t address);
 void BpHit(Breakpoint* bp);
+// Runs to the instruction after a BSR or JSR through a hidden one-shot
+// breakpoint; any other instruction is single-stepped. Returns 0 when it
+// started a run, 1 when it started none, 2 when a run was already going.
+int CpuStepOver();
 void OpBreakpoint(uint16_t opcode);
 // Runs the instruction a breakpoint covers, with PC already past its word.
 // A saved word that is itself a breakpoint word is an illegal instruction at

@@ -24,24 +24,8 @@ void RamExit() {
 }
 
 uint8_t RamReadByte(uint32_t offset) { return RamByteAt(offset); }
-
-uint16_t RamReadWord(uint32_t offset) {
-  return static_cast<uint16_t>(RamByteAt(offset) << 8 | RamByteAt(uint64_t{offset} + 1));
-}
-
-uint32_t RamReadLong(uint32_t offset) {
-  return static_cast<uint32_t>(RamReadWord(offset)) << 16 |
-         (offset + uint64_t{2} < RAM_SIZE ? RamReadWord(offset + 2) : 0);
-}
-
+uint16_t RamReadWord(uint32_t offset) { return RamWordAt(offset); }
+uint32_t RamReadLong(uint32_t offset) { return RamLongAt(offset); }
 void RamWriteByte(uint32_t offset, uint32_t value) { RamStoreByteAt(offset, static_cast<uint8_t>(value)); }
-
-void RamWriteWord(uint32_t offset, uint32_t value) {
-  RamStoreByteAt(offset, static_cast<uint8_t>(value >> 8));
-  RamStoreByteAt(uint64_t{offset} + 1, static_cast<uint8_t>(value));
-}
-
-void RamWriteLong(uint32_t offset, uint32_t value) {
-  RamWriteWord(offset, value >> 16);
-  if (offset + uint64_t{2} < RAM_SIZE) RamWriteWord(offset + 2, value);
-}
+void RamWriteWord(uint32_t offset, uint32_t value) { RamStoreWordAt(offset, static_cast<uint16_t>(value)); }
+void RamWriteLong(uint32_t offset, uint32_t value) { RamStoreLongAt(offset, value); }

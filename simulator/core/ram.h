@@ -29,6 +29,20 @@ inline uint8_t RamByteAt(uint64_t offset) {
 inline void RamStoreByteAt(uint64_t offset, uint8_t value) {
   if (RamMemory && offset < RAM_SIZE) RamMemory[offset] = value;
 }
+inline uint16_t RamWordAt(uint64_t offset) {
+  return static_cast<uint16_t>(RamByteAt(offset) << 8 | RamByteAt(offset + 1));
+}
+inline uint32_t RamLongAt(uint64_t offset) {
+  return static_cast<uint32_t>(RamWordAt(offset)) << 16 | RamWordAt(offset + 2);
+}
+inline void RamStoreWordAt(uint64_t offset, uint16_t value) {
+  RamStoreByteAt(offset, static_cast<uint8_t>(value >> 8));
+  RamStoreByteAt(offset + 1, static_cast<uint8_t>(value));
+}
+inline void RamStoreLongAt(uint64_t offset, uint32_t value) {
+  RamStoreWordAt(offset, static_cast<uint16_t>(value >> 16));
+  RamStoreWordAt(offset + 2, static_cast<uint16_t>(value));
+}
 
 // Unchecked forms for callers that know the whole access lies inside RAM.
 inline uint16_t RamLoadWord(uint32_t a) {

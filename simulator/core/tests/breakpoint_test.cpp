@@ -186,4 +186,109 @@ TEST_F(Breakpoints, BreakpointWordWithoutARecordIsIllegal) {
   EXPECT_EQ(StackLong(2), CODE);
 }
 
+struct Condition {
+  int32_t operand, relation, size, value;
+  uint32_t reg;
+  bool holds;
+};
+
+TEST_F(Breakpoints, RegisterConditionsCompareSignedAtTheirSize) {
+  const Condition cases[] = {
+      {BP_OPERAND_D0 + 2, BP_GREATER, BP_SIZE_BYTE, 0x80, 0x7F, true},
+      {BP_OPERAND_D0 + 2, BP_GREATER, BP_SIZE_WORD, 0x80, 0x7F, false},
+      {BP_OPERAND_D0 + 1, BP_EQUAL, BP_SIZE_WORD, 0x1234, 0xABCD1234, true},
+      {BP_OPERAND_D0 + 1, BP_EQUAL, BP_SIZE_LONG, 0x1234, 0xABCD1234, false},
+      {BP_OPERAND_D0 + 1, BP_NOT_EQUAL, BP_SIZE_BYTE, 0xFF, 0x1FF, false},
+      {BP_OPERAND_D0 + 1, BP_NOT_EQUAL, BP_SIZE_WORD, 0xFF, 0x1FF, true},
+      {BP_OPERAND_D0 + 5, BP_LESS_EQUAL, BP_SIZE_LONG, 5, 5, true},
+      {BP_OPERAND_D0 + 5, BP_LESS_EQUAL, BP_SIZE_LONG, 5, 0xFFFFFFFD, true},
+      {BP_OPERAND_D0 + 5, BP_LESS_EQUAL, BP_SIZE_LONG, 5, 6, false},
+      {BP_OPERAND_D0 + 7, BP_LESS, BP_SIZE_LONG, 0, 0x80000000, true},
+      {BP_OPERAND_D0 + 7, BP_LESS, BP_SIZE_BYTE, 0, 0x80000000, false},
+      {BP_OPERAND_D0, BP_GREATER_EQUAL, BP_SIZE_WORD, 0x8000, 0x18000, true},
+      {BP_OPERAND_D0, BP_GREATER_EQUAL, BP_SIZE_WORD, 0x8000, 0x7FFF, true},
+      {BP_OPERAND_D0, BP_GREATER_EQUAL, BP_SIZE_LONG, 0x8000, 0x7FFF, false},
+      {BP_OPERAND_A0 + 3, BP_EQUAL, BP_SIZE_LONG, 0x1234, 0x1234, true},
+      {BP_OPERAND_A0 + 3, BP_FLAG_SET, BP_SIZE_LONG, 0x1234, 0x1234, false},
+      {BP_OPERAND_X + 1, BP_EQUAL, BP_SIZE_LONG, 0x1234, 0x1234, false},
+      {-1, BP_EQUAL, BP_SIZE_LONG, 0x1234, 0x1234, false},
+  };
+  for (const Condition& c : cases) {
+    CpuReset();
+    BpRemoveAll();
+    CoveredRuns = 0;
+    PokeWords(CODE, {COVERED, COVERED, COVERED});
+    if (c.operand >= 0 && c.operand < 16) CpuRegs[c.operand] = c.reg;
+    BpAdd(CODE + 2, 1, c.relation, 0, c.size, c.operand, c.value);
+    RunUntilStop(2);
+    EXPECT_EQ(CpuIsRunning(), !c.holds) << c.operand << " rel " << c.relation << " size " << c.size << " reg " << c.reg;
+    EXPECT_EQ(CoveredRuns, c.holds ? 1 : 2);
+    EXPECT_EQ(CpuPc, c.holds ? CODE + 2 : CODE + 4);
+    CpuStop();
+  }
+}
+
+TEST_F(Breakpoints, FlagConditions) {
+  uint8_t* const flags[] = {&CpuFlags.c, &CpuFlags.v, &CpuFlags.n, &CpuFlags.z, &CpuFlags.x};
+  for (int32_t operand = BP_OPERAND_C; operand <= BP_OPERAND_X; ++operand)
+    for (uint8_t value : {0, 1})
+      for (int32_t relation : {BP_FLAG_SET, BP_FLAG_CLEAR, BP_EQUAL}) {
+        CpuReset();
+        BpRemoveAll();
+        PokeWords(CODE, {COVERED, COVERED, COVERED});
+        *flags[operand - BP_OPERAND_C] = value;
+        BpAdd(CODE + 2, 1, relation, 0, BP_SIZE_LONG, operand, value);
+        RunUntilStop(2);
+        const bool holds = relation == BP_FLAG_SET ? value == 1 : relation == BP_FLAG_CLEAR ? value == 0 : false;
+        EXPECT_EQ(CpuIsRunning(), !holds) << operand << " " << int{value} << " " << relation;
+        CpuStop();
+      }
+}
+
+TEST_F(Breakpoints, AFalseConditionRunsTheCoveredInstructionOnce) {
+  PokeWords(CODE, {COVERED, COVERED, COVERED});
+  BpAdd(CODE + 2, 1, BP_EQUAL, 0, BP_SIZE_LONG, BP_OPERAND_D0, 1);
+  EXPECT_FALSE(RunUntilStop(3));
+  EXPECT_EQ(CoveredRuns, 3);
+  EXPECT_EQ(PeekWord(CODE + 2), BREAKPOINT_OPCODE);
+  CpuStop();
+}
+
+TEST_F(Breakpoints, OneShotAndHiddenBreakpoints) {
+  PokeWords(CODE, {COVERED, COVERED});
+  Add(CODE + 2, BP_ONE_SHOT);
+  ASSERT_TRUE(RunUntilStop(5));
+  EXPECT_EQ(StopCalls.back(), std::make_pair(int{STOP_BREAKPOINT}, int{CODE + 2}));
+  EXPECT_EQ(BpExists(CODE + 2), 0);
+  EXPECT_EQ(PeekWord(CODE + 2), COVERED);
+
+  CpuPc = CODE;
+  Add(CODE + 2, BP_ONE_SHOT | BP_INTERNAL);
+  ASSERT_TRUE(RunUntilStop(5));
+  EXPECT_EQ(StopCalls.back(), std::make_pair(int{STOP_NONE}, 0));
+  EXPECT_EQ(CpuPc, CODE + 2);
+  EXPECT_EQ(BpExists(CODE + 2), 0);
+}
+
+TEST_F(Breakpoints, RemovedBreakpointDoesNotLetALaterOneRunThrough) {
+  PokeWords(CODE, {COVERED, COVERED, COVERED, COVERED});
+  Add(CODE + 2);
+  ASSERT_TRUE(RunUntilStop(5));
+  BpRemove(CODE + 2);
+  Add(CODE + 6);
+  ASSERT_TRUE(RunUntilStop(5));
+  EXPECT_EQ(CpuPc, CODE + 6);
+  EXPECT_EQ(CoveredRuns, 3);
+}
+
+TEST_F(Breakpoints, ToggleAtPcRestoresTheWord) {
+  PokeWord(CODE, 0x4E75);
+  EXPECT_EQ(BpToggle(CODE), BP_OK);
+  EXPECT_EQ(BpState, BP_STATE_RESUME) << "a breakpoint set at PC does not stop a run at once";
+  EXPECT_EQ(PeekWord(CODE), BREAKPOINT_OPCODE);
+  EXPECT_EQ(BpToggle(CODE), BP_OK);
+  EXPECT_EQ(PeekWord(CODE), 0x4E75);
+  EXPECT_EQ(BpCount(), 0);
+}
+
 }  // namespace

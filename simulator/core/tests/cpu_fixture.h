@@ -33,24 +33,17 @@ class CpuFixture : public ::testing::Test {
   }
   void TearDown() override { CpuShutdown(); }
 
-  static void PokeWord(uint32_t a, uint16_t w) {
-    RamStoreByteAt(a, static_cast<uint8_t>(w >> 8));
-    RamStoreByteAt(uint64_t{a} + 1, static_cast<uint8_t>(w));
-  }
-  static void PokeLong(uint32_t a, uint32_t v) {
-    PokeWord(a, static_cast<uint16_t>(v >> 16));
-    PokeWord(a + 2, static_cast<uint16_t>(v));
-  }
+  static void PokeWord(uint32_t a, uint16_t w) { RamStoreWordAt(a, w); }
+  static void PokeLong(uint32_t a, uint32_t v) { RamStoreLongAt(a, v); }
   static void PokeWords(uint32_t a, std::initializer_list<uint16_t> words) {
     for (uint16_t w : words) {
       PokeWord(a, w);
       a += 2;
     }
   }
-  static uint16_t PeekWord(uint32_t a) {
-    return static_cast<uint16_t>(RamByteAt(a) << 8 | RamByteAt(uint64_t{a} + 1));
-  }
-  static uint32_t PeekLong(uint32_t a) { return static_cast<uint32_t>(PeekWord(a)) << 16 | PeekWord(a + 2); }
+  // Memory as stored, breakpoint opcodes included.
+  static uint16_t PeekWord(uint32_t a) { return RamWordAt(a); }
+  static uint32_t PeekLong(uint32_t a) { return RamLongAt(a); }
 
   // The word and the long at A7 + offset.
   static uint16_t StackWord(uint32_t offset) { return PeekWord(CpuRegs[REG_A7] + offset); }
@@ -62,10 +55,10 @@ class CpuFixture : public ::testing::Test {
     CpuStep();
   }
 
-  // Starts a run and turns it until it stops; false when it is still running
-  // after maxSteps instructions.
+  // Starts a run unless one is going and turns it until it stops; false when
+  // it is still running after maxSteps instructions.
   static bool RunUntilStop(int maxSteps = 1000) {
-    if (!CpuStart()) return false;
+    if (!CpuIsRunning() && !CpuStart()) return false;
     for (int i = 0; i < maxSteps && CpuIsRunning(); ++i) CpuRunStep();
     return !CpuIsRunning();
   }
