@@ -1,0 +1,352 @@
+#include "simulator/tools/asm/asm_directives.h"
+
+#include "simulator/tools/asm/asm_encode.h"
+#include "simulator/tools/asm/asm_expr.h"
+#include "simulator/tools/asm/asm_listing.h"
+#include "simulator/tools/asm/asm_object.h"
+#include "simulator/tools/asm/asm_operand.h"
+#include "simulator/tools/asm/asm_symbols.h"
+#include "simulator/tools/asm/assembler.h"
+
+namespace {
+
+// The largest block DS and DCB may reserve: the whole 24-bit address space.
+constexpr uint64_t BLOCK_MAX = 0x1000000;
+constexpr uint64_t LOCATION_LIMIT = 0x100000000;
+
+void NoSizeAllowed(AsmSize size, uint32_t* code)
+{
+  if (size != ASM_SIZE_NONE) OfferCode(code, ASM_INVALID_SIZE);
+}
+
+// The unit of DC, DCB and DS: no suffix and ".S" (with 513) are words.
+int DataUnit(AsmSize size, uint32_t* code)
+{
+  if (size == ASM_SIZE_S) OfferCode(code, ASM_INVALID_SIZE);
+  if (size == ASM_SIZE_B) return 1;
+  if (size == ASM_SIZE_L) return 4;
+  return 2;
+}
+
+void AlignAndLabel(int unit, const char* label, uint32_t* code)
+{
+  if (unit > 1 && (AsmLocation & 1)) {
+    ++AsmLocation;
+    RestartListingLine();
+  }
+  if (label != nullptr) DefineSymbol(label, static_cast<int32_t>(AsmLocation), AsmPass2, code);
+}
+
+bool Syntax(uint32_t* code)
+{
+  OfferCode(code, ASM_INVALID_SYNTAX);
+  return false;
+}
+
+// An expression that must be known, free of codes from 768 up and followed by
+// white space or the end: the operand of ORG, EQU and SET.
+bool KnownOperand(const char* operands, int32_t* value, uint32_t* code)
+{
+  if (*operands == '\0') return Syntax(code);
+  bool known = false;
+  uint32_t own = 0;
+  const char* p = EvaluateExpression(operands, value, &known, &own);
+  OfferCode(code, own);
+  if (p == nullptr) return false;
+  if (!known) {
+    OfferCode(code, ASM_FORWARD_REFERENCE);
+    return false;
+  }
+  if (own >= 768) return false;
+  if (!IsEnd(*p)) return Syntax(code);
+  return true;
+}
+
+// The block of DCB or DS: a known count, not negative, that fits the address
+// space without moving the location counter past 4 GB.
+bool BlockCount(const char* operands, const char** after, int32_t* count, uint32_t* code)
+{
+  bool known = false;
+  *after = EvaluateExpression(operands, count, &known, code);
+  if (*after == nullptr || *code > 1024) return false;
+  if (!known) {
+    OfferCode(code, ASM_FORWARD_REFERENCE);
+    return false;
+  }
+  return true;
+}
+
+bool BlockLength(int32_t count, int unit, uint64_t* length, uint32_t* code)
+{
+  const uint64_t bytes = static_cast<uint64_t>(count < 0 ? 0 : count) * static_cast<uint64_t>(unit);
+  if (count < 0 || bytes > BLOCK_MAX || AsmLocation + bytes > LOCATION_LIMIT) {
+    OfferCode(code, ASM_NEGATIVE_BLOCK_LENGTH);
+    return false;
+  }
+  *length = bytes;
+  return true;
+}
+
+void DefineSetSymbol(const char* label, int32_t value, uint32_t* code)
+{
+  SymbolNode* node = SymbolFind(label);
+  if (node != nullptr && (node->flags & SYMBOL_SET)) {
+    node->value = value;
+    if (AsmPass2) node->flags |= SYMBOL_DEFINED_PASS2;
+    return;
+  }
+  uint32_t own = 0;
+  node = DefineSymbol(label, value, AsmPass2, &own);
+  OfferCode(code, own);
+  if (!AsmPass2 && own == 0) node->flags |= SYMBOL_SET;
+}
+
+}  // namespace
+
+const char* CopyQuotedString(const char* p, char* buffer, int capacity, int* length)
+{
+  int n = 0;
+  while (*p != '\0' && *p != '\n') {
+    if (*p == '\'') {
+      if (p[1] != '\'') {
+        ++p;
+        break;
+      }
+      ++p;
+    }
+    if (n < capacity - 4) buffer[n++] = *p;
+    ++p;
+  }
+  *length = n;
+  for (int i = 0; i < 4; ++i) buffer[n + i] = '\0';
+  return p;
+}
+
+void DirectiveOrg(AsmSize size, const char* label, const char* operands, uint32_t* code)
+{
+  NoSizeAllowed(size, code);
+  int32_t value = 0;
+  if (!KnownOperand(operands, &value, code)) return;
+  auto location = static_cast<uint32_t>(value);
+  if (location & 1) {
+    OfferCode(code, ASM_ODD_ORIGIN);
+    ++location;
+  }
+  AsmLocation = location;
+  if (label != nullptr) DefineSymbol(label, static_cast<int32_t>(location), AsmPass2, code);
+  RestartListingLine();
+}
+
+void DirectiveEnd(AsmSize size, const char*, const char*, uint32_t* code)
+{
+  NoSizeAllowed(size, code);
+  AsmEnded = true;
+}
+
+void DirectiveEqu(AsmSize size, const char* label, const char* operands, uint32_t* code)
+{
+  NoSizeAllowed(size, code);
+  int32_t value = 0;
+  if (!KnownOperand(operands, &value, code)) return;
+  if (label == nullptr) {
+    OfferCode(code, ASM_LABEL_REQUIRED);
+    return;
+  }
+  DefineSymbol(label, value, AsmPass2, code);
+  if (AsmPass2 && *code < 512) ListingAddEquate(static_cast<uint32_t>(value));
+}
+
+void DirectiveSet(AsmSize size, const char* label, const char* operands, uint32_t* code)
+{
+  NoSizeAllowed(size, code);
+  int32_t value = 0;
+  if (!KnownOperand(operands, &value, code)) return;
+  if (label == nullptr) {
+    OfferCode(code, ASM_LABEL_REQUIRED);
+    return;
+  }
+  DefineSetSymbol(label, value, code);
+  if (AsmPass2) ListingAddEquate(static_cast<uint32_t>(value));
+}
+
+void DirectiveDc(AsmSize size, const char* label, const char* operands, uint32_t* code)
+{
+  const int unit = DataUnit(size, code);
+  AlignAndLabel(unit, label, code);
+  if (*operands == '\0') {
+    Syntax(code);
+    return;
+  }
+  const char* p = operands;
+  for (;;) {
+    if (*p == '\'') {
+      char text[ASM_LINE_MAX + 8];
+      int length = 0;
+      p = CopyQuotedString(p + 1, text, static_cast<int>(sizeof text), &length);
+      for (int i = 0; i < length; i += unit) {
+        uint32_t value = 0;
+        for (int b = 0; b < unit; ++b) value = value << 8 | static_cast<unsigned char>(text[i + b]);
+        EmitAndAdvance(value, unit);
+      }
+    } else {
+      int32_t value = 0;
+      bool known = false;
+      p = EvaluateExpression(p, &value, &known, code);
+      if (p == nullptr || *code > 1024) return;
+      if (unit == 1 && (value < -128 || value > 255)) OfferCode(code, ASM_IMMEDIATE_BYTE_RANGE);
+      if (unit == 2 && (value < -32768 || value > 65535)) OfferCode(code, ASM_IMMEDIATE_WORD_RANGE);
+      EmitAndAdvance(static_cast<uint32_t>(value), unit);
+    }
+    if (*p == ',') {
+      ++p;
+    } else if (IsEnd(*p)) {
+      return;
+    } else {
+      Syntax(code);
+      return;
+    }
+  }
+}
+
+void DirectiveDcb(AsmSize size, const char* label, const char* operands, uint32_t* code)
+{
+  const int unit = DataUnit(size, code);
+  AlignAndLabel(unit, label, code);
+  const char* p = nullptr;
+  int32_t count = 0;
+  if (!BlockCount(operands, &p, &count, code)) return;
+  if (*p != ',') {
+    Syntax(code);
+    return;
+  }
+  uint64_t length = 0;
+  if (!BlockLength(count, unit, &length, code)) return;
+  int32_t value = 0;
+  bool known = false;
+  p = EvaluateExpression(p + 1, &value, &known, code);
+  if (p == nullptr || *code >= 1024) return;
+  if (!IsEnd(*p)) {
+    Syntax(code);
+    return;
+  }
+  if (AsmPass2) {
+    for (uint64_t offset = 0; offset < length; offset += static_cast<uint64_t>(unit)) {
+      ObjectAddData(AsmLocation + static_cast<uint32_t>(offset), static_cast<uint32_t>(value), unit);
+    }
+  }
+  AsmLocation += static_cast<uint32_t>(length);
+}
+
+void DirectiveDs(AsmSize size, const char* label, const char* operands, uint32_t* code)
+{
+  const int unit = DataUnit(size, code);
+  AlignAndLabel(unit, label, code);
+  const char* p = nullptr;
+  int32_t count = 0;
+  if (!BlockCount(operands, &p, &count, code)) return;
+  if (!IsEnd(*p)) {
+    Syntax(code);
+    return;
+  }
+  uint64_t length = 0;
+  if (!BlockLength(count, unit, &length, code)) return;
+  AsmLocation += static_cast<uint32_t>(length);
+}
+
+void DirectiveReg(AsmSize size, const char* label, const char* operands, uint32_t* code)
+{
+  NoSizeAllowed(size, code);
+  if (*operands == '\0') {
+    Syntax(code);
+    return;
+  }
+  uint16_t mask = 0;
+  if (ParseRegisterList(operands, &mask, code) == nullptr || *code >= 1024) return;
+  if (label == nullptr) {
+    OfferCode(code, ASM_LABEL_REQUIRED);
+    return;
+  }
+  uint32_t own = 0;
+  SymbolNode* node = DefineSymbol(label, mask, AsmPass2, &own);
+  OfferCode(code, own);
+  if (node != nullptr && own < 768) node->flags |= SYMBOL_REGISTER_LIST;
+}
+
+namespace {
+
+constexpr uint32_t MOVEM_TO_MEMORY = AM_IND | AM_PREDEC | AM_DISP | AM_INDEX | AM_ABS_W | AM_ABS_L;
+constexpr uint32_t MOVEM_FROM_MEMORY =
+    AM_IND | AM_POSTINC | AM_DISP | AM_INDEX | AM_ABS_W | AM_ABS_L | AM_PC_DISP | AM_PC_INDEX;
+
+uint16_t ReverseBits(uint16_t mask)
+{
+  uint16_t reversed = 0;
+  for (int i = 0; i < 16; ++i) {
+    if (mask & (1u << i)) reversed = static_cast<uint16_t>(reversed | (1u << (15 - i)));
+  }
+  return reversed;
+}
+
+// Register list first: returns false when the field must be read the other way round.
+bool MovemToMemory(uint16_t word, AsmSize size, const char* operands, uint32_t* code)
+{
+  uint16_t mask = 0;
+  uint32_t listCode = 0;
+  const char* p = ParseRegisterList(operands, &mask, &listCode);
+  if (p == nullptr || listCode != 0 || *p != ',') return false;
+  ParsedOperand dest{};
+  uint32_t destCode = 0;
+  const char* after = ParseEffectiveAddress(p + 1, &dest, &destCode);
+  if (destCode >= 768) return false;
+  OfferCode(code, destCode);
+  if (!IsEnd(*after)) {
+    Syntax(code);
+    return true;
+  }
+  if ((dest.mode & MOVEM_TO_MEMORY) == 0) {
+    OfferCode(code, ASM_INVALID_ADDRESSING_MODE);
+    return true;
+  }
+  EmitAndAdvance(word | EncodeEaField(dest), 2);
+  EmitAndAdvance(dest.mode == AM_PREDEC ? ReverseBits(mask) : mask, 2);
+  EmitEaExtension(dest, size, code);
+  return true;
+}
+
+void MovemFromMemory(uint16_t word, AsmSize size, const char* operands, uint32_t* code)
+{
+  ParsedOperand source{};
+  uint32_t sourceCode = 0;
+  const char* p = ParseEffectiveAddress(operands, &source, &sourceCode);
+  OfferCode(code, sourceCode);
+  if (p == nullptr || sourceCode >= 768) return;
+  if (*p != ',') {
+    Syntax(code);
+    return;
+  }
+  uint16_t mask = 0;
+  if (ParseRegisterList(p + 1, &mask, code) == nullptr) return;
+  if ((source.mode & MOVEM_FROM_MEMORY) == 0) {
+    OfferCode(code, ASM_INVALID_ADDRESSING_MODE);
+    return;
+  }
+  EmitAndAdvance(word | 0x0400 | EncodeEaField(source), 2);
+  EmitAndAdvance(mask, 2);
+  EmitEaExtension(source, size, code);
+}
+
+}  // namespace
+
+void EncodeMovem(AsmSize size, const char* label, const char* operands, uint32_t* code)
+{
+  uint16_t word = 0x4880;
+  if (size == ASM_SIZE_L) word = 0x48C0;
+  if (size == ASM_SIZE_B || size == ASM_SIZE_S) OfferCode(code, ASM_INVALID_SIZE);
+  if (AsmLocation & 1) {
+    ++AsmLocation;
+    RestartListingLine();
+  }
+  if (label != nullptr) DefineSymbol(label, static_cast<int32_t>(AsmLocation), AsmPass2, code);
+  if (*code > 1024) return;
+  if (!MovemToMemory(word, size, operands, code)) MovemFromMemory(word, size, operands, code);
+}

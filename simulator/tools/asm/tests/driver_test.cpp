@@ -1,0 +1,215 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include "simulator/tools/asm/assembler.h"
+#include "simulator/tools/asm/tests/asm_test_util.h"
+
+namespace {
+
+// One listing row: the code column padded to 41, the line number and the source.
+std::string Row(const std::string& codeColumn, int line, const std::string& source)
+{
+  std::string row = codeColumn;
+  row.resize(41, ' ');
+  char number[16];
+  std::snprintf(number, sizeof number, "%5d  ", line);
+  return row + number + source;
+}
+
+const std::string CLEAN_SUMMARY = "\nNo errors detected\nNo warnings generated";
+
+TEST(AssemblerDriver, EmptySourceWritesHeaderAndEndOnly)
+{
+  AsmWorkspace ws;
+  EXPECT_EQ(ws.AssembleText(""), 0);
+  EXPECT_EQ(ws.ReadFile("prog.h68"), "S004000020DB\nS9030000FC\n");
+  EXPECT_EQ(ws.ReadFile("prog.lst"), CLEAN_SUMMARY);
+  EXPECT_EQ(ws.warnings, 0u);
+  EXPECT_EQ(ws.errors, 0u);
+  EXPECT_TRUE(AllMessages().empty());
+}
+
+TEST(AssemblerDriver, OrgNopEndFiles)
+{
+  AsmWorkspace ws;
+  EXPECT_EQ(ws.AssembleText(" ORG $1000\n NOP\n END\n"), 0);
+  EXPECT_EQ(ws.ReadFile("prog.h68"), "S004000020DB\nS10510004E712B\nS9030000FC\n");
+  EXPECT_EQ(ws.ReadFile("prog.lst"), Row("00001000  ", 1, " ORG $1000\n") + Row("00001000  4E71 ", 2, " NOP\n") +
+                                         Row("00001002  ", 3, " END\n") + CLEAN_SUMMARY);
+}
+
+TEST(AssemblerDriver, NoListingUnlessAsked)
+{
+  AsmWorkspace ws;
+  ws.AssembleText(" NOP\n", false);
+  EXPECT_FALSE(std::filesystem::exists(ws.Path("prog.lst")));
+  EXPECT_TRUE(std::filesystem::exists(ws.Path("prog.h68")));
+}
+
+TEST(AssemblerDriver, LinesAfterEndAreNotReadAndMissingEndIsFine)
+{
+  AsmWorkspace ws;
+  ws.AssembleText(" NOP\n END\n BOGUS\n");
+  EXPECT_EQ(ws.errors, 0u);
+  ws.AssembleText(" NOP\n NOP\n");
+  EXPECT_EQ(ws.ReadFile("prog.h68"), "S004000020DB\nS10700004E714E717A\nS9030000FC\n");
+}
+
+TEST(AssemblerDriver, MessagesAreListedBeforeTheirLineAndSummarised)
+{
+  AsmWorkspace ws;
+  EXPECT_EQ(ws.AssembleText(" BOGUS\n DC.B 300\n"), 519);
+  EXPECT_EQ(ws.errors, 2u);
+  EXPECT_EQ(ws.ReadFile("prog.lst"), "ERROR: Invalid opcode\n" + Row("00000000  ", 1, " BOGUS\n") +
+                                         "ERROR: Immediate data exceeds 8 bits\n" +
+                                         Row("00000000  2C ", 2, " DC.B 300\n") +
+                                         "\n2 errors detected\nNo warnings generated");
+  const auto messages = AllMessages();
+  ASSERT_EQ(messages.size(), 2u);
+  EXPECT_EQ(messages[0].line, 1);
+  EXPECT_EQ(messages[0].code, 1026);
+  EXPECT_STREQ(messages[0].text, "ERROR in line 1: Invalid opcode");
+  EXPECT_STREQ(messages[1].text, "ERROR in line 2: Immediate data exceeds 8 bits");
+}
+
+TEST(AssemblerDriver, SummaryCountsOneAndMany)
+{
+  AsmWorkspace ws;
+  ws.AssembleText(" BOGUS\n DC.L 0+'ABCDE'\n");
+  EXPECT_EQ(ws.ReadFile("prog.lst").substr(ws.ReadFile("prog.lst").rfind("\n1 error")),
+            "\n1 error detected\n1 warning generated");
+  ws.AssembleText(" DC.L 0+'ABCDE'\n DC.L $123456789\n");
+  const std::string listing = ws.ReadFile("prog.lst");
+  EXPECT_EQ(listing.substr(listing.rfind("\nNo errors")), "\nNo errors detected\n2 warnings generated");
+  EXPECT_EQ(ws.warnings, 2u);
+}
+
+TEST(AssemblerDriver, InvalidSizeIsPrintedAsWarningButCountedAsError)
+{
+  AsmWorkspace ws;
+  ws.AssembleText(" MOVE.X D0,D1\n");
+  EXPECT_EQ(ws.errors, 1u);
+  EXPECT_EQ(ws.warnings, 0u);
+  ASSERT_EQ(AllMessages().size(), 1u);
+  EXPECT_STREQ(AllMessages()[0].text, "WARNING in line 1: Invalid size code");
+}
+
+TEST(AssemblerDriver, LineKeepsFirstCodeOfItsHighestClass)
+{
+  AsmWorkspace ws;
+  ws.AssembleText(" DC.B $123456789,300\n DC.S 70000\n DC.B 300,UNDEF\n");
+  const auto messages = AllMessages();
+  ASSERT_EQ(messages.size(), 3u);
+  EXPECT_EQ(messages[0].code, 519);  // a warning, then an error
+  EXPECT_EQ(messages[1].code, 513);  // two codes of one class: the first stays
+  EXPECT_EQ(messages[2].code, 769);  // a higher class replaces
+}
+
+TEST(AssemblerDriver, OutputNamesReplaceAsmSuffixInAnyCase)
+{
+  AsmWorkspace ws;
+  ws.AssembleText(" NOP\n", true, "prog.ASM");
+  EXPECT_TRUE(std::filesystem::exists(ws.Path("prog.lst")));
+  EXPECT_TRUE(std::filesystem::exists(ws.Path("prog.h68")));
+  ws.AssembleText(" NOP\n", true, "other.aSm");
+  EXPECT_TRUE(std::filesystem::exists(ws.Path("other.h68")));
+  ws.AssembleText(" NOP\n", true, "prog.asm.txt");
+  EXPECT_TRUE(std::filesystem::exists(ws.Path("prog.asm.txt.lst")));
+  EXPECT_TRUE(std::filesystem::exists(ws.Path("prog.asm.txt.h68")));
+}
+
+TEST(AssemblerDriver, OpenFailuresReturnOneWithZeroCounts)
+{
+  AsmWorkspace ws;
+  ws.AssembleText(" BOGUS\n");
+  ASSERT_EQ(ws.errors, 1u);
+
+  uint32_t warnings = 7;
+  uint32_t errors = 7;
+  EXPECT_EQ(Assemble(ws.Path("missing.asm").c_str(), 1, &warnings, &errors), 1);
+  EXPECT_EQ(warnings, 0u);
+  EXPECT_EQ(errors, 0u);
+  EXPECT_TRUE(AllMessages().empty());
+
+  // A folder where the listing or the object file should go cannot be opened.
+  ws.WriteFile("a.asm", " BOGUS\n");
+  std::filesystem::create_directory(ws.Path("a.lst"));
+  errors = 7;
+  EXPECT_EQ(Assemble(ws.Path("a.asm").c_str(), 1, &warnings, &errors), 1);
+  EXPECT_EQ(errors, 0u);
+  EXPECT_EQ(Assemble(ws.Path("a.asm").c_str(), 0, &warnings, &errors), 1026);
+
+  ws.WriteFile("b.asm", " NOP\n");
+  std::filesystem::create_directory(ws.Path("b.h68"));
+  errors = 7;
+  EXPECT_EQ(Assemble(ws.Path("b.asm").c_str(), 1, nullptr, &errors), 1);
+  EXPECT_EQ(errors, 0u);
+  EXPECT_EQ(Assemble(ws.Path("b.asm").c_str(), 1, nullptr, nullptr), 1);
+}
+
+TEST(AssemblerDriver, CrlfSourceAssemblesAsLf)
+{
+  AsmWorkspace lf;
+  AsmWorkspace crlf;
+  lf.AssembleText("START NOP\n BRA START\n DC.B 'A'\n");
+  crlf.AssembleText("START NOP\r\n BRA START\r\n DC.B 'A'\r\n");
+  EXPECT_EQ(crlf.ReadFile("prog.h68"), lf.ReadFile("prog.h68"));
+  EXPECT_EQ(crlf.ReadFile("prog.lst"), lf.ReadFile("prog.lst"));
+  EXPECT_EQ(crlf.errors, 0u);
+}
+
+TEST(AssemblerDriver, LastLineWithoutNewline)
+{
+  AsmWorkspace ws;
+  EXPECT_EQ(ws.AssembleText(" ORG $1000\nL DBRA D0,L"), 0);
+  EXPECT_EQ(ws.ReadFile("prog.h68"), "S004000020DB\nS107100051C8FFFED2\nS9030000FC\n");
+  EXPECT_EQ(ws.ReadFile("prog.lst"),
+            Row("00001000  ", 1, " ORG $1000\n") + Row("00001000  51C8 FFFE ", 2, "L DBRA D0,L") + CLEAN_SUMMARY);
+  ws.AssembleText(" DC.B 1,2\nLAST");
+  EXPECT_EQ(ws.errors, 0u);
+  ws.AssembleText(" DC.B 1,'A");
+  EXPECT_EQ(ws.errors, 0u);
+  ws.AssembleText(" DC.B 1,");
+  EXPECT_EQ(ws.errors, 1u);
+}
+
+TEST(AssemblerDriver, GetAsmMessageRefusesIndexOutsideKeptMessages)
+{
+  AsmWorkspace ws;
+  ws.AssembleText(" BOGUS\n");
+  AsmMessage m{};
+  m.code = 42;
+  EXPECT_FALSE(GetAsmMessage(-1, &m));
+  EXPECT_FALSE(GetAsmMessage(1, &m));
+  EXPECT_EQ(m.code, 42);
+  EXPECT_TRUE(GetAsmMessage(0, &m));
+  EXPECT_EQ(m.code, 1026);
+}
+
+TEST(AssemblerDriver, KeepsAtMost256MessagesButCountsAll)
+{
+  AsmWorkspace ws;
+  std::string text;
+  for (int i = 0; i < 300; ++i) text += " BOGUS\n";
+  ws.AssembleText(text);
+  EXPECT_EQ(ws.errors, 300u);
+  const auto messages = AllMessages();
+  ASSERT_EQ(messages.size(), 256u);
+  EXPECT_EQ(messages.back().line, 256);
+  const std::string listing = ws.ReadFile("prog.lst");
+  EXPECT_NE(listing.find("ERROR: Invalid opcode\n" + Row("00000000  ", 300, " BOGUS\n")), std::string::npos);
+}
+
+TEST(AssemblerDriver, LongLinesAreReadInPiecesOf255)
+{
+  AsmWorkspace ws;
+  const std::string comment = "*" + std::string(254, 'x');
+  ws.AssembleText(comment + " NOP\n NOP\n");
+  // The piece after the comment starts with " NOP" and is line 2.
+  EXPECT_EQ(ws.ReadFile("prog.h68"), "S004000020DB\nS10700004E714E717A\nS9030000FC\n");
+  EXPECT_NE(ws.ReadFile("prog.lst").find(Row("00000000  4E71 ", 2, " NOP\n")), std::string::npos);
+}
+
+}  // namespace
