@@ -1,0 +1,17 @@
+// The function description file: a small text of Windows-1252 bytes that
+// holds a function's name, variables, minterms and don't cares.
+#pragma once
+
+#include "simplifier/engine/funlogicacan.h"
+#include "simplifier/engine/quinemcclases.h"
+
+// Creates or overwrites the file. Returns 1 when written, -1 when the file
+// cannot be created, -2 when writing failed after that (a full disk).
+// Throws TExcStd when f holds fewer names than NumVar, before the file is touched.
+int EscribirFuncion(const char* fichero, const TFunLogicaCan& f);
+
+// Reads the file into f: 1, or a code from -1 to -9 (see TextoErrorLectura).
+// f is not emptied first; on a failure it keeps what was read until then.
+int LeerFuncion(const char* fichero, TFunLogicaCan& f);
+
+TqzString TextoErrorLectura(int codigo);
