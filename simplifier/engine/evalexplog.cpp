@@ -53,11 +53,12 @@ void Preparar(TNodo& nodo, const TqzString& operador, TqzString izquierda, TqzSt
         nodo.Texto = std::move(izquierda);
         return;
     }
+    const bool negacion = std::string_view(operador.Cadena()) == "~";
+    if (negacion && derecha.Longitud() != 0)
+        throw TExcStd(1004, "TNodo::ConstruyeParse() -> Expresi\xF3n derecha deber\xED" "a ser vacia.");
     nodo.Texto = operador;
     nodo.Izquierdo = std::make_unique<TNodo>(izquierda);
-    if (std::string_view(operador.Cadena()) == "~") {
-        if (derecha.Longitud() != 0)
-            throw TExcStd(1004, "TNodo::ConstruyeParse() -> Expresi\xF3n derecha deber\xED" "a ser vacia.");
+    if (negacion) {
         pendientes.push_back({nodo.Izquierdo.get(), std::move(izquierda)});
         return;
     }

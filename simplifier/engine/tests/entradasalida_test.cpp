@@ -195,6 +195,8 @@ TEST_F(FicheroFuncion, ReaderTakesWhatTheFormatAllows)
         {"continued mid-line", nombre + "ListaVariables = X...\nY,...\nZ\nListaMinterminos = 1...\n3,7\n"
                                         "ListaIndiferencias = ...\n5\n",
          Contenido(PEQUENA)},
+        {"dots split across lines", nombre + variables + "ListaMinterminos = 1,...,..\n.\n3,7\nListaIndiferencias = 5\n",
+         Contenido(PEQUENA)},
         {"same row twice as text", nombre + variables + "ListaMinterminos = 7, 07, 1\nListaIndiferencias = 5\n",
          {"F", {"X", "Y", "Z"}, {7, 1}, {5}}},
         {"leading number is enough", nombre + variables + "ListaMinterminos = 7z\nListaIndiferencias = \n",

@@ -1,10 +1,10 @@
 #include "simplifier/engine/evalexplog.h"
 
+#include "simplifier/engine/tests/ayuda_test.h"
 #include "simplifier/engine/tests/carpetatemporal.h"
 
 #include <gtest/gtest.h>
 
-#include <cstring>
 #include <string>
 #include <vector>
 
@@ -33,16 +33,9 @@ protected:
     }
     void TearDown() override { std::filesystem::current_path(anterior_); }
 
-    // Fails the test unless a TExcStd leaves; returns it.
-    TExcStd Excepcion(const char* variables, const char* expresion)
+    ExcLeida Excepcion(const char* variables, const char* expresion)
     {
-        try {
-            MinterminosDesdeExpresion("F", variables, expresion, " ,", funcion_);
-        } catch (const TExcStd& excepcion) {
-            return excepcion;
-        }
-        ADD_FAILURE() << "no TExcStd for " << expresion;
-        return TExcStd(0, "");
+        return ExcStdDe([&] { MinterminosDesdeExpresion("F", variables, expresion, " ,", funcion_); });
     }
 
     CarpetaTemporal carpeta_;
@@ -94,14 +87,14 @@ struct CasoError {
 TEST_F(Expresion, MalformedExpressionsThrowTaggedMessages)
 {
     const CasoError casos[] = {
-        {"a", "", 10001, "TqzString::operator []->\xCDndice fuera de rango."},
-        {"a", " \t\n", 10001, "TqzString::operator []->\xCDndice fuera de rango."},
-        {"a", "+a", 10001, "TqzString::operator []->\xCDndice fuera de rango."},
-        {"a", "()", 10001, "TqzString::operator []->\xCDndice fuera de rango."},
-        {"a", "~", 10003, "TqzString::SubString -> \xCDndice fuera de rango."},
-        {"a", "a*~", 10003, "TqzString::SubString -> \xCDndice fuera de rango."},
-        {"a", "(a", 1003, "TNodo::ConstruyeParse() -> Par\xE9ntesis no balanceados."},
-        {"a b", "a*(b+(a)", 1003, "TNodo::ConstruyeParse() -> Par\xE9ntesis no balanceados."},
+        {"a", "", 10001, "TqzString::operator []->Índice fuera de rango."},
+        {"a", " \t\n", 10001, "TqzString::operator []->Índice fuera de rango."},
+        {"a", "+a", 10001, "TqzString::operator []->Índice fuera de rango."},
+        {"a", "()", 10001, "TqzString::operator []->Índice fuera de rango."},
+        {"a", "~", 10003, "TqzString::SubString -> Índice fuera de rango."},
+        {"a", "a*~", 10003, "TqzString::SubString -> Índice fuera de rango."},
+        {"a", "(a", 1003, "TNodo::ConstruyeParse() -> Paréntesis no balanceados."},
+        {"a b", "a*(b+(a)", 1003, "TNodo::ConstruyeParse() -> Paréntesis no balanceados."},
         {"a", "a+", 1001, "TNodo::Evalua() -> Operador sin valor asignado. (a+)"},
         {"a", "a+(", 1001, "TNodo::Evalua() -> Operador sin valor asignado. (()"},
         {"a", "A", 1001, "TNodo::Evalua() -> Operador sin valor asignado. (A)"},
@@ -110,9 +103,9 @@ TEST_F(Expresion, MalformedExpressionsThrowTaggedMessages)
     };
     for (const CasoError& caso : casos) {
         SCOPED_TRACE(caso.expresion);
-        const TExcStd excepcion = Excepcion(caso.variables, caso.expresion);
-        EXPECT_EQ(excepcion.Codigo, caso.codigo);
-        EXPECT_EQ(std::string(excepcion.Mensaje), std::string(caso.mensaje) + "[MinterminosDesdeExpresion]");
+        const ExcLeida excepcion = Excepcion(caso.variables, caso.expresion);
+        EXPECT_EQ(excepcion.codigo, caso.codigo);
+        EXPECT_EQ(excepcion.mensaje, std::string(caso.mensaje) + "[MinterminosDesdeExpresion]");
     }
 }
 
@@ -120,18 +113,18 @@ TEST_F(Expresion, TagOnlyFillsWhatIsLeftOfTheMessage)
 {
     const std::string prefijo = "TNodo::Evalua() -> Operador sin valor asignado. (";
     const std::string casiLleno(250 - prefijo.size() - 1, 'q');
-    EXPECT_STREQ(Excepcion("a", casiLleno.c_str()).Mensaje, (prefijo + casiLleno + ")[Mint").c_str());
+    EXPECT_EQ(Excepcion("a", casiLleno.c_str()).mensaje, prefijo + casiLleno + ")[Mint");
 
     const std::string largo(300, 'q');
-    const TExcStd cortado = Excepcion("a", largo.c_str());
-    EXPECT_EQ(cortado.Codigo, 1001);
-    EXPECT_EQ(std::string(cortado.Mensaje), (prefijo + largo).substr(0, 255));
+    const ExcLeida cortado = Excepcion("a", largo.c_str());
+    EXPECT_EQ(cortado.codigo, 1001);
+    EXPECT_EQ(cortado.mensaje, (prefijo + largo).substr(0, 255));
 }
 
 TEST_F(Expresion, FailureLeavesTheRowsFoundSoFar)
 {
     // Row 0 is decided by ~a alone; row 1 needs the unknown q.
-    EXPECT_EQ(Excepcion("a", "~a+q").Codigo, 1001);
+    EXPECT_EQ(Excepcion("a", "~a+q").codigo, 1001);
     EXPECT_EQ(Numeros(funcion_.Minterminos), std::vector<int>{0});
     EXPECT_EQ(funcion_.NumVar, 1);
 }
@@ -168,21 +161,15 @@ TEST(Nodo, ConstruyeNodoRefusesARightPartWithoutBinaryOperator)
     TNodo hoja("");
     EXPECT_EQ(hoja.ConstruyeNodo("", "x", ""), 1);
     EXPECT_STREQ(hoja.Texto.Cadena(), "x");
-    try {
-        hoja.ConstruyeNodo("", "x", "y");
-        ADD_FAILURE() << "no plain text";
-    } catch (const char* texto) {
-        EXPECT_STREQ(texto, "TNodo::ConstruyeParse() -> Expresi\xF3n derecha deber\xED" "a ser vacia.");
-    }
+    EXPECT_EQ(TextoLanzadoPor([&] { hoja.ConstruyeNodo("", "x", "y"); }),
+              "TNodo::ConstruyeParse() -> Expresión derecha debería ser vacia.");
 
     TNodo negacion("");
-    try {
-        negacion.ConstruyeNodo("~", "x", "y");
-        ADD_FAILURE() << "no TExcStd";
-    } catch (const TExcStd& excepcion) {
-        EXPECT_EQ(excepcion.Codigo, 1004);
-        EXPECT_STREQ(excepcion.Mensaje, "TNodo::ConstruyeParse() -> Expresi\xF3n derecha deber\xED" "a ser vacia.");
-    }
+    const ExcLeida excepcion = ExcStdDe([&] { negacion.ConstruyeNodo("~", "x", "y"); });
+    EXPECT_EQ(excepcion.codigo, 1004);
+    EXPECT_EQ(excepcion.mensaje, "TNodo::ConstruyeParse() -> Expresión derecha debería ser vacia.");
+    EXPECT_STREQ(negacion.Texto.Cadena(), "");
+    EXPECT_FALSE(negacion.Izquierdo);
 }
 
 TEST(Nodo, NegationWithTwoOperandsCannotBeEvaluated)
@@ -192,13 +179,9 @@ TEST(Nodo, NegationWithTwoOperandsCannotBeEvaluated)
     negacion.Derecho = std::make_unique<TNodo>("b");
     negacion.AsignarVariable("a", true);
     negacion.AsignarVariable("b", true);
-    try {
-        negacion.Evalua();
-        ADD_FAILURE() << "no TExcStd";
-    } catch (const TExcStd& excepcion) {
-        EXPECT_EQ(excepcion.Codigo, 1000);
-        EXPECT_STREQ(excepcion.Mensaje, "TNodo::Evalua() -> Operador unario con dos operandos.");
-    }
+    const ExcLeida excepcion = ExcStdDe([&] { negacion.Evalua(); });
+    EXPECT_EQ(excepcion.codigo, 1000);
+    EXPECT_EQ(excepcion.mensaje, "TNodo::Evalua() -> Operador unario con dos operandos.");
 }
 
 TEST(Nodo, VeryDeepTreesParseEvaluateAndFree)
