@@ -47,13 +47,14 @@ void BusWriteWordSlow(uint32_t address, uint16_t value);
 void BusWriteLongSlow(uint32_t address, uint32_t value);
 
 // The processor's accesses: a fault is latched, a faulted read gives 0 and a
-// faulted write does nothing.
-inline uint8_t BusReadByte(uint32_t address) {
+// faulted write does nothing. Forced inline so every handler gets the RAM fast
+// path without a call.
+[[gnu::always_inline]] inline uint8_t BusReadByte(uint32_t address) {
   const uint32_t a = address & ADDRESS_MASK;
   return a < BusRamFastEnd ? RamMemory[a] : BusReadByteSlow(a);
 }
 
-inline uint16_t BusReadWord(uint32_t address) {
+[[gnu::always_inline]] inline uint16_t BusReadWord(uint32_t address) {
   const uint32_t a = address & ADDRESS_MASK;
   if (a & 1) {
     BusSetAddressError(a, FAULT_READ);
@@ -62,7 +63,7 @@ inline uint16_t BusReadWord(uint32_t address) {
   return a < BusRamFastEnd ? RamLoadWord(a) : BusReadWordSlow(a);
 }
 
-inline uint32_t BusReadLong(uint32_t address) {
+[[gnu::always_inline]] inline uint32_t BusReadLong(uint32_t address) {
   const uint32_t a = address & ADDRESS_MASK;
   if (a & 1) {
     BusSetAddressError(a, FAULT_READ);
@@ -71,7 +72,7 @@ inline uint32_t BusReadLong(uint32_t address) {
   return a + 4 <= BusRamFastEnd ? RamLoadLong(a) : BusReadLongSlow(a);
 }
 
-inline void BusWriteByte(uint32_t address, uint8_t value) {
+[[gnu::always_inline]] inline void BusWriteByte(uint32_t address, uint8_t value) {
   const uint32_t a = address & ADDRESS_MASK;
   if (a < BusRamFastEnd)
     RamMemory[a] = value;
@@ -79,7 +80,7 @@ inline void BusWriteByte(uint32_t address, uint8_t value) {
     BusWriteByteSlow(a, value);
 }
 
-inline void BusWriteWord(uint32_t address, uint16_t value) {
+[[gnu::always_inline]] inline void BusWriteWord(uint32_t address, uint16_t value) {
   const uint32_t a = address & ADDRESS_MASK;
   if (a & 1)
     BusSetAddressError(a, FAULT_WRITE);
@@ -89,7 +90,7 @@ inline void BusWriteWord(uint32_t address, uint16_t value) {
     BusWriteWordSlow(a, value);
 }
 
-inline void BusWriteLong(uint32_t address, uint32_t value) {
+[[gnu::always_inline]] inline void BusWriteLong(uint32_t address, uint32_t value) {
   const uint32_t a = address & ADDRESS_MASK;
   if (a & 1)
     BusSetAddressError(a, FAULT_WRITE);

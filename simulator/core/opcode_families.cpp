@@ -4,6 +4,8 @@
 const std::vector<OpcodeFamilyEntry>& OpcodeFamilies() {
   static const std::vector<OpcodeFamilyEntry> families = {
       {"breakpoint", BreakpointHandlerDefs},
+      {"move", MoveHandlerDefs},
+      {"address", AddressHandlerDefs},
   };
   return families;
 }

@@ -7,6 +7,8 @@
 using OpcodeFamily = void (*)(OpcodeDefList& defs);
 
 void BreakpointHandlerDefs(OpcodeDefList& defs);
+void MoveHandlerDefs(OpcodeDefList& defs);
+void AddressHandlerDefs(OpcodeDefList& defs);
 
 struct OpcodeFamilyEntry {
   const char* name;

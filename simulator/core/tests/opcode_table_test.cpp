@@ -15,6 +15,8 @@ void HandlerB(uint16_t) {}
 // Words each family claims; a family that lands adds its row.
 const std::map<std::string, int> CLAIMED_WORDS = {
     {"breakpoint", 8},
+    {"move", 8750},     // 2,650 byte, 3,050 word, 3,050 long
+    {"address", 1228},  // MOVEA.W 488, MOVEA.L 488, LEA 224, PEA 28
 };
 
 TEST(OpcodeTable, EachFamilyClaimsItsWordsAndNoWordIsClaimedTwice) {
