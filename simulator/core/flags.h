@@ -9,7 +9,7 @@
 // The sign bit of a sized value, as 0 or 1.
 template <Size S>
 constexpr uint8_t SignBit(uint32_t v) {
-  return static_cast<uint8_t>((v >> (8 * static_cast<unsigned>(S) - 1)) & 1);
+  return (v & SIZE_MSB<S>) != 0;
 }
 
 // N and Z from a result; V, C and X untouched.

@@ -20,7 +20,6 @@
 // gives 0 and a faulted write is dropped. Nothing here checks for faults, so a
 // handler always runs to its end with its register steps and flags.
 #include <cstdint>
-#include <type_traits>
 
 #include "simulator/core/bus.h"
 #include "simulator/core/cpu.h"
@@ -73,6 +72,10 @@ constexpr uint32_t EaStep(unsigned reg) {
 constexpr unsigned EaRegister(uint16_t op) { return op & 7u; }
 // The other register of a two-operand instruction (Dn, An, Ax), bits 9 to 11.
 constexpr unsigned OtherRegister(uint16_t op) { return (op >> 9) & 7u; }
+
+// Quick data and immediate shift counts in bits 9 to 11: a field of 0 means 8.
+inline constexpr uint8_t QUICK_DATA_TABLE[8] = {8, 1, 2, 3, 4, 5, 6, 7};
+constexpr uint32_t QuickData(uint16_t op) { return QUICK_DATA_TABLE[OtherRegister(op)]; }
 
 inline uint32_t& DataReg(unsigned n) { return CpuRegs[n]; }
 inline uint32_t& AddrReg(unsigned n) { return CpuRegs[8 + n]; }

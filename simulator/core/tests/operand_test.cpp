@@ -27,6 +27,12 @@ TEST_F(Operand, IndexAddress) {
   for (const Case& c : cases) EXPECT_EQ(EaIndexAddress(0x1000, c.ext), c.want) << c.name;
 }
 
+TEST_F(Operand, QuickDataFieldOfZeroIsEight) {
+  EXPECT_EQ(QuickData(0x5080), 8u) << "ADDQ.L #8,D0";
+  EXPECT_EQ(QuickData(0x5E80), 7u) << "ADDQ.L #7,D0";
+  EXPECT_EQ(QuickData(0xE248), 1u) << "LSR.W #1,D0";
+}
+
 // A stand-in read-modify-write instruction, NOT.S <ea>, built only from the
 // engine, to pin what EaModify promises every family.
 template <Size S, Mode M>
