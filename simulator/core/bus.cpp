@@ -98,6 +98,8 @@ void BusInit() {
   DevList.clear();
   DevNextId = 1;
   RamDeviceId = DevRegister(&RamDeviceRecord);
+  // Registration refreshed the fast path before the RAM's id was known.
+  BusRefreshFastPath();
 }
 
 void BusShutdown() {

@@ -124,4 +124,11 @@ TEST_F(Bus, ShutdownAndInitAgain) {
   EXPECT_EQ(RamDeviceId, 1);
 }
 
+TEST_F(Bus, RamFastPathIsOnFromTheFirstInit) {
+  CpuShutdown();
+  RamDeviceId = 0;  // as at program start
+  CpuInit();
+  EXPECT_EQ(BusRamFastEnd, RAM_SIZE);
+}
+
 }  // namespace
