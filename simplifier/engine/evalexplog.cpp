@@ -19,9 +19,13 @@ struct Pendiente {
     TqzString texto;
 };
 
-bool EsOperador(std::string_view texto)
+// '~', '*' or '+' for an operator node (its text is exactly that
+// character); '\0' for a leaf.
+char Operador(const TNodo& nodo)
 {
-    return texto == "~" || texto == "*" || texto == "+";
+    const char* const texto = nodo.Texto.Cadena();
+    const bool unCaracter = texto[0] != '\0' && texto[1] == '\0';
+    return unCaracter && (texto[0] == '~' || texto[0] == '*' || texto[0] == '+') ? texto[0] : '\0';
 }
 
 // Visits node, left subtree, right subtree; a visit that returns false skips
@@ -120,16 +124,16 @@ void Completar(std::vector<Pendiente>& pendientes)
     }
 }
 
-void ComprobarOperandos(const TNodo& nodo, std::string_view operador)
+void ComprobarOperandos(const TNodo& nodo, char operador)
 {
-    if (operador == "~") {
+    if (operador == '~') {
         if (nodo.Derecho)
             throw TExcStd(1000, "TNodo::Evalua() -> Operador unario con dos operandos.");
         if (!nodo.Izquierdo)
             throw TExcStd(1000, "TNodo::Evalua() -> Operador unario sin operando.");
         return;
     }
-    const bool y = operador == "*";
+    const bool y = operador == '*';
     if (!nodo.Izquierdo)
         throw TExcStd(1000, y ? "TNodo::Evalua() -> Operador binario AND no tiene operando izquierdo."
                               : "TNodo::Evalua() -> Operador binario OR no tiene operando izquierdo.");
@@ -216,18 +220,18 @@ bool TNodo::Evalua() const
     while (!pila.empty()) {
         const TNodo* nodo = pila.back().first;
         int& fase = pila.back().second;
-        const std::string_view texto = nodo->Texto.Cadena();
-        if (fase == 0 && !EsOperador(texto)) {
+        const char operador = Operador(*nodo);
+        if (fase == 0 && operador == '\0') {
             valor = ValorHoja(*nodo);
             pila.pop_back();
         } else if (fase == 0) {
-            ComprobarOperandos(*nodo, texto);
+            ComprobarOperandos(*nodo, operador);
             fase = 1;
             pila.emplace_back(nodo->Izquierdo.get(), 0);
-        } else if (texto == "~") {
+        } else if (operador == '~') {
             valor = !valor;
             pila.pop_back();
-        } else if (fase == 1 && valor == (texto == "*")) {
+        } else if (fase == 1 && valor == (operador == '*')) {
             // The left operand does not decide: AND after true, OR after false.
             fase = 2;
             pila.emplace_back(nodo->Derecho.get(), 0);

@@ -76,8 +76,11 @@ std::vector<int> Serie(int desde, int hasta)
 std::string Texto(const std::vector<int>& numeros)
 {
     std::string texto;
-    for (int n : numeros)
-        texto += (texto.empty() ? "" : ",") + std::to_string(n);
+    for (int n : numeros) {
+        if (!texto.empty())
+            texto += ',';
+        texto += std::to_string(n);
+    }
     return texto;
 }
 
