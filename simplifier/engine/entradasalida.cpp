@@ -134,6 +134,24 @@ int LeerLista(LectorLineas& lector, const char* clave, int faltaClave, int lista
     return SepararLista(valor.c_str(), " ,", items, true) == 1 ? 1 : listaMala;
 }
 
+// A list of rows, each added to f with agregar; an item that is no row of
+// the table makes the list bad.
+int LeerNumeros(LectorLineas& lector, const char* clave, int faltaClave, int listaMala, TFunLogicaCan& f,
+                void (TFunLogicaCan::*agregar)(int32_t))
+{
+    TLista<TqzString> items;
+    const int resultado = LeerLista(lector, clave, faltaClave, listaMala, items);
+    if (resultado != 1)
+        return resultado;
+    try {
+        for (int32_t i = 1; i <= items.NumElementos; ++i)
+            (f.*agregar)(items(i).ToInt());
+    } catch (...) {
+        return listaMala;
+    }
+    return 1;
+}
+
 }  // namespace
 
 int EscribirFuncion(const char* fichero, const TFunLogicaCan& f)
@@ -180,27 +198,11 @@ int LeerFuncion(const char* fichero, TFunLogicaCan& f)
     for (int32_t i = 1; i <= items.NumElementos; ++i)
         f.CambiarNombreVar(items(i), i);
 
-    // An empty minterm list is a function that is 0 wherever it is defined.
-    resultado = LeerLista(lector, "ListaMinterminos", -6, -7, items);
+    // An empty list is accepted: a function without minterms is saved so.
+    resultado = LeerNumeros(lector, "ListaMinterminos", -6, -7, f, &TFunLogicaCan::AgregarMinterm);
     if (resultado != 1)
         return resultado;
-    try {
-        for (int32_t i = 1; i <= items.NumElementos; ++i)
-            f.AgregarMinterm(items(i).ToInt());
-    } catch (...) {
-        return -7;
-    }
-
-    resultado = LeerLista(lector, "ListaIndiferencias", -8, -9, items);
-    if (resultado != 1)
-        return resultado;
-    try {
-        for (int32_t i = 1; i <= items.NumElementos; ++i)
-            f.AgregarIndiferencia(items(i).ToInt());
-    } catch (...) {
-        return -9;
-    }
-    return 1;
+    return LeerNumeros(lector, "ListaIndiferencias", -8, -9, f, &TFunLogicaCan::AgregarIndiferencia);
 }
 
 TqzString TextoErrorLectura(int codigo)
