@@ -2,6 +2,7 @@
 
 #include "simulator/tools/asm/asm_encode.h"
 #include "simulator/tools/asm/asm_expr.h"
+#include "simulator/tools/asm/asm_line.h"
 #include "simulator/tools/asm/asm_listing.h"
 #include "simulator/tools/asm/asm_object.h"
 #include "simulator/tools/asm/asm_operand.h"
@@ -143,28 +144,34 @@ void DirectiveEnd(AsmSize size, const char*, const char*, uint32_t* code)
   AsmEnded = true;
 }
 
-void DirectiveEqu(AsmSize size, const char* label, const char* operands, uint32_t* code)
+namespace {
+
+// The common part of EQU and SET: the value, and a label to give it to.
+bool EquateOperand(AsmSize size, const char* label, const char* operands, int32_t* value, uint32_t* code)
 {
   NoSizeAllowed(size, code);
-  int32_t value = 0;
-  if (!KnownOperand(operands, &value, code)) return;
+  if (!KnownOperand(operands, value, code)) return false;
   if (label == nullptr) {
     OfferCode(code, ASM_LABEL_REQUIRED);
-    return;
+    return false;
   }
+  return true;
+}
+
+}  // namespace
+
+void DirectiveEqu(AsmSize size, const char* label, const char* operands, uint32_t* code)
+{
+  int32_t value = 0;
+  if (!EquateOperand(size, label, operands, &value, code)) return;
   DefineSymbol(label, value, AsmPass2, code);
   if (AsmPass2 && *code < 512) ListingAddEquate(static_cast<uint32_t>(value));
 }
 
 void DirectiveSet(AsmSize size, const char* label, const char* operands, uint32_t* code)
 {
-  NoSizeAllowed(size, code);
   int32_t value = 0;
-  if (!KnownOperand(operands, &value, code)) return;
-  if (label == nullptr) {
-    OfferCode(code, ASM_LABEL_REQUIRED);
-    return;
-  }
+  if (!EquateOperand(size, label, operands, &value, code)) return;
   DefineSetSymbol(label, value, code);
   if (AsmPass2) ListingAddEquate(static_cast<uint32_t>(value));
 }
@@ -342,11 +349,6 @@ void EncodeMovem(AsmSize size, const char* label, const char* operands, uint32_t
   uint16_t word = 0x4880;
   if (size == ASM_SIZE_L) word = 0x48C0;
   if (size == ASM_SIZE_B || size == ASM_SIZE_S) OfferCode(code, ASM_INVALID_SIZE);
-  if (AsmLocation & 1) {
-    ++AsmLocation;
-    RestartListingLine();
-  }
-  if (label != nullptr) DefineSymbol(label, static_cast<int32_t>(AsmLocation), AsmPass2, code);
-  if (*code > 1024) return;
+  if (!StartInstruction(label, code)) return;
   if (!MovemToMemory(word, size, operands, code)) MovemFromMemory(word, size, operands, code);
 }

@@ -71,6 +71,16 @@ const char* LookupMnemonic(const char* p, const MnemonicEntry** entry, AsmSize* 
   return p;
 }
 
+bool StartInstruction(const char* label, uint32_t* code)
+{
+  if (AsmLocation & 1) {
+    ++AsmLocation;
+    RestartListingLine();
+  }
+  if (label != nullptr) DefineSymbol(label, static_cast<int32_t>(AsmLocation), AsmPass2, code);
+  return *code <= 1024;
+}
+
 void AssembleLine(const char* line, uint32_t* code)
 {
   const char* p = SkipBlanks(line);
@@ -104,11 +114,5 @@ void AssembleLine(const char* line, uint32_t* code)
     entry->handler(size, label, p, code);
     return;
   }
-  if (AsmLocation & 1) {
-    ++AsmLocation;
-    RestartListingLine();
-  }
-  if (label != nullptr) DefineSymbol(label, static_cast<int32_t>(AsmLocation), AsmPass2, code);
-  if (*code > 1024) return;
-  AssembleInstruction(*entry, size, p, code);
+  if (StartInstruction(label, code)) AssembleInstruction(*entry, size, p, code);
 }

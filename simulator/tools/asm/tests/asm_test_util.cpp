@@ -70,6 +70,15 @@ ObjectBytes ParseObject(const std::string& text)
   return out;
 }
 
+std::string ListingRow(const std::string& codeColumn, int line, const std::string& source)
+{
+  std::string row = codeColumn;
+  row.resize(41, ' ');
+  char number[16];
+  std::snprintf(number, sizeof number, "%5d  ", line);
+  return row + number + source;
+}
+
 LineResult AssembleOneLine(const std::string& line, uint32_t origin, const std::string& prelude,
                            const std::string& postlude)
 {

@@ -40,6 +40,9 @@ struct ObjectBytes {
 // The data bytes of every S1, S2 and S3 record, in file order.
 ObjectBytes ParseObject(const std::string& text);
 
+// One listing row: the code column padded to 41, the line number and the source.
+std::string ListingRow(const std::string& codeColumn, int line, const std::string& source);
+
 struct LineResult {
   std::vector<uint16_t> words;
   int code;  // the message code of the line, 0 when clean

@@ -8,16 +8,6 @@
 
 namespace {
 
-// One listing row: the code column padded to 41, the line number and the source.
-std::string Row(const std::string& codeColumn, int line, const std::string& source)
-{
-  std::string row = codeColumn;
-  row.resize(41, ' ');
-  char number[16];
-  std::snprintf(number, sizeof number, "%5d  ", line);
-  return row + number + source;
-}
-
 const std::string CLEAN_SUMMARY = "\nNo errors detected\nNo warnings generated";
 
 TEST(AssemblerDriver, EmptySourceWritesHeaderAndEndOnly)
@@ -36,8 +26,8 @@ TEST(AssemblerDriver, OrgNopEndFiles)
   AsmWorkspace ws;
   EXPECT_EQ(ws.AssembleText(" ORG $1000\n NOP\n END\n"), 0);
   EXPECT_EQ(ws.ReadFile("prog.h68"), "S004000020DB\nS10510004E712B\nS9030000FC\n");
-  EXPECT_EQ(ws.ReadFile("prog.lst"), Row("00001000  ", 1, " ORG $1000\n") + Row("00001000  4E71 ", 2, " NOP\n") +
-                                         Row("00001002  ", 3, " END\n") + CLEAN_SUMMARY);
+  EXPECT_EQ(ws.ReadFile("prog.lst"), ListingRow("00001000  ", 1, " ORG $1000\n") + ListingRow("00001000  4E71 ", 2, " NOP\n") +
+                                         ListingRow("00001002  ", 3, " END\n") + CLEAN_SUMMARY);
 }
 
 TEST(AssemblerDriver, NoListingUnlessAsked)
@@ -62,9 +52,9 @@ TEST(AssemblerDriver, MessagesAreListedBeforeTheirLineAndSummarised)
   AsmWorkspace ws;
   EXPECT_EQ(ws.AssembleText(" BOGUS\n DC.B 300\n"), 519);
   EXPECT_EQ(ws.errors, 2u);
-  EXPECT_EQ(ws.ReadFile("prog.lst"), "ERROR: Invalid opcode\n" + Row("00000000  ", 1, " BOGUS\n") +
+  EXPECT_EQ(ws.ReadFile("prog.lst"), "ERROR: Invalid opcode\n" + ListingRow("00000000  ", 1, " BOGUS\n") +
                                          "ERROR: Immediate data exceeds 8 bits\n" +
-                                         Row("00000000  2C ", 2, " DC.B 300\n") +
+                                         ListingRow("00000000  2C ", 2, " DC.B 300\n") +
                                          "\n2 errors detected\nNo warnings generated");
   const auto messages = AllMessages();
   ASSERT_EQ(messages.size(), 2u);
@@ -166,7 +156,7 @@ TEST(AssemblerDriver, LastLineWithoutNewline)
   EXPECT_EQ(ws.AssembleText(" ORG $1000\nL DBRA D0,L"), 0);
   EXPECT_EQ(ws.ReadFile("prog.h68"), "S004000020DB\nS107100051C8FFFED2\nS9030000FC\n");
   EXPECT_EQ(ws.ReadFile("prog.lst"),
-            Row("00001000  ", 1, " ORG $1000\n") + Row("00001000  51C8 FFFE ", 2, "L DBRA D0,L") + CLEAN_SUMMARY);
+            ListingRow("00001000  ", 1, " ORG $1000\n") + ListingRow("00001000  51C8 FFFE ", 2, "L DBRA D0,L") + CLEAN_SUMMARY);
   ws.AssembleText(" DC.B 1,2\nLAST");
   EXPECT_EQ(ws.errors, 0u);
   ws.AssembleText(" DC.B 1,'A");
@@ -199,7 +189,7 @@ TEST(AssemblerDriver, KeepsAtMost256MessagesButCountsAll)
   ASSERT_EQ(messages.size(), 256u);
   EXPECT_EQ(messages.back().line, 256);
   const std::string listing = ws.ReadFile("prog.lst");
-  EXPECT_NE(listing.find("ERROR: Invalid opcode\n" + Row("00000000  ", 300, " BOGUS\n")), std::string::npos);
+  EXPECT_NE(listing.find("ERROR: Invalid opcode\n" + ListingRow("00000000  ", 300, " BOGUS\n")), std::string::npos);
 }
 
 TEST(AssemblerDriver, LongLinesAreReadInPiecesOf255)
@@ -209,7 +199,7 @@ TEST(AssemblerDriver, LongLinesAreReadInPiecesOf255)
   ws.AssembleText(comment + " NOP\n NOP\n");
   // The piece after the comment starts with " NOP" and is line 2.
   EXPECT_EQ(ws.ReadFile("prog.h68"), "S004000020DB\nS10700004E714E717A\nS9030000FC\n");
-  EXPECT_NE(ws.ReadFile("prog.lst").find(Row("00000000  4E71 ", 2, " NOP\n")), std::string::npos);
+  EXPECT_NE(ws.ReadFile("prog.lst").find(ListingRow("00000000  4E71 ", 2, " NOP\n")), std::string::npos);
 }
 
 }  // namespace

@@ -24,15 +24,6 @@ std::string Srec(int type, uint32_t address, const std::string& dataHex)
 
 std::string Program(const std::string& records) { return "S004000020DB\n" + records + "S9030000FC\n"; }
 
-std::string Row(const std::string& codeColumn, int line, const std::string& source)
-{
-  std::string row = codeColumn;
-  row.resize(41, ' ');
-  char number[16];
-  std::snprintf(number, sizeof number, "%5d  ", line);
-  return row + number + source;
-}
-
 std::string Continuation(const std::string& codeColumn)
 {
   std::string row = "          " + codeColumn;
@@ -84,9 +75,9 @@ TEST(ObjectWriter, NegativeValuesAreMaskedToTheirSize)
   AsmWorkspace ws;
   ws.AssembleText(" DC.B -1,-128\n DC.W -2\n DC.L -3\n");
   EXPECT_EQ(ws.ReadFile("prog.h68"), Program(Srec(1, 0, "FF80FFFEFFFFFFFD")));
-  EXPECT_EQ(ws.ReadFile("prog.lst"), Row("00000000  FF 80 ", 1, " DC.B -1,-128\n") +
-                                         Row("00000002  FFFE ", 2, " DC.W -2\n") +
-                                         Row("00000004  FFFFFFFD ", 3, " DC.L -3\n") + SUMMARY);
+  EXPECT_EQ(ws.ReadFile("prog.lst"), ListingRow("00000000  FF 80 ", 1, " DC.B -1,-128\n") +
+                                         ListingRow("00000002  FFFE ", 2, " DC.W -2\n") +
+                                         ListingRow("00000004  FFFFFFFD ", 3, " DC.L -3\n") + SUMMARY);
 }
 
 TEST(ListingWriter, WrappedDataLines)
@@ -97,9 +88,9 @@ TEST(ListingWriter, WrappedDataLines)
   const std::string longs = " DC.L 1,2,3,4\n";
   ws.AssembleText(bytes + words + longs);
   EXPECT_EQ(ws.ReadFile("prog.lst"),
-            Row("00000000  01 02 03 04 05 06 07 08 09 0A ", 1, bytes) + Continuation("0B ") +
-                Row("0000000C  0001 0002 0003 0004 0005 0006 ", 2, words) + Continuation("0007 ") +
-                Row("0000001A  00000001 00000002 00000003 ", 3, longs) + Continuation("00000004 ") + SUMMARY);
+            ListingRow("00000000  01 02 03 04 05 06 07 08 09 0A ", 1, bytes) + Continuation("0B ") +
+                ListingRow("0000000C  0001 0002 0003 0004 0005 0006 ", 2, words) + Continuation("0007 ") +
+                ListingRow("0000001A  00000001 00000002 00000003 ", 3, longs) + Continuation("00000004 ") + SUMMARY);
 }
 
 TEST(ListingWriter, MessageStandsBeforeTheLastRowOfAWrappedLine)
@@ -107,7 +98,7 @@ TEST(ListingWriter, MessageStandsBeforeTheLastRowOfAWrappedLine)
   AsmWorkspace ws;
   const std::string line = " DC.B 1,2,3,4,5,6,7,8,9,10,300\n";
   ws.AssembleText(line);
-  EXPECT_EQ(ws.ReadFile("prog.lst"), Row("00000000  01 02 03 04 05 06 07 08 09 0A ", 1, line) +
+  EXPECT_EQ(ws.ReadFile("prog.lst"), ListingRow("00000000  01 02 03 04 05 06 07 08 09 0A ", 1, line) +
                                          "ERROR: Immediate data exceeds 8 bits\n" + Continuation("2C ") +
                                          "\n1 error detected\nNo warnings generated");
 }
@@ -117,10 +108,10 @@ TEST(ListingWriter, EquatesAlignmentAndBlocks)
   AsmWorkspace ws;
   ws.AssembleText("X EQU $1234\n DC.B 1\n DC.W 2\n DCB.W 3,$4E71\nY SET -1\n* remark\n\n");
   EXPECT_EQ(ws.ReadFile("prog.lst"),
-            Row("00000000  =00001234 ", 1, "X EQU $1234\n") + Row("00000000  01 ", 2, " DC.B 1\n") +
-                Row("00000002  0002 ", 3, " DC.W 2\n") + Row("00000004  ", 4, " DCB.W 3,$4E71\n") +
-                Row("0000000A  =FFFFFFFF ", 5, "Y SET -1\n") + Row("0000000A  ", 6, "* remark\n") +
-                Row("0000000A  ", 7, "\n") + SUMMARY);
+            ListingRow("00000000  =00001234 ", 1, "X EQU $1234\n") + ListingRow("00000000  01 ", 2, " DC.B 1\n") +
+                ListingRow("00000002  0002 ", 3, " DC.W 2\n") + ListingRow("00000004  ", 4, " DCB.W 3,$4E71\n") +
+                ListingRow("0000000A  =FFFFFFFF ", 5, "Y SET -1\n") + ListingRow("0000000A  ", 6, "* remark\n") +
+                ListingRow("0000000A  ", 7, "\n") + SUMMARY);
   EXPECT_EQ(ws.ReadFile("prog.h68"), Program(Srec(1, 0, "01") + Srec(1, 2, "00024E714E714E71")));
 }
 
