@@ -57,7 +57,7 @@ bool TFunLogicaCan::EsIndiferencia(int32_t fila) const
 void TFunLogicaCan::AgregarMinterm(int32_t fila)
 {
     if (fila < 0 || fila > NumFilas() - 1)
-        throw "TFunLogicaCan::AgregarMinterm::N\xFAmero de mint\xE9rmino fuera de rango";
+        throw TFunLogicaCan::MINTERM_FUERA_DE_RANGO;
     if (!Minterminos.Existe(fila))
         Minterminos.Agregar(fila);
 }
@@ -65,7 +65,7 @@ void TFunLogicaCan::AgregarMinterm(int32_t fila)
 void TFunLogicaCan::AgregarIndiferencia(int32_t fila)
 {
     if (fila < 0 || fila > NumFilas() - 1)
-        throw "TFunLogicaCan::AgregarMinterm::N\xFAmero de indiferencia fuera de rango";
+        throw TFunLogicaCan::INDIFERENCIA_FUERA_DE_RANGO;
     if (!Indiferencias.Existe(fila))
         Indiferencias.Agregar(fila);
 }

@@ -11,6 +11,10 @@ class TFunLogicaCan {
 public:
     // Implicant row values are 16-bit, so a function spans at most 15 variables.
     static constexpr int32_t MAX_VARIABLES = 15;
+    static constexpr const char* MINTERM_FUERA_DE_RANGO =
+        "TFunLogicaCan::AgregarMinterm::N\xFAmero de mint\xE9rmino fuera de rango";
+    static constexpr const char* INDIFERENCIA_FUERA_DE_RANGO =
+        "TFunLogicaCan::AgregarMinterm::N\xFAmero de indiferencia fuera de rango";
 
     explicit TFunLogicaCan(int32_t numVar);
 
