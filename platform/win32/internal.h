@@ -1,0 +1,186 @@
+#pragma once
+// Shared state of the layer's modules. Nothing outside platform/win32
+// includes this file.
+
+#include "platform/win32/gdi.h"
+#include "platform/win32/user.h"
+
+#include <QPointer>
+#include <QWidget>
+
+#include <array>
+#include <memory>
+#include <string>
+#include <vector>
+
+class QPainter;
+class QScrollBar;
+class QMenuBar;
+
+namespace w32 {
+
+// Every handle of every kind comes from this one counter and is never
+// given out twice. Ids start high enough that small numbers (system colour
+// brushes, resource ids) are never taken for handles.
+uint32_t NewHandleId();
+
+template <typename H>
+H HandleFromId(uint32_t id) {
+  return reinterpret_cast<H>(static_cast<uintptr_t>(id));
+}
+template <typename H>
+uint32_t IdFromHandle(H h) {
+  uintptr_t v = reinterpret_cast<uintptr_t>(h);
+  return v > 0xFFFFFFFFu ? 0 : static_cast<uint32_t>(v);
+}
+
+QString FromAnsi(const char* text, int length = -1);
+std::string ToAnsi(const QString& text);
+// Copies text into a caller's buffer of `size` chars, always terminated;
+// returns the number of chars copied without the terminator.
+int CopyOut(const std::string& text, char* buffer, int size);
+
+// Built-in control classes build their own Qt widget and keep their own
+// state; a custom class gets the layer's host widgets.
+struct ControlState {
+  virtual ~ControlState() = default;
+};
+struct Window;
+using WidgetFactory = QWidget* (*)(Window& window, QWidget* parent);
+
+struct ClassInfo {
+  std::string name;
+  UINT style = 0;
+  WNDPROC proc = nullptr;
+  HINSTANCE instance = nullptr;
+  HICON icon = nullptr;
+  HCURSOR cursor = nullptr;
+  HBRUSH background = nullptr;
+  std::string menuName;
+  uint32_t menuId = 0;
+  WidgetFactory factory = nullptr;
+  bool system = false;
+};
+
+struct ScrollBarState {
+  int min = 0;
+  int max = 0;
+  UINT page = 0;
+  int pos = 0;
+  bool enabled = true;
+};
+
+struct Window {
+  HWND handle = nullptr;
+  std::shared_ptr<const ClassInfo> cls;
+  WNDPROC proc = nullptr;
+  HWND parent = nullptr;  // children only
+  HWND owner = nullptr;   // top-level windows only
+  DWORD style = 0;
+  DWORD exStyle = 0;
+  HINSTANCE instance = nullptr;
+  LONG_PTR id = 0;
+  LONG_PTR userData = 0;
+  std::array<LONG_PTR, 3> dialogLongs{};
+  std::string text;
+  HMENU menu = nullptr;
+  HFONT font = nullptr;
+  std::vector<HWND> children;  // creation order
+
+  QPointer<QWidget> outer;   // what the window rectangle measures
+  QPointer<QWidget> client;  // what paints, takes the mouse and holds children
+  QPointer<QMenuBar> menuBar;
+  QPointer<QScrollBar> bars[2];  // SB_HORZ, SB_VERT
+  ScrollBarState scroll[2];
+
+  bool destroying = false;
+  bool erasePending = true;
+  bool invalid = true;
+  QSize reportedClient{-1, -1};
+  // Part of the window rectangle outside `outer`, drawn by the window system.
+  QMargins systemFrame;
+  // The geometry of `outer` as the layer last set it.
+  QRect placed;
+  std::unique_ptr<ControlState> control;
+  std::unique_ptr<QImage> overlay;  // what GetDC drew since the last paint
+  // Set while a Qt paint event of this window runs.
+  QPainter* paintPainter = nullptr;
+  QRect paintRect;
+};
+
+Window* FindWin(HWND hwnd);
+Window* WindowOfWidget(const QObject* widget);  // walks up the Qt parents
+void MapWidget(const QObject* widget, HWND hwnd);
+HWND DesktopHwnd();
+HWND TopLevelOf(HWND hwnd);
+bool IsTopLevel(const Window& w);
+// Every live window in creation order (a copy: safe against destruction).
+std::vector<HWND> AllWindows();
+// Stores a window's text and shows it in its caption.
+void SetStoredText(HWND hwnd, const char* text);
+// Where a window's client origin lies on the screen.
+QPoint ClientOrigin(const Window& w);
+
+std::shared_ptr<const ClassInfo> FindClass(LPCSTR name);
+void RegisterSystemClass(ClassInfo info);
+
+// The layer needs a QApplication; it installs its event filter on first use.
+bool EnsureQt();
+
+// Geometry helpers shared by creation, MDI and dialogs.
+QMargins NonClientInsets(DWORD style, DWORD exStyle, bool menu);
+void LayoutFrame(Window& w);
+void NotifyClientSize(HWND hwnd);
+// Marks a geometry change made by the layer; on leaving, it remembers the
+// window's resulting geometry.
+struct GeometryScope {
+  explicit GeometryScope(HWND hwnd);
+  ~GeometryScope();
+  HWND hwnd;
+};
+bool InProgrammaticGeometry();
+
+// Host widgets of custom windows.
+QWidget* CreateHostWidgets(Window& w, QWidget* qtParent, Qt::WindowFlags flags);
+void ScheduleExitSizeMove(HWND hwnd);
+
+// The queue and input.
+void PostInput(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
+void KillWindowTimers(HWND hwnd);
+void DropWindowMessages(HWND hwnd);
+// Keeps GetKeyState in step with the key and mouse messages retrieved.
+void NoteKeyState(const MSG& m);
+void FocusFromQt(HWND hwnd);
+HWND FocusOwner();
+// Keys the layer hands to a Qt widget itself pass its filter.
+void DeliverToWidget(QWidget* widget, QEvent* event);
+bool PassingKeys();
+WPARAM VirtualKeyOf(int qtKey, Qt::KeyboardModifiers mods);
+int QtKeyOf(WPARAM vk);
+LPARAM KeyLParam(Qt::KeyboardModifiers mods, QChar ch, bool repeat, bool up);
+char CharOfKeyLParam(LPARAM lParam);
+// Called whenever the queue lets Qt run; modules add work that must be done
+// before Qt paints or shows menus.
+void AddPumpHook(void (*hook)());
+// Nesting depth of calls into window procedures. Qt widgets are deleted
+// only when it is zero.
+struct DispatchScope {
+  DispatchScope();
+  ~DispatchScope();
+};
+int DispatchDepth();
+void FlushDeletes();
+
+// Painting.
+HDC CreatePaintDC(HWND hwnd, QPainter* painter);
+// A DC with an image of its own (GetDC); releasing it hands the image back.
+HDC CreateOwnedImageDC(QSize size, HWND hwnd);
+std::unique_ptr<QImage> ReleaseOwnedImageDC(HDC hdc);
+void ReleaseTempDC(HDC hdc);
+QColor ColorOf(COLORREF c);
+QColor BrushColor(HBRUSH brush, bool* isNull);
+const QFont& FontOf(HFONT font);
+HFONT DefaultGuiFont();
+QPalette ClassicPalette();
+
+}  // namespace w32

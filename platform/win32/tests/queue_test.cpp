@@ -1,0 +1,173 @@
+// The queue and the loop: ordering, keys, timers and quitting.
+#include "platform/win32/tests/recorder.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QWidget>
+
+namespace {
+
+using QueueTest = RecorderTest;
+
+TEST_F(QueueTest, SentMessagesRunAtOncePostedOnesWhenTheLoopTakesThem) {
+  HWND top = MakeTop();
+  log.clear();
+  PostMessage(top, WM_USER + 1, 0, 0);
+  SendMessage(top, WM_USER + 2, 0, 0);
+  ASSERT_EQ(log.size(), 1u);
+  EXPECT_EQ(log[0].msg, WM_USER + 2u);
+
+  MSG m{};
+  EXPECT_TRUE(PeekMessage(&m, nullptr, 0, 0, PM_NOREMOVE));
+  EXPECT_EQ(m.message, WM_USER + 1u);
+  EXPECT_TRUE(PeekMessage(&m, nullptr, 0, 0, PM_REMOVE));
+  DispatchMessage(&m);
+  EXPECT_EQ(log.back().msg, WM_USER + 1u);
+  EXPECT_FALSE(PeekMessage(&m, nullptr, 0, 0, PM_REMOVE));
+}
+
+TEST_F(QueueTest, PrivateMessagesReachTheProcedureUntouched) {
+  HWND top = MakeTop();
+  log.clear();
+  for (UINT msg = WM_USER + 1000; msg <= WM_USER + 1004; ++msg) SendMessage(top, msg, msg * 3, 0);
+  ASSERT_EQ(log.size(), 5u);
+  EXPECT_EQ(log[0].msg, 2024u);
+  EXPECT_EQ(log[4].msg, 2028u);
+  EXPECT_EQ(log[4].wParam, 2028u * 3);
+}
+
+TEST_F(QueueTest, QuitComesAfterEverythingPostedBeforeIt) {
+  HWND top = MakeTop();
+  PostMessage(top, WM_USER, 0, 0);
+  PostQuitMessage(3);
+  MSG m{};
+  EXPECT_TRUE(GetMessage(&m, nullptr, 0, 0));
+  EXPECT_EQ(m.message, WM_USER);
+  EXPECT_FALSE(GetMessage(&m, nullptr, 0, 0));
+  EXPECT_EQ(m.message, WM_QUIT);
+  EXPECT_EQ(m.wParam, 3u);
+}
+
+void Press(QWidget* target, int key, Qt::KeyboardModifiers mods, const QString& text) {
+  QKeyEvent press(QEvent::KeyPress, key, mods, text);
+  QCoreApplication::sendEvent(target, &press);
+  QKeyEvent release(QEvent::KeyRelease, key, mods, text);
+  QCoreApplication::sendEvent(target, &release);
+}
+
+TEST_F(QueueTest, KeysWaitInTheQueueForTheProgramsLoop) {
+  HWND top = MakeTop("keys");
+  HWND child = MakeChild(top, 1);
+  SetFocus(child);
+  ASSERT_TRUE(QtWindowTitled("keys"));
+  QWidget* target = QtWindowTitled("keys")->focusWidget();
+  ASSERT_TRUE(target);
+  log.clear();
+  Press(target, Qt::Key_A, Qt::NoModifier, "a");
+  Press(target, Qt::Key_F1, Qt::ShiftModifier, "");
+  Press(target, Qt::Key_X, Qt::AltModifier, "x");
+  EXPECT_TRUE(log.empty()) << "no window saw a key before the loop took it";
+
+  MSG m{};
+  ASSERT_TRUE(PeekMessage(&m, nullptr, 0, 0, PM_REMOVE));
+  EXPECT_EQ(m.hwnd, child);
+  EXPECT_EQ(m.message, WM_KEYDOWN);
+  EXPECT_EQ(m.wParam, static_cast<WPARAM>('A'));
+  EXPECT_TRUE(TranslateMessage(&m));
+  DispatchMessage(&m);
+  ASSERT_TRUE(PeekMessage(&m, nullptr, 0, 0, PM_REMOVE));
+  EXPECT_EQ(m.message, WM_CHAR) << "the character comes straight after its key";
+  EXPECT_EQ(m.wParam, static_cast<WPARAM>('a'));
+  DispatchMessage(&m);
+  ASSERT_TRUE(PeekMessage(&m, nullptr, 0, 0, PM_REMOVE));
+  EXPECT_EQ(m.message, WM_KEYUP);
+
+  ASSERT_TRUE(PeekMessage(&m, nullptr, 0, 0, PM_REMOVE));
+  EXPECT_EQ(m.message, WM_KEYDOWN);
+  EXPECT_EQ(m.wParam, VK_F1);
+  EXPECT_TRUE(GetKeyState(VK_SHIFT) & KEY_STATE_DOWN);
+  EXPECT_FALSE(TranslateMessage(&m));
+  PeekMessage(&m, nullptr, 0, 0, PM_REMOVE);
+
+  ASSERT_TRUE(PeekMessage(&m, nullptr, 0, 0, PM_REMOVE));
+  EXPECT_EQ(m.message, WM_SYSKEYDOWN);
+  EXPECT_EQ(m.wParam, static_cast<WPARAM>('X'));
+  EXPECT_FALSE(GetKeyState(VK_SHIFT) & KEY_STATE_DOWN);
+  Drain();
+  ASSERT_EQ(Of(WM_KEYDOWN).size(), 1u);
+  EXPECT_EQ(Of(WM_CHAR).size(), 1u);
+}
+
+TEST_F(QueueTest, TranslateTurnsKeysIntoTheCharactersTheyType) {
+  HWND top = MakeTop();
+  struct Case {
+    WPARAM vk;
+    LPARAM lParam;
+    WPARAM expected;  // 0: no character
+  } cases[] = {
+      {'V', KF_CONTROL_DOWN | (LPARAM('v') << KF_CHAR_SHIFT), 22},
+      {'5', LPARAM('%') << KF_CHAR_SHIFT, '%'},
+      {VK_BACK, 0, 8},
+      {VK_RETURN, 0, '\r'},
+      {VK_TAB, KF_SHIFT_DOWN, '\t'},
+      {VK_LEFT, 0, 0},
+  };
+  for (const Case& c : cases) {
+    MSG key{top, WM_KEYDOWN, c.vk, c.lParam | 1, 0, {0, 0}};
+    EXPECT_EQ(TranslateMessage(&key), c.expected ? TRUE : FALSE) << c.vk;
+    MSG m{};
+    if (c.expected) {
+      ASSERT_TRUE(PeekMessage(&m, nullptr, 0, 0, PM_REMOVE));
+      EXPECT_EQ(m.message, WM_CHAR);
+      EXPECT_EQ(m.wParam, c.expected);
+    }
+    EXPECT_FALSE(PeekMessage(&m, nullptr, 0, 0, PM_REMOVE));
+  }
+}
+
+TEST_F(QueueTest, TimersFireThroughGetMessageAndDieWithTheirWindow) {
+  HWND top = MakeTop();
+  EXPECT_EQ(SetTimer(top, 1000, 20, nullptr), 1000u);
+  static int procCalls = 0;
+  procCalls = 0;
+  UINT_PTR threadTimer = SetTimer(nullptr, 0, 15, [](HWND, UINT, UINT_PTR, DWORD) { ++procCalls; });
+  ASSERT_NE(threadTimer, 0u);
+  log.clear();
+  MSG m{};
+  int timers = 0;
+  while (timers < 3 || procCalls < 2) {
+    ASSERT_TRUE(GetMessage(&m, nullptr, 0, 0));
+    if (m.message == WM_TIMER && m.hwnd == top) {
+      EXPECT_EQ(m.wParam, 1000u);
+      ++timers;
+    }
+    DispatchMessage(&m);
+  }
+  EXPECT_GE(Of(WM_TIMER).size(), 3u);
+  EXPECT_TRUE(KillTimer(nullptr, threadTimer));
+  DestroyWindow(top);
+  EXPECT_FALSE(KillTimer(top, 1000)) << "the timer went with its window";
+}
+
+TEST_F(QueueTest, RegisteredMessagesAreSharedByNameWhateverTheCase) {
+  UINT a = RegisterWindowMessage("commdlg_FindReplace");
+  EXPECT_GE(a, WM_REGISTERED_FIRST);
+  EXPECT_EQ(RegisterWindowMessage("COMMDLG_FINDREPLACE"), a);
+  EXPECT_NE(RegisterWindowMessage("another"), a);
+  EXPECT_EQ(RegisterWindowMessage(""), 0u);
+}
+
+TEST_F(QueueTest, PeekFiltersByWindowAndRange) {
+  HWND a = MakeTop("a");
+  HWND b = MakeTop("b");
+  PostMessage(a, WM_USER, 0, 0);
+  PostMessage(b, WM_USER + 5, 0, 0);
+  MSG m{};
+  EXPECT_TRUE(PeekMessage(&m, b, 0, 0, PM_REMOVE));
+  EXPECT_EQ(m.hwnd, b);
+  EXPECT_FALSE(PeekMessage(&m, nullptr, WM_USER + 1, WM_USER + 9, PM_REMOVE));
+  EXPECT_TRUE(PeekMessage(&m, nullptr, WM_USER, WM_USER, PM_REMOVE));
+  EXPECT_EQ(m.hwnd, a);
+}
+
+}  // namespace

@@ -1,0 +1,242 @@
+// Windows: creation, destruction, subclassing, focus, state and geometry.
+#include "platform/win32/tests/recorder.h"
+
+#include <QApplication>
+#include <QWidget>
+
+#include <chrono>
+#include <thread>
+
+namespace {
+
+using WindowTest = RecorderTest;
+
+std::vector<HWND> DestroyOrder(const std::vector<Recorded>& destroys) {
+  std::vector<HWND> out;
+  for (const Recorded& r : destroys) out.push_back(r.hwnd);
+  return out;
+}
+
+TEST_F(WindowTest, CreationPassesItsParametersAndDestructionReachesParentsFirst) {
+  int setup = 42;
+  HWND top = CreateWindowEx(0, CLASS_NAME, "top", WS_OVERLAPPEDWINDOW, 10, 10, 300, 200, nullptr, nullptr, nullptr,
+                            &setup);
+  ASSERT_TRUE(top);
+  auto creates = Of(WM_CREATE);
+  ASSERT_EQ(creates.size(), 1u);
+  EXPECT_EQ(reinterpret_cast<CREATESTRUCT*>(creates[0].lParam)->lpCreateParams, &setup);
+
+  HWND child = MakeChild(top, 7);
+  HWND grandchild = MakeChild(child, 8);
+  HWND sibling = MakeChild(top, 9);
+  EXPECT_EQ(GetParent(grandchild), child);
+  EXPECT_EQ(GetDlgCtrlID(sibling), 9);
+  EXPECT_TRUE(IsChild(top, grandchild));
+
+  log.clear();
+  EXPECT_TRUE(DestroyWindow(top));
+  EXPECT_EQ(DestroyOrder(Of(WM_DESTROY)), (std::vector<HWND>{top, child, grandchild, sibling}));
+  for (HWND h : {top, child, grandchild, sibling}) EXPECT_FALSE(IsWindow(h));
+}
+
+TEST_F(WindowTest, CreateRefusedByItsProcedureGivesNoWindow) {
+  hook = [](HWND, UINT msg, WPARAM, LPARAM, LRESULT* result) {
+    if (msg != WM_CREATE) return false;
+    *result = -1;
+    return true;
+  };
+  EXPECT_EQ(MakeTop(), nullptr);
+  EXPECT_EQ(CreateWindowEx(0, "NO SUCH CLASS", "", 0, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr), nullptr);
+}
+
+TEST_F(WindowTest, StaleAndForeignHandlesAreRefusedQuietly) {
+  HWND top = MakeTop();
+  HWND child = MakeChild(top, 1);
+  DestroyWindow(top);
+  HWND foreign = reinterpret_cast<HWND>(static_cast<uintptr_t>(0xDEADBEEF));
+  for (HWND h : {top, child, foreign, static_cast<HWND>(nullptr)}) {
+    RECT r{};
+    char text[8] = "x";
+    EXPECT_FALSE(IsWindow(h));
+    EXPECT_EQ(SendMessage(h, WM_USER, 0, 0), 0);
+    EXPECT_FALSE(DestroyWindow(h));
+    EXPECT_FALSE(GetClientRect(h, &r));
+    EXPECT_FALSE(MoveWindow(h, 0, 0, 1, 1, TRUE));
+    EXPECT_FALSE(SetWindowText(h, "x"));
+    EXPECT_EQ(GetWindowText(h, text, sizeof text), 0);
+    EXPECT_EQ(SetTimer(h, 1, 10, nullptr), h ? 0u : 1u);
+    EXPECT_EQ(SetWindowLongPtr(h, GWLP_USERDATA, 5), 0);
+    EXPECT_EQ(GetWindowLongPtr(h, GWLP_USERDATA), 0);
+    EXPECT_FALSE(InvalidateRect(h, nullptr, TRUE) && h);
+    EXPECT_EQ(SetFocus(h), nullptr);
+    if (h) {
+      EXPECT_FALSE(PostMessage(h, WM_USER, 0, 0));
+    }
+  }
+  KillTimer(nullptr, 1);
+}
+
+LRESULT CALLBACK OnlyNotX(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+  if (msg == WM_CHAR && wParam == 'x') return 0;
+  auto previous = reinterpret_cast<WNDPROC>(GetWindowLongPtr(hwnd, GWLP_USERDATA));
+  return CallWindowProc(previous, hwnd, msg, wParam, lParam);
+}
+
+TEST_F(WindowTest, SubclassSeesCharactersFirstAndCanSwallowThem) {
+  HWND top = MakeTop();
+  HWND child = MakeChild(top, 1);
+  LONG_PTR previous = SetWindowLongPtr(child, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(OnlyNotX));
+  SetWindowLongPtr(child, GWLP_USERDATA, previous);
+  EXPECT_EQ(GetWindowLongPtr(child, GWLP_WNDPROC), reinterpret_cast<LONG_PTR>(OnlyNotX));
+  log.clear();
+  for (char c : {'a', 'x', 'b'}) PostMessage(child, WM_CHAR, static_cast<WPARAM>(c), 0);
+  Drain();
+  auto chars = Of(WM_CHAR);
+  ASSERT_EQ(chars.size(), 2u);
+  EXPECT_EQ(chars[0].wParam, static_cast<WPARAM>('a'));
+  EXPECT_EQ(chars[1].wParam, static_cast<WPARAM>('b'));
+}
+
+TEST_F(WindowTest, FocusChangesSendKillThenSetSynchronously) {
+  HWND top = MakeTop();
+  HWND a = MakeChild(top, 1);
+  HWND b = MakeChild(top, 2);
+  log.clear();
+  SetFocus(a);
+  EXPECT_EQ(SetFocus(b), a);
+  EXPECT_EQ(GetFocus(), b);
+  std::vector<std::tuple<HWND, UINT, WPARAM>> seen;
+  for (const Recorded& r : log)
+    if (r.msg == WM_SETFOCUS || r.msg == WM_KILLFOCUS) seen.emplace_back(r.hwnd, r.msg, r.wParam);
+  using T = std::tuple<HWND, UINT, WPARAM>;
+  EXPECT_EQ(seen, (std::vector<T>{T{a, WM_SETFOCUS, 0}, T{a, WM_KILLFOCUS, reinterpret_cast<WPARAM>(b)},
+                                  T{b, WM_SETFOCUS, reinterpret_cast<WPARAM>(a)}}));
+  log.clear();
+  DestroyWindow(b);
+  ASSERT_FALSE(Of(WM_KILLFOCUS).empty());
+  EXPECT_EQ(Of(WM_KILLFOCUS)[0].hwnd, b);
+  EXPECT_EQ(GetFocus(), nullptr);
+}
+
+TEST_F(WindowTest, EnableSendsWmEnableOnlyOnChange) {
+  HWND top = MakeTop();
+  HWND child = MakeChild(top, 1);
+  log.clear();
+  EXPECT_FALSE(EnableWindow(child, FALSE));
+  EXPECT_TRUE(EnableWindow(child, FALSE));
+  EXPECT_FALSE(IsWindowEnabled(child));
+  EnableWindow(child, TRUE);
+  auto enables = Of(WM_ENABLE);
+  ASSERT_EQ(enables.size(), 2u);
+  EXPECT_EQ(enables[0].wParam, 0u);
+  EXPECT_EQ(enables[1].wParam, 1u);
+}
+
+TEST_F(WindowTest, TextClassNameAndUserData) {
+  HWND top = MakeTop("first");
+  char buffer[32];
+  EXPECT_EQ(GetWindowTextLength(top), 5);
+  SetWindowText(top, "second caption");
+  EXPECT_EQ(GetWindowText(top, buffer, 7), 6);
+  EXPECT_STREQ(buffer, "second");
+  EXPECT_EQ(GetClassName(top, buffer, sizeof buffer), 8);
+  EXPECT_STREQ(buffer, "RECORDER");
+  SetWindowLongPtr(top, GWLP_USERDATA, 1234);
+  EXPECT_EQ(GetWindowLongPtr(top, GWLP_USERDATA), 1234);
+
+  WNDCLASSEX again{};
+  again.cbSize = sizeof again;
+  again.lpfnWndProc = DefWindowProc;
+  again.lpszClassName = "recorder";
+  EXPECT_EQ(RegisterClassEx(&again), 0) << "class names ignore case";
+  EXPECT_FALSE(UnregisterClass(CLASS_NAME, nullptr)) << "a window of the class still exists";
+}
+
+TEST_F(WindowTest, GeometryFollowsTheLayersMetrics) {
+  RECT adjusted{0, 0, 200, 100};
+  AdjustWindowRectEx(&adjusted, WS_OVERLAPPEDWINDOW, TRUE, 0);
+  int frame = GetSystemMetrics(SM_CXFRAME);
+  EXPECT_EQ(adjusted.left, -frame);
+  EXPECT_EQ(adjusted.top, -(frame + GetSystemMetrics(SM_CYCAPTION) + GetSystemMetrics(SM_CYMENU)));
+  EXPECT_EQ(adjusted.right, 200 + frame);
+  EXPECT_EQ(adjusted.bottom, 100 + frame);
+
+  RECT noMenu{0, 0, 200, 100};
+  AdjustWindowRectEx(&noMenu, WS_OVERLAPPEDWINDOW, FALSE, 0);
+  HWND top = MakeTop("top", noMenu.right - noMenu.left, noMenu.bottom - noMenu.top);
+  RECT client{}, outer{};
+  GetClientRect(top, &client);
+  GetWindowRect(top, &outer);
+  EXPECT_EQ(client.right, 200);
+  EXPECT_EQ(client.bottom, 100);
+  EXPECT_EQ(outer.right - outer.left, noMenu.right - noMenu.left);
+  EXPECT_EQ(outer.left, 40);
+
+  HWND child = MakeChild(top, 1, 10, 20, 50, 30);
+  log.clear();
+  MoveWindow(child, 15, 25, 60, 40, TRUE);
+  auto sizes = Of(WM_SIZE);
+  ASSERT_EQ(sizes.size(), 1u);
+  EXPECT_EQ(LOWORD(sizes[0].lParam), 60);
+  EXPECT_EQ(HIWORD(sizes[0].lParam), 40);
+  POINT p{0, 0};
+  MapWindowPoints(child, top, &p, 1);
+  EXPECT_EQ(p.x, 15);
+  EXPECT_EQ(p.y, 25);
+  RECT childRect{};
+  GetWindowRect(child, &childRect);
+  POINT corner{childRect.left, childRect.top};
+  ScreenToClient(top, &corner);
+  EXPECT_EQ(corner.x, 15);
+  EXPECT_EQ(corner.y, 25);
+  SetWindowPos(child, nullptr, 0, 0, 80, 10, SWP_NOMOVE | SWP_NOZORDER);
+  GetWindowRect(child, &childRect);
+  EXPECT_EQ(childRect.right - childRect.left, 80);
+  corner = POINT{childRect.left, childRect.top};
+  ScreenToClient(top, &corner);
+  EXPECT_EQ(corner.x, 15);
+
+  RECT work{};
+  EXPECT_TRUE(SystemParametersInfo(SPI_GETWORKAREA, 0, &work, 0));
+  EXPECT_GT(work.right, work.left);
+  EXPECT_GT(GetSystemMetrics(SM_CXSCREEN), 0);
+}
+
+TEST_F(WindowTest, CloseBoxAsksTheProcedureWhichMayKeepTheWindow) {
+  HWND top = MakeTop("closing");
+  bool keep = true;
+  hook = [&keep](HWND, UINT msg, WPARAM, LPARAM, LRESULT*) { return msg == WM_CLOSE && keep; };
+  QWidget* qt = QtWindowTitled("closing");
+  ASSERT_TRUE(qt);
+  qt->close();
+  Drain();
+  EXPECT_TRUE(IsWindow(top));
+  keep = false;
+  qt->close();
+  Drain();
+  EXPECT_FALSE(IsWindow(top));
+}
+
+TEST_F(WindowTest, UserMoveEndsWithExitSizeMoveButProgramMovesDoNot) {
+  HWND top = MakeTop("moving");
+  MoveWindow(top, 60, 60, 300, 200, TRUE);
+  QWidget* qt = QtWindowTitled("moving");
+  ASSERT_TRUE(qt);
+  auto waitFor = [this](std::chrono::milliseconds span) {
+    auto until = std::chrono::steady_clock::now() + span;
+    while (std::chrono::steady_clock::now() < until) {
+      Drain();
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+  };
+  waitFor(std::chrono::milliseconds(400));
+  EXPECT_TRUE(Of(WM_EXITSIZEMOVE).empty());
+  // A move the layer did not ask for, as a user's drag is.
+  qt->move(90, 90);
+  waitFor(std::chrono::milliseconds(400));
+  auto exits = Of(WM_EXITSIZEMOVE);
+  ASSERT_EQ(exits.size(), 1u);
+  EXPECT_EQ(exits[0].hwnd, top);
+}
+
+}  // namespace

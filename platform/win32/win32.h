@@ -1,0 +1,8 @@
+#pragma once
+// Our own Win32-shaped platform layer over Qt 6 Widgets: the calls, records
+// and constants the simulator's workbench is written against.
+
+#include "platform/win32/gdi.h"
+#include "platform/win32/messages.h"
+#include "platform/win32/types.h"
+#include "platform/win32/user.h"
