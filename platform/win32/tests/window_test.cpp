@@ -19,12 +19,17 @@ std::vector<HWND> DestroyOrder(const std::vector<Recorded>& destroys) {
 
 TEST_F(WindowTest, CreationPassesItsParametersAndDestructionReachesParentsFirst) {
   int setup = 42;
+  void* seen = nullptr;
+  hook = [&seen](HWND, UINT msg, WPARAM, LPARAM lParam, LRESULT*) {
+    if (msg == WM_CREATE) seen = reinterpret_cast<CREATESTRUCT*>(lParam)->lpCreateParams;
+    return false;
+  };
   HWND top = CreateWindowEx(0, CLASS_NAME, "top", WS_OVERLAPPEDWINDOW, 10, 10, 300, 200, nullptr, nullptr, nullptr,
                             &setup);
   ASSERT_TRUE(top);
-  auto creates = Of(WM_CREATE);
-  ASSERT_EQ(creates.size(), 1u);
-  EXPECT_EQ(reinterpret_cast<CREATESTRUCT*>(creates[0].lParam)->lpCreateParams, &setup);
+  EXPECT_EQ(Of(WM_CREATE).size(), 1u);
+  EXPECT_EQ(seen, &setup);
+  hook = nullptr;
 
   HWND child = MakeChild(top, 7);
   HWND grandchild = MakeChild(child, 8);
