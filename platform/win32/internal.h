@@ -3,13 +3,16 @@
 // includes this file.
 
 #include "platform/win32/gdi.h"
+#include "platform/win32/resources.h"
 #include "platform/win32/user.h"
 
+#include <QIcon>
 #include <QPointer>
 #include <QWidget>
 
 #include <array>
 #include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -170,6 +173,13 @@ struct DispatchScope {
 };
 int DispatchDepth();
 void FlushDeletes();
+
+// Menus and resources.
+HMENU MenuFromTemplate(std::span<const MenuTemplateItem> items);
+void AttachMenu(HWND hwnd);  // builds a top-level window's menu bar
+bool IsMenuCommandEnabled(HMENU menu, UINT id, bool* found);
+const std::vector<ACCEL>* AcceleratorsOf(HACCEL table);
+QIcon IconOf(HICON icon);
 
 // Painting.
 HDC CreatePaintDC(HWND hwnd, QPainter* painter);

@@ -3,6 +3,9 @@
 // and constants the simulator's workbench is written against.
 
 #include "platform/win32/gdi.h"
+#include "platform/win32/kernel.h"
+#include "platform/win32/menus.h"
 #include "platform/win32/messages.h"
+#include "platform/win32/resources.h"
 #include "platform/win32/types.h"
 #include "platform/win32/user.h"

@@ -1,5 +1,6 @@
 // The window table: creation, destruction, state, data slots and text.
 #include "platform/win32/internal.h"
+#include "platform/win32/menus.h"
 
 #include <QApplication>
 #include <QMdiSubWindow>
@@ -170,6 +171,11 @@ HWND CreateWindowEx(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD st
     MapWidget(widget, hwnd);
   } else {
     CreateHostWidgets(w, qtParent, flags);
+    if (!(style & WS_CHILD)) {
+      if (!w.menu && cls->menuId) w.menu = LoadMenu(cls->instance, MAKEINTRESOURCE(cls->menuId));
+      if (cls->icon) w.outer->setWindowIcon(IconOf(cls->icon));
+      if (w.menu) AttachMenu(hwnd);
+    }
   }
 
   {

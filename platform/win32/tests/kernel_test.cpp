@@ -1,0 +1,53 @@
+// Plug-in libraries, directory search and the current directory.
+#include "platform/win32/kernel.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+TEST(KernelTest, LoadsALibraryAndCallsItsExport) {
+  HMODULE lib = LoadLibrary(TEST_PLUGIN_PATH);
+  ASSERT_TRUE(lib);
+  auto answer = reinterpret_cast<int (*)(int)>(GetProcAddress(lib, "TestPluginAnswer"));
+  ASSERT_TRUE(answer);
+  EXPECT_EQ(answer(20), 41);
+  EXPECT_EQ(GetProcAddress(lib, "NoSuchExport"), nullptr);
+  EXPECT_TRUE(FreeLibrary(lib));
+  EXPECT_FALSE(FreeLibrary(lib));
+  EXPECT_EQ(GetProcAddress(lib, "TestPluginAnswer"), nullptr);
+  EXPECT_EQ(LoadLibrary("/no/such/library.so"), nullptr);
+}
+
+TEST(KernelTest, FindsMatchingNamesInByteOrderAndFollowsTheCurrentDirectory) {
+  fs::path saved = fs::current_path();
+  fs::path dir = fs::temp_directory_path() / "plat_win32_find";
+  fs::remove_all(dir);
+  fs::create_directories(dir);
+  for (const char* name : {"b.so", "A.SO", "c.txt", "a.so", ".hidden.so"}) std::ofstream(dir / name) << "x";
+  ASSERT_TRUE(SetCurrentDirectory(dir.c_str()));
+  char cwd[512];
+  EXPECT_EQ(GetCurrentDirectory(sizeof cwd, cwd), dir.string().size());
+  EXPECT_EQ(fs::path(cwd), dir);
+  EXPECT_EQ(GetCurrentDirectory(2, cwd), dir.string().size() + 1) << "too small: the size needed";
+
+  WIN32_FIND_DATA data{};
+  HANDLE search = FindFirstFile("*.so", &data);
+  ASSERT_NE(search, INVALID_HANDLE_VALUE);
+  std::vector<std::string> names{data.cFileName};
+  while (FindNextFile(search, &data)) names.emplace_back(data.cFileName);
+  EXPECT_TRUE(FindClose(search));
+  EXPECT_EQ(names, (std::vector<std::string>{"A.SO", "a.so", "b.so"}));
+  EXPECT_EQ(data.nFileSizeLow, 1u);
+  EXPECT_EQ(FindFirstFile("*.dll", &data), INVALID_HANDLE_VALUE);
+  EXPECT_FALSE(FindNextFile(search, &data));
+
+  fs::current_path(saved);
+  fs::remove_all(dir);
+}
+
+}  // namespace

@@ -1,0 +1,142 @@
+// Menus from resource tables, menu state and accelerators.
+#include "platform/win32/tests/recorder.h"
+
+#include "platform/win32/kernel.h"
+#include "platform/win32/menus.h"
+
+#include <QAction>
+#include <QWidget>
+
+namespace {
+
+constexpr UINT CMD_STEP = 40007;
+constexpr UINT CMD_RUN = 40009;
+constexpr UINT CMD_LEVEL_1 = 40024;
+constexpr UINT CMD_ABOUT = 115;
+
+const MenuTemplateItem MENU_ITEMS[] = {
+    {0, "&CPU", 0, MF_POPUP},
+    {1, "&Step\tF1", CMD_STEP, 0},
+    {1, "&Run\tF2", CMD_RUN, 0},
+    {1, nullptr, 0, MF_SEPARATOR},
+    {0, "&Interrupts", 0, MF_POPUP},
+    {1, "&AutoVector", 0, MF_POPUP},
+    {2, "Level &1", CMD_LEVEL_1, 0},
+    {0, "About", 0, MF_POPUP},
+    {1, "About...", CMD_ABOUT, 0},
+};
+const MenuResource MENUS[] = {{102, MENU_ITEMS}};
+const ACCEL KEYS[] = {
+    {FVIRTKEY, VK_F1, CMD_STEP},
+    {FVIRTKEY | FSHIFT, VK_F1, CMD_RUN},
+    {FVIRTKEY | FCONTROL, 'R', CMD_LEVEL_1},
+};
+const AcceleratorResource ACCELERATORS[] = {{103, KEYS}};
+
+class MenuTest : public RecorderTest {
+ protected:
+  void SetUp() override {
+    RecorderTest::SetUp();
+    RegisterResources(GetModuleHandle(nullptr), ResourceSet{MENUS, ACCELERATORS, {}, {}});
+    top = MakeTop("menu");
+    menu = LoadMenu(GetModuleHandle(nullptr), MAKEINTRESOURCE(102));
+    SetMenu(top, menu);
+    accel = LoadAccelerators(GetModuleHandle(nullptr), MAKEINTRESOURCE(103));
+  }
+  void TearDown() override {
+    DestroyAcceleratorTable(accel);
+    RecorderTest::TearDown();
+  }
+
+  // A key as the loop would take it; true when the table took it.
+  bool Key(WPARAM vk, LPARAM mods) {
+    MSG m{top, WM_KEYDOWN, vk, mods | 1, 0, {0, 0}};
+    return TranslateAccelerator(top, accel, &m) != 0;
+  }
+  std::vector<WPARAM> Commands() const {
+    std::vector<WPARAM> out;
+    for (const Recorded& r : Of(WM_COMMAND)) out.push_back(r.wParam);
+    return out;
+  }
+
+  HWND top = nullptr;
+  HMENU menu = nullptr;
+  HACCEL accel = nullptr;
+};
+
+TEST_F(MenuTest, TemplateBuildsNestedPopupsWithTheirTexts) {
+  ASSERT_EQ(GetMenu(top), menu);
+  EXPECT_EQ(GetMenuItemCount(menu), 3);
+  HMENU cpu = GetSubMenu(menu, 0);
+  EXPECT_EQ(GetMenuItemCount(cpu), 3);
+  EXPECT_EQ(GetMenuItemID(cpu, 1), CMD_RUN);
+  EXPECT_EQ(GetMenuState(cpu, 2, MF_BYPOSITION) & MF_SEPARATOR, static_cast<UINT>(MF_SEPARATOR));
+  char text[64];
+  EXPECT_EQ(GetMenuString(menu, CMD_LEVEL_1, text, sizeof text, MF_BYCOMMAND), 8);
+  EXPECT_STREQ(text, "Level &1");
+  GetMenuString(menu, 1, text, sizeof text, MF_BYPOSITION);
+  EXPECT_STREQ(text, "&Interrupts");
+  EXPECT_EQ(GetSubMenu(menu, 7), nullptr);
+  EXPECT_EQ(GetMenuState(menu, 12345, MF_BYCOMMAND), static_cast<UINT>(-1));
+}
+
+TEST_F(MenuTest, StateChangesByCommandAndByPosition) {
+  EXPECT_EQ(EnableMenuItem(menu, CMD_RUN, MF_BYCOMMAND | MF_GRAYED), static_cast<DWORD>(MF_ENABLED));
+  EXPECT_EQ(GetMenuState(menu, CMD_RUN, MF_BYCOMMAND) & MF_GRAYED, static_cast<UINT>(MF_GRAYED));
+  EXPECT_EQ(EnableMenuItem(menu, 1, MF_BYPOSITION | MF_GRAYED), static_cast<DWORD>(MF_ENABLED));
+  EXPECT_TRUE(GetMenuState(menu, 1, MF_BYPOSITION) & MF_GRAYED);
+  EXPECT_EQ(CheckMenuItem(menu, CMD_ABOUT, MF_BYCOMMAND | MF_CHECKED), static_cast<DWORD>(MF_UNCHECKED));
+  EXPECT_TRUE(GetMenuState(menu, CMD_ABOUT, MF_BYCOMMAND) & MF_CHECKED);
+  EXPECT_TRUE(ModifyMenu(menu, CMD_RUN, MF_BYCOMMAND | MF_STRING, CMD_RUN, "Stop\tF2"));
+  char text[32];
+  GetMenuString(menu, CMD_RUN, text, sizeof text, MF_BYCOMMAND);
+  EXPECT_STREQ(text, "Stop\tF2");
+  EXPECT_EQ(GetMenuState(menu, CMD_RUN, MF_BYCOMMAND) & MF_GRAYED, 0u) << "the new flags replace the old";
+  EXPECT_TRUE(AppendMenu(GetSubMenu(menu, 0), MF_STRING, 10000, "Device"));
+  EXPECT_EQ(GetMenuItemID(GetSubMenu(menu, 0), 3), 10000u);
+  EXPECT_TRUE(DeleteMenu(menu, 10000, MF_BYCOMMAND));
+  EXPECT_EQ(EnableMenuItem(menu, 999, MF_GRAYED), static_cast<DWORD>(-1));
+  EXPECT_TRUE(DrawMenuBar(top));
+}
+
+TEST_F(MenuTest, AcceleratorsSendCommandsButNeverForAGrayedItem) {
+  log.clear();
+  EXPECT_TRUE(Key(VK_F1, 0));
+  EXPECT_TRUE(Key(VK_F1, KF_SHIFT_DOWN));
+  EXPECT_FALSE(Key(VK_F2, 0));
+  EXPECT_FALSE(Key('R', 0)) << "modifiers must match exactly";
+  EXPECT_EQ(Commands(), (std::vector<WPARAM>{MAKEWPARAM(CMD_STEP, 1), MAKEWPARAM(CMD_RUN, 1)}));
+
+  log.clear();
+  EnableMenuItem(menu, CMD_STEP, MF_BYCOMMAND | MF_GRAYED);
+  EXPECT_TRUE(Key(VK_F1, 0)) << "the key is taken";
+  EXPECT_TRUE(Commands().empty()) << "but a grayed item's command is not sent";
+
+  // A grayed popup does not block the items inside it.
+  EnableMenuItem(menu, 1, MF_BYPOSITION | MF_GRAYED);
+  EXPECT_TRUE(Key('R', KF_CONTROL_DOWN));
+  EXPECT_EQ(Commands(), (std::vector<WPARAM>{MAKEWPARAM(CMD_LEVEL_1, 1)}));
+}
+
+TEST_F(MenuTest, MenuItemsPostTheirCommands) {
+  auto* bar = QtWindowTitled("menu");
+  ASSERT_TRUE(bar);
+  Drain();
+  QAction* about = nullptr;
+  for (QAction* a : bar->findChildren<QAction*>())
+    if (a->text() == "About...") about = a;
+  ASSERT_TRUE(about);
+  log.clear();
+  about->trigger();
+  Drain();
+  EXPECT_EQ(Commands(), (std::vector<WPARAM>{MAKEWPARAM(CMD_ABOUT, 0)}));
+  RECT client{};
+  GetClientRect(top, &client);
+  RECT outer{};
+  GetWindowRect(top, &outer);
+  RECT expected = client;
+  AdjustWindowRectEx(&expected, WS_OVERLAPPEDWINDOW, TRUE, 0);
+  EXPECT_EQ(outer.bottom - outer.top, expected.bottom - expected.top) << "the menu line is part of the window";
+}
+
+}  // namespace
