@@ -6,6 +6,9 @@ const std::vector<OpcodeFamilyEntry>& OpcodeFamilies() {
       {"breakpoint", BreakpointHandlerDefs},
       {"move", MoveHandlerDefs},
       {"address", AddressHandlerDefs},
+      {"add_sub", AddSubHandlerDefs},
+      {"compare", CompareHandlerDefs},
+      {"negate", NegateHandlerDefs},
   };
   return families;
 }

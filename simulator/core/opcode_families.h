@@ -9,6 +9,9 @@ using OpcodeFamily = void (*)(OpcodeDefList& defs);
 void BreakpointHandlerDefs(OpcodeDefList& defs);
 void MoveHandlerDefs(OpcodeDefList& defs);
 void AddressHandlerDefs(OpcodeDefList& defs);
+void AddSubHandlerDefs(OpcodeDefList& defs);
+void CompareHandlerDefs(OpcodeDefList& defs);
+void NegateHandlerDefs(OpcodeDefList& defs);
 
 struct OpcodeFamilyEntry {
   const char* name;

@@ -17,6 +17,9 @@ const std::map<std::string, int> CLAIMED_WORDS = {
     {"breakpoint", 8},
     {"move", 8750},     // 2,650 byte, 3,050 word, 3,050 long
     {"address", 1228},  // MOVEA.W 488, MOVEA.L 488, LEA 224, PEA 28
+    {"add_sub", 10492},  // per direction: <ea>,Dn 1400, Dn,<ea> 1008, I 150, Q 1328, X 384, A 976
+    {"compare", 2718},   // CMP 1400, CMPI 150, CMPM 192, CMPA 976
+    {"negate", 466},     // NEGX, CLR, NEG 150 each, EXT 16
 };
 
 TEST(OpcodeTable, EachFamilyClaimsItsWordsAndNoWordIsClaimedTwice) {
