@@ -4,6 +4,7 @@
 // file may list them. Peak memory is the process's resident high-water
 // mark after the case.
 #include "simplifier/engine/quinemccluskeyalg.h"
+#include "simplifier/engine/riesgosmux.h"
 
 #include <benchmark/benchmark.h>
 
@@ -32,7 +33,10 @@ TFunLogicaCan FuncionAleatoria(int numVar, int porcentajeUnos, bool ordenada)
         std::sort(orden.begin(), orden.begin() + unos);
         std::sort(orden.begin() + unos, orden.begin() + unos + indiferencias);
     }
-    TFunLogicaCan f(numVar);
+    TFunLogicaCan f(0);
+    f.CambiarNumVar(numVar);
+    for (int i = 1; i <= numVar; ++i)
+        f.CambiarNombreVar(TqzString("v") + TqzString(i), i);
     // Straight into the lists: the rows are distinct and in range, and the
     // one-by-one duplicate test would cost more than the minimisation.
     for (int i = 0; i < unos; ++i)
@@ -75,8 +79,45 @@ void BM_QuineMcCluskeyShuffled(benchmark::State& estado)
     Minimizar(estado, false);
 }
 
+// The multiplexer form's automatic choice: every k-subset of the variables
+// as control inputs, each decomposition minimising 2^k data functions.
+void BM_AnalisisAutomaticoMux(benchmark::State& estado)
+{
+    const auto numVar = static_cast<int>(estado.range(0));
+    const auto k = static_cast<int>(estado.range(1));
+    const TFunLogicaCan f = FuncionAleatoria(numVar, 50, true);
+
+    const auto anterior = std::filesystem::current_path();
+    const auto carpeta = std::filesystem::temp_directory_path() / ("simp_bench_mux_" + std::to_string(getpid()));
+    std::filesystem::create_directories(carpeta);
+    std::filesystem::current_path(carpeta);
+    int mejor = 0;
+    for (auto _ : estado) {
+        TLista<TLista<TqzString>> elecciones;
+        CombinacionesNElementos(f.Variables, k, elecciones);
+        TLista<TqzString> ctrl, dato, valor, etiq, expr;
+        for (int32_t i = 1; i <= elecciones.NumElementos; ++i) {
+            int coste = 0;
+            if (ImplementarConMux(f, elecciones(i), ctrl, dato, valor, etiq, expr, &coste) != 1)
+                estado.SkipWithError("decomposition failed");
+            if (i == 1 || coste < mejor)
+                mejor = coste;
+        }
+        estado.counters["choices"] = elecciones.NumElementos;
+    }
+    std::filesystem::current_path(anterior);
+    std::filesystem::remove_all(carpeta);
+    estado.counters["best_cost"] = mejor;
+}
+
 }  // namespace
 
+BENCHMARK(BM_AnalisisAutomaticoMux)
+    ->ArgNames({"vars", "k"})
+    ->Args({12, 3})
+    ->Args({15, 3})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
 BENCHMARK(BM_QuineMcCluskey)
     ->ArgNames({"vars", "pct_true"})
     ->ArgsProduct({{12, 14, 15}, {25, 50, 90, 100}})

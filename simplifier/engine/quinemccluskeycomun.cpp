@@ -1,12 +1,46 @@
 #include "simplifier/engine/quinemccluskeycomun.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cstring>
 #include <string>
 
 namespace qmc {
 
-TBitacora::TBitacora(const char* fichero) : fichero_(fichero ? std::fopen(fichero, "w") : nullptr)
+namespace {
+
+// The log is rewritten in place and trimmed at the end rather than
+// truncated when opened: ext4 flushes a file emptied by truncation when it
+// is closed, and the multiplexer analysis rewrites its log thousands of
+// times.
+std::FILE* AbrirParaReescribir(const char* fichero)
+{
+    if (!fichero)
+        return nullptr;
+    const int descriptor = ::open(fichero, O_WRONLY | O_CREAT | O_CLOEXEC, 0666);
+    if (descriptor < 0)
+        return nullptr;
+    std::FILE* f = ::fdopen(descriptor, "w");
+    if (!f)
+        ::close(descriptor);
+    return f;
+}
+
+}  // namespace
+
+void TBitacora::Cerrar::operator()(std::FILE* f) const
+{
+    std::fflush(f);
+    const long longitud = std::ftell(f);
+    // A failed trim leaves the tail of an older, longer log behind; the run's
+    // own lines are all there.
+    [[maybe_unused]] const int recortado = longitud >= 0 ? ::ftruncate(::fileno(f), longitud) : 0;
+    std::fclose(f);
+}
+
+TBitacora::TBitacora(const char* fichero) : fichero_(AbrirParaReescribir(fichero))
 {
     if (fichero_)
         std::setvbuf(fichero_.get(), nullptr, _IOFBF, 1 << 16);

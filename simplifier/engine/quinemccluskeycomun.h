@@ -43,8 +43,9 @@ public:
     void Seccion(const TSeccion& seccion, const TListaImp& lista);
 
 private:
+    // Trims the file to what this run wrote, then closes it.
     struct Cerrar {
-        void operator()(std::FILE* f) const { std::fclose(f); }
+        void operator()(std::FILE* f) const;
     };
     std::unique_ptr<std::FILE, Cerrar> fichero_;
 };

@@ -192,6 +192,16 @@ TEST_P(QuineMcCluskeyTest, LogIsTheSameWithoutProgress)
     EXPECT_FALSE(registro.llamadas.empty());
 }
 
+TEST_P(QuineMcCluskeyTest, ReplacesALongerLogEntirely)
+{
+    Minimizar(Funcion(4, {0, 2, 5, 7, 8, 10, 13, 15}, {1}));
+    const auto largo = fs::file_size(Log());
+    Minimizar(Funcion(2, {1, 3}));
+    EXPECT_LT(fs::file_size(Log()), largo);
+    EXPECT_EQ(LineasLog().size(), 25u);
+    EXPECT_EQ(LineasLog().back(), "-1");
+}
+
 TEST_P(QuineMcCluskeyTest, UnopenableLogReturnsZeroAndTouchesNothing)
 {
     TListaImp resultado;
