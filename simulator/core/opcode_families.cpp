@@ -9,6 +9,8 @@ const std::vector<OpcodeFamilyEntry>& OpcodeFamilies() {
       {"add_sub", AddSubHandlerDefs},
       {"compare", CompareHandlerDefs},
       {"negate", NegateHandlerDefs},
+      {"flow", FlowHandlerDefs},
+      {"system", SystemHandlerDefs},
   };
   return families;
 }

@@ -12,6 +12,8 @@ void AddressHandlerDefs(OpcodeDefList& defs);
 void AddSubHandlerDefs(OpcodeDefList& defs);
 void CompareHandlerDefs(OpcodeDefList& defs);
 void NegateHandlerDefs(OpcodeDefList& defs);
+void FlowHandlerDefs(OpcodeDefList& defs);
+void SystemHandlerDefs(OpcodeDefList& defs);
 
 struct OpcodeFamilyEntry {
   const char* name;

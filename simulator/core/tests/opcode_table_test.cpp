@@ -20,6 +20,8 @@ const std::map<std::string, int> CLAIMED_WORDS = {
     {"add_sub", 10492},  // per direction: <ea>,Dn 1400, Dn,<ea> 1008, I 150, Q 1328, X 384, A 976
     {"compare", 2718},   // CMP 1400, CMPI 150, CMPM 192, CMPA 976
     {"negate", 466},     // NEGX, CLR, NEG 150 each, EXT 16
+    {"flow", 5082},      // JMP 28, JSR 28, BRA 256, BSR 256, RTS, RTR, Bcc 3,584, DBcc 128, Scc 800
+    {"system", 8866},    // line A 4,096, line F 4,096, CHK 424, MOVE to/from CCR and SR 206, the rest 44
 };
 
 TEST(OpcodeTable, EachFamilyClaimsItsWordsAndNoWordIsClaimedTwice) {

@@ -11,8 +11,10 @@
 //   };
 //   for (const StepCase& c : cases) RunCase(c);
 //
+// PC must come out past the row's words, or at .wantPc for a jump.
 // A row with a fault expects the instruction to end in a bus or address error:
-// PC at the handler, and the 14-byte frame on the supervisor stack.
+// PC at the handler, and the 14-byte frame on the supervisor stack, whose
+// stacked PC is the one PC would have had.
 
 #include <gtest/gtest.h>
 
@@ -51,6 +53,7 @@ struct StepCase {
   std::vector<MemValue> wantMem = {};
   uint16_t wantCcr = 0;
   std::optional<FaultFrame> fault = {};
+  std::optional<uint32_t> wantPc = {};
 };
 
 class StepCaseFixture : public CpuFixture {
@@ -83,7 +86,7 @@ class StepCaseFixture : public CpuFixture {
     uint32_t want[16];
     std::copy(std::begin(CpuRegs), std::end(CpuRegs), want);
     for (const RegValue& r : c.wantRegs) want[r.reg] = r.value;
-    const uint32_t next = CODE + 2 * static_cast<uint32_t>(c.code.size());
+    const uint32_t next = c.wantPc.value_or(CODE + 2 * static_cast<uint32_t>(c.code.size()));
 
     uint32_t a = CODE;
     for (uint16_t w : c.code) PokeWord(a, w), a += 2;

@@ -1,0 +1,136 @@
+// Program flow: JMP, JSR, BRA, BSR, RTS, RTR, Bcc, DBcc and Scc.
+// Only RTR changes flags.
+#include "simulator/core/condition.h"
+#include "simulator/core/exceptions.h"
+#include "simulator/core/handlers/family.h"
+#include "simulator/core/opcode_families.h"
+
+namespace {
+
+uint8_t ConditionField(uint16_t op) { return static_cast<uint8_t>(op >> 8 & 15); }
+
+// A branch's target. The short form's displacement is the low byte of the
+// instruction word; the word form's is the extension word, which PC then passes.
+template <Size S>
+[[gnu::always_inline]] inline uint32_t BranchTarget(uint16_t op) {
+  if constexpr (S == Size::BYTE) {
+    return CpuPc + SignExtend<Size::BYTE>(op);
+  } else {
+    const uint32_t ext = CpuPc;
+    return ext + SignExtend<Size::WORD>(EaFetchWord());
+  }
+}
+
+void PushLong(uint32_t v) {
+  AddrReg(7) -= 4;
+  BusWriteLong(AddrReg(7), v);
+}
+
+uint32_t PopLong() {
+  const uint32_t v = BusReadLong(AddrReg(7));
+  AddrReg(7) += 4;
+  return v;
+}
+
+template <Mode M>
+void OpJmp(uint16_t op) {
+  CpuPc = EaAddress<M>(EaRegister(op));
+}
+
+// The target comes from the registers before the push, so JSR (A7) jumps to
+// the stack pointer the instruction found.
+template <Mode M>
+void OpJsr(uint16_t op) {
+  const uint32_t target = EaAddress<M>(EaRegister(op));
+  PushLong(CpuPc);
+  CpuPc = target;
+}
+
+// BRA is the branch whose condition always holds; Bcc tests its field. A word
+// branch that is not taken skips its displacement without reading it.
+template <Size S, bool ALWAYS>
+void OpBranch(uint16_t op) {
+  if (ALWAYS || CpuTestCondition(ConditionField(op)))
+    CpuPc = BranchTarget<S>(op);
+  else if constexpr (S == Size::WORD)
+    CpuPc += 2;
+}
+
+template <Size S>
+void OpBsr(uint16_t op) {
+  const uint32_t target = BranchTarget<S>(op);
+  PushLong(CpuPc);
+  CpuPc = target;
+}
+
+void OpRts(uint16_t) { CpuPc = PopLong(); }
+
+void OpRtr(uint16_t) {
+  CpuSetCcr(BusReadWord(AddrReg(7)));
+  AddrReg(7) += 2;
+  CpuPc = PopLong();
+}
+
+// The count is the low word of Dn; the branch falls through when it passes 0
+// to -1.
+void OpDbcc(uint16_t op) {
+  if (CpuTestCondition(ConditionField(op))) {
+    CpuPc += 2;
+    return;
+  }
+  const unsigned n = EaRegister(op);
+  const uint32_t count = (DataReg(n) - 1) & 0xFFFF;
+  if (count != 0xFFFF)
+    CpuPc = BranchTarget<Size::WORD>(op);
+  else
+    CpuPc += 2;
+  DataRegWrite<Size::WORD>(n, count);
+}
+
+// The destination is written, never read.
+template <Mode M>
+void OpScc(uint16_t op) {
+  EaWriteOperand<Size::BYTE, M>(EaRegister(op), CpuTestCondition(ConditionField(op)) ? 0xFF : 0x00);
+}
+
+// JMP (d16,PC) computes exactly what BRA.W does, so that handler serves it.
+template <Mode M>
+constexpr OpcodeHandler JmpHandler() {
+  if constexpr (M == Mode::PC_DISP) return OpBranch<Size::WORD, true>;
+  else return OpJmp<M>;
+}
+
+constexpr uint16_t CONDITION_BITS = 0x0F00;
+
+// A short branch serves every low byte but 0x00, which marks the word form:
+// the blocks 0x01, 0x02-0x03, 0x04-0x07, ... 0x80-0xFF.
+void AddShortBranch(OpcodeDefList& defs, OpcodeHandler handler, uint16_t match, uint16_t otherFreeBits) {
+  for (uint16_t block = 1; block < 0x100; block <<= 1)
+    OpcodeDefsAddForm(defs, handler, match | block, otherFreeBits | static_cast<uint16_t>(block - 1));
+}
+
+}  // namespace
+
+void FlowHandlerDefs(OpcodeDefList& defs) {
+  ForEachMode(ControlModes{}, [&](auto m) {
+    OpcodeDefsAddForm(defs, JmpHandler<m>(), 0x4EC0 | EaField(m), EaRegisterBits(m));
+  });
+  ForEachMode(ControlModes{}, [&](auto m) {
+    OpcodeDefsAddForm(defs, OpJsr<m>, 0x4E80 | EaField(m), EaRegisterBits(m));
+  });
+  AddShortBranch(defs, OpBranch<Size::BYTE, true>, 0x6000, 0);
+  OpcodeDefsAddForm(defs, OpBranch<Size::WORD, true>, 0x6000, 0);
+  AddShortBranch(defs, OpBsr<Size::BYTE>, 0x6100, 0);
+  OpcodeDefsAddForm(defs, OpBsr<Size::WORD>, 0x6100, 0);
+  OpcodeDefsAddForm(defs, OpRts, 0x4E75, 0);
+  OpcodeDefsAddForm(defs, OpRtr, 0x4E77, 0);
+  // Bcc serves conditions 2 to 15: the blocks 0x62-0x63, 0x64-0x67 and 0x68-0x6F.
+  for (uint16_t block = 0x0200; block < 0x1000; block <<= 1) {
+    AddShortBranch(defs, OpBranch<Size::BYTE, false>, 0x6000 | block, static_cast<uint16_t>(block - 0x100));
+    OpcodeDefsAddForm(defs, OpBranch<Size::WORD, false>, 0x6000 | block, static_cast<uint16_t>(block - 0x100));
+  }
+  OpcodeDefsAddForm(defs, OpDbcc, 0x50C8, CONDITION_BITS | EaRegisterBits(Mode::D_REG));
+  ForEachMode(DataAlterableModes{}, [&](auto m) {
+    OpcodeDefsAddForm(defs, OpScc<m>, 0x50C0 | EaField(m), CONDITION_BITS | EaRegisterBits(m));
+  });
+}
