@@ -1,0 +1,224 @@
+#include "platform/vbrt/forms.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QDialog>
+#include <QEventLoop>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QScreen>
+#include <QStyle>
+#include <QStyleFactory>
+#include <QTimer>
+
+#include <algorithm>
+#include <new>
+
+#include "platform/vbrt/controls.h"
+#include "platform/vbrt/errors.h"
+
+namespace vbrt {
+
+namespace {
+
+struct EndProgram {};
+
+std::vector<Form*> all_forms;
+bool program_ended = false;
+ModalResponder modal_responder;
+std::vector<ModalRecord> modal_log;
+
+QPalette ClassicPalette() {
+  QPalette p;
+  const QColor face(0xC0, 0xC0, 0xC0);
+  for (auto group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
+    p.setColor(group, QPalette::Window, face);
+    p.setColor(group, QPalette::Button, face);
+    p.setColor(group, QPalette::Base, Qt::white);
+    p.setColor(group, QPalette::WindowText, Qt::black);
+    p.setColor(group, QPalette::Text, Qt::black);
+    p.setColor(group, QPalette::ButtonText, Qt::black);
+  }
+  for (auto role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText}) {
+    p.setColor(QPalette::Disabled, role, QColor(0x80, 0x80, 0x80));
+  }
+  return p;
+}
+
+// Hands a modal window that has just opened to the test responder, then closes
+// it if the responder left it open.
+void OfferToResponder(const ModalRecord& record, QWidget& window, Form* form,
+                      const std::function<bool()>& stillOpen, const std::function<void()>& close) {
+  modal_log.push_back(record);
+  if (!modal_responder) return;
+  QTimer::singleShot(0, &window, [record, &window, form, stillOpen, close] {
+    ModalResponder responder = modal_responder;
+    Dispatch([&] { responder(record, window, form); });
+    if (stillOpen()) close();
+  });
+}
+
+void ReportError(int32_t number, const char* description) {
+  MsgBox(QString::fromUtf8("Error '%1' en tiempo de ejecución:\n\n%2")
+             .arg(number)
+             .arg(QString::fromUtf8(description)),
+         vbCritical, QCoreApplication::applicationName());
+}
+
+}  // namespace
+
+// The window of a form: closing it unloads the form, Escape presses the
+// cancel button, Enter the default one.
+class FormWindow : public QDialog {
+ public:
+  explicit FormWindow(Form& form) : form_(form) {}
+  QPushButton* cancel = nullptr;
+
+ protected:
+  void closeEvent(QCloseEvent* event) override {
+    event->ignore();
+    Dispatch([this] { Unload(form_); });
+  }
+  void reject() override {
+    if (cancel) cancel->click();
+  }
+
+ private:
+  Form& form_;
+};
+
+void EndNow() {
+  program_ended = true;
+  for (Form* f : all_forms) {
+    f->loaded_ = false;
+    f->window_->hide();
+    if (f->modal_loop_) f->modal_loop_->quit();
+  }
+  QCoreApplication::exit(0);
+}
+
+Form::Form(const QString& caption, int widthTwips, int heightTwips, BorderStyle border)
+    : window_(std::make_unique<FormWindow>(*this)) {
+  Qt::WindowFlags flags = Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                          Qt::WindowCloseButtonHint | Qt::CustomizeWindowHint;
+  if (border == BorderStyle::Sizable) {
+    flags |= Qt::WindowMinMaxButtonsHint;
+    window_->resize(widthTwips / TWIPS_PER_PIXEL, heightTwips / TWIPS_PER_PIXEL);
+  } else {
+    window_->setFixedSize(widthTwips / TWIPS_PER_PIXEL, heightTwips / TWIPS_PER_PIXEL);
+  }
+  window_->setWindowFlags(flags);
+  window_->setWindowTitle(caption);
+  window_->setPalette(ClassicPalette());
+  window_->setAutoFillBackground(true);
+  window_->setFont(QFont("DejaVu Sans", 8));
+  all_forms.push_back(this);
+}
+
+Form::~Form() { all_forms.erase(std::find(all_forms.begin(), all_forms.end(), this)); }
+
+QWidget& Form::Window() { return *window_; }
+
+void Form::SetCancelButton(QPushButton* button) { window_->cancel = button; }
+
+bool Form::Visible() const { return loaded_ && window_->isVisible(); }
+
+void Form::SetShowInTaskbar(bool show) {
+  window_->setWindowFlag(Qt::Tool, !show);
+}
+
+void Form::Show(int modal) {
+  if (!loaded_) Load(*this);
+  if (!loaded_) return;
+  if (centred_) {
+    if (QScreen* screen = QGuiApplication::primaryScreen()) {
+      QRect frame = window_->frameGeometry();
+      frame.moveCenter(screen->availableGeometry().center());
+      window_->move(frame.topLeft());
+    }
+  }
+  window_->setWindowModality(modal == vbModal ? Qt::ApplicationModal : Qt::NonModal);
+  window_->show();
+  window_->raise();
+  window_->activateWindow();
+  if (modal != vbModal) return;
+  QEventLoop loop;
+  modal_loop_ = &loop;
+  OfferToResponder({window_->windowTitle(), {}, 0, true}, *window_, this,
+                   [this] { return Visible(); }, [this] { Unload(*this); });
+  if (Visible() && !program_ended) loop.exec();
+  modal_loop_ = nullptr;
+  if (program_ended) throw EndProgram{};
+}
+
+void Form::Hide() {
+  window_->hide();
+  if (modal_loop_) modal_loop_->quit();
+}
+
+void Load(Form& form) {
+  if (form.loaded_) return;
+  form.loaded_ = true;
+  for (Control* c : form.controls_) c->Reset();
+  form.Form_Load();
+}
+
+void Unload(Form& form) {
+  if (!form.loaded_) return;
+  form.loaded_ = false;
+  form.Hide();
+  if (std::none_of(all_forms.begin(), all_forms.end(), [](Form* f) { return f->loaded_; })) EndNow();
+}
+
+void End() { throw EndProgram{}; }
+
+int MsgBox(const QString& prompt, int buttons, const QString& title) {
+  QMessageBox::Icon icon = QMessageBox::NoIcon;
+  switch (buttons & 0x70) {
+    case vbCritical: icon = QMessageBox::Critical; break;
+    case vbExclamation: icon = QMessageBox::Warning; break;
+    case vbInformation: icon = QMessageBox::Information; break;
+    default: break;
+  }
+  QString shown = prompt;
+  shown.replace("\r\n", "\n");
+  QMessageBox box(icon, title, shown, QMessageBox::Ok);
+  box.setPalette(ClassicPalette());
+  OfferToResponder({title, prompt, buttons, false}, box, nullptr, [&box] { return box.isVisible(); },
+                   [&box] { box.done(QMessageBox::Ok); });
+  box.exec();
+  return vbOK;
+}
+
+bool Start(const std::function<void()>& startUp) {
+  if (!qApp->style()->name().contains("fusion", Qt::CaseInsensitive)) {
+    QApplication::setStyle(QStyleFactory::create("Fusion"));
+  }
+  QApplication::setFont(QFont("DejaVu Sans", 8));
+  QApplication::setQuitOnLastWindowClosed(false);
+  program_ended = false;
+  Dispatch(startUp);
+  return !program_ended;
+}
+
+bool Ended() { return program_ended; }
+
+void Dispatch(const std::function<void()>& handler) {
+  try {
+    handler();
+  } catch (const EndProgram&) {
+    EndNow();
+  } catch (const RuntimeError& e) {
+    ReportError(e.Number, e.what());
+  } catch (const std::bad_alloc&) {
+    ReportError(ERR_OUT_OF_MEMORY, RuntimeError(ERR_OUT_OF_MEMORY).what());
+  }
+}
+
+void SetModalResponder(ModalResponder responder) { modal_responder = std::move(responder); }
+
+const std::vector<ModalRecord>& ModalLog() { return modal_log; }
+
+void ClearModalLog() { modal_log.clear(); }
+
+}  // namespace vbrt

@@ -1,0 +1,67 @@
+#pragma once
+
+// A stand-in for the few registry calls the launchers make, kept in a small
+// text file (VBRT_REGISTRY, or registry.txt under the user's configuration
+// folder). Every call reads the file afresh and every change rewrites it
+// atomically, so hand edits and other processes are seen at once.
+
+#include <cstdint>
+#include <filesystem>
+#include <map>
+
+namespace vbrt {
+
+using HKEY = uint32_t;
+using DWORD = uint32_t;
+using LONG = int32_t;
+using REGSAM = uint32_t;
+using BYTE = uint8_t;
+
+inline constexpr HKEY HKEY_CLASSES_ROOT = 0x80000000u;
+inline constexpr HKEY HKEY_CURRENT_USER = 0x80000001u;
+inline constexpr HKEY HKEY_LOCAL_MACHINE = 0x80000002u;
+inline constexpr HKEY HKEY_USERS = 0x80000003u;
+
+inline constexpr LONG ERROR_SUCCESS = 0;
+inline constexpr LONG ERROR_FILE_NOT_FOUND = 2;
+inline constexpr LONG ERROR_ACCESS_DENIED = 5;
+inline constexpr LONG ERROR_INVALID_HANDLE = 6;
+inline constexpr LONG ERROR_OUTOFMEMORY = 14;
+inline constexpr LONG ERROR_INVALID_PARAMETER = 87;
+inline constexpr LONG ERROR_MORE_DATA = 234;
+inline constexpr LONG ERROR_BADDB = 1009;
+inline constexpr LONG ERROR_KEY_DELETED = 1018;
+
+inline constexpr DWORD REG_NONE = 0;
+inline constexpr DWORD REG_SZ = 1;
+inline constexpr DWORD REG_OPTION_NON_VOLATILE = 0;
+inline constexpr DWORD REG_CREATED_NEW_KEY = 1;
+inline constexpr DWORD REG_OPENED_EXISTING_KEY = 2;
+
+// Access masks are accepted and not enforced.
+inline constexpr REGSAM KEY_QUERY_VALUE = 0x01;
+inline constexpr REGSAM KEY_SET_VALUE = 0x02;
+inline constexpr REGSAM KEY_CREATE_SUB_KEY = 0x04;
+inline constexpr REGSAM KEY_ENUMERATE_SUB_KEYS = 0x08;
+inline constexpr REGSAM KEY_NOTIFY = 0x10;
+inline constexpr REGSAM KEY_CREATE_LINK = 0x20;
+
+LONG RegOpenKeyExA(HKEY hKey, const char* lpSubKey, DWORD ulOptions, REGSAM samDesired,
+                   HKEY* phkResult);
+LONG RegQueryValueExA(HKEY hKey, const char* lpValueName, DWORD* lpReserved, DWORD* lpType,
+                      BYTE* lpData, DWORD* lpcbData);
+LONG RegCreateKeyExA(HKEY hKey, const char* lpSubKey, DWORD Reserved, const char* lpClass,
+                     DWORD dwOptions, REGSAM samDesired, const void* lpSecurityAttributes,
+                     HKEY* phkResult, DWORD* lpdwDisposition);
+LONG RegSetValueExA(HKEY hKey, const char* lpValueName, DWORD Reserved, DWORD dwType,
+                    const BYTE* lpData, DWORD cbData);
+LONG RegDeleteKeyA(HKEY hKey, const char* lpSubKey);
+LONG RegCloseKey(HKEY hKey);
+
+std::filesystem::path RegistryFile();
+
+// The [Drives] table of the same file: drive letter (upper case) to folder.
+// C: is the root folder unless the table sets it; relative folders are ignored.
+std::map<char, std::filesystem::path> DriveTable();
+
+}  // namespace vbrt

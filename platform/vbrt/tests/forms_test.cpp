@@ -1,0 +1,227 @@
+#include "platform/vbrt/forms.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QKeyEvent>
+#include <QListWidget>
+
+#include <gtest/gtest.h>
+
+#include "platform/vbrt/controls.h"
+#include "platform/vbrt/errors.h"
+#include "platform/vbrt/paths.h"
+#include "platform/vbrt/tests/test_support.h"
+
+using namespace vbrt;
+namespace fs = std::filesystem;
+
+namespace {
+
+class Dialog : public Form {
+ public:
+  Dialog() : Form("Prueba", 3000, 1500, BorderStyle::FixedDialog) {
+    Command1.Click = [this] { Unload(*this); };
+    Command2.Click = [] { End(); };
+  }
+  int loads = 0;
+  std::function<void()> on_load;
+  Label Label1{*this, 120, 120, 2000, 255, "Texto"};
+  CommandButton Command1{*this, 120, 600, 1000, 375, "&Aceptar", ButtonRole::Default};
+  CommandButton Command2{*this, 1320, 600, 1000, 375, "Cancelar", ButtonRole::Cancel};
+  OptionButtonArray Option1{*this};
+
+ protected:
+  void Form_Load() override {
+    ++loads;
+    if (on_load) on_load();
+  }
+};
+
+class FormsTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ClearModalLog();
+    SetModalResponder(nullptr);
+  }
+  void TearDown() override { SetModalResponder(nullptr); }
+};
+
+TEST_F(FormsTest, MessageBoxesAreLoggedAndAnswered) {
+  int answered = 0;
+  SetModalResponder([&](const ModalRecord& r, QWidget& window, Form* form) {
+    EXPECT_EQ(form, nullptr);
+    EXPECT_TRUE(window.isVisible());
+    EXPECT_EQ(r.text, QString::fromUtf8("línea 1\r\nlínea 2"));
+    ++answered;
+  });
+  EXPECT_EQ(MsgBox(QString::fromUtf8("línea 1\r\nlínea 2"), vbInformation, QString::fromUtf8("ATENCIÓN")), vbOK);
+  EXPECT_EQ(answered, 1);
+  ASSERT_EQ(ModalLog().size(), 1u);
+  EXPECT_EQ(ModalLog()[0].caption, QString::fromUtf8("ATENCIÓN"));
+  EXPECT_EQ(ModalLog()[0].style, vbInformation);
+  EXPECT_FALSE(ModalLog()[0].form);
+}
+
+TEST_F(FormsTest, ModalFormReturnsWhenUnloadedAndLoadsOnce) {
+  Dialog dialog;
+  Dialog other;
+  other.Show();
+  SetModalResponder([&](const ModalRecord& r, QWidget&, Form* form) {
+    EXPECT_TRUE(r.form);
+    EXPECT_EQ(r.caption, "Prueba");
+    ASSERT_EQ(form, &dialog);
+    dialog.Command1.Press();
+  });
+  ASSERT_TRUE(Start([&] { dialog.Show(vbModal); }));
+  EXPECT_FALSE(dialog.Loaded());
+  EXPECT_EQ(dialog.loads, 1);
+
+  // A responder that does nothing: the form is unloaded for it.
+  SetModalResponder([](const ModalRecord&, QWidget&, Form*) {});
+  ASSERT_TRUE(Start([&] { dialog.Show(vbModal); }));
+  EXPECT_FALSE(dialog.Loaded());
+  EXPECT_EQ(dialog.loads, 2);
+  EXPECT_TRUE(other.Visible());
+  Load(other);
+  EXPECT_EQ(other.loads, 1);
+  Unload(other);
+}
+
+TEST_F(FormsTest, EndInsideAModalFormEndsTheWholeProgram) {
+  Dialog outer;
+  Dialog modal;
+  bool after_modal = false;
+  outer.on_load = [&] {
+    modal.Show(vbModal);
+    after_modal = true;
+  };
+  SetModalResponder([&](const ModalRecord&, QWidget&, Form*) { modal.Command2.Press(); });
+  EXPECT_FALSE(Start([&] { outer.Show(); }));
+  EXPECT_TRUE(Ended());
+  EXPECT_FALSE(after_modal);
+  EXPECT_FALSE(outer.Loaded());
+  EXPECT_FALSE(outer.Window().isVisible());
+}
+
+TEST_F(FormsTest, KeysAndTheCloseBoxActAsOnTheRuntime) {
+  Dialog dialog;
+  Dialog keep;
+  ASSERT_TRUE(Start([&] {
+    keep.Show();
+    dialog.Show();
+  }));
+  QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+  QApplication::sendEvent(&dialog.Window(), &enter);
+  EXPECT_FALSE(dialog.Loaded());
+
+  dialog.Show();
+  QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+  QApplication::sendEvent(&dialog.Window(), &escape);
+  EXPECT_TRUE(Ended());
+
+  // Closing the last loaded form ends the program.
+  ASSERT_TRUE(Start([&] { keep.Show(); }));
+  keep.Window().close();
+  EXPECT_FALSE(keep.Loaded());
+  EXPECT_TRUE(Ended());
+}
+
+TEST_F(FormsTest, UntrappedRunTimeErrorsAreReportedAndTheProgramGoesOn) {
+  Dialog dialog;
+  dialog.Command1.Click = [] { throw RuntimeError(ERR_PATH_NOT_FOUND); };
+  ASSERT_TRUE(Start([&] { dialog.Show(); }));
+  SetModalResponder([](const ModalRecord&, QWidget&, Form*) {});
+  dialog.Command1.Press();
+  ASSERT_EQ(ModalLog().size(), 1u);
+  EXPECT_EQ(ModalLog()[0].style, vbCritical);
+  EXPECT_TRUE(ModalLog()[0].text.contains("76"));
+  EXPECT_FALSE(Ended());
+  Unload(dialog);
+}
+
+TEST_F(FormsTest, OptionButtonsReportClicksAndReturnToTheirDesignOnLoad) {
+  Dialog dialog;
+  for (int i = 0; i < 3; ++i) dialog.Option1.Add(120, 1000 + 300 * i, 1500, 255, QString::number(i), i == 0);
+  std::vector<int> clicks;
+  dialog.Option1.Click = [&](int index) { clicks.push_back(index); };
+  ASSERT_TRUE(Start([&] { dialog.Show(); }));
+  dialog.Option1.Press(2);
+  EXPECT_EQ(clicks, std::vector<int>{2});
+  EXPECT_TRUE(dialog.Option1.Value(2));
+  EXPECT_FALSE(dialog.Option1.Value(0));
+  EXPECT_FALSE(dialog.Option1.Value(7));
+  Unload(dialog);
+  Load(dialog);
+  EXPECT_TRUE(dialog.Option1.Value(0));
+  Unload(dialog);
+}
+
+class Browser : public Form {
+ public:
+  Browser() : Form("Lista", 6000, 4000, BorderStyle::FixedSingle) {
+    Drive1.Change = [this] {
+      ++drive_changes;
+      Dir1.SetPath(Drive1.Drive());
+    };
+    Dir1.Change = [this] { File1.SetPath(Dir1.Path()); };
+  }
+  int drive_changes = 0;
+  DriveListBox Drive1{*this, 120, 120, 2500, 315};
+  DirListBox Dir1{*this, 120, 500, 2500, 2000};
+  FileListBox File1{*this, 2800, 120, 2500, 2400, "*.exe"};
+};
+
+TEST_F(FormsTest, DriveFolderAndFileListsBrowseTheMappedDrives) {
+  vbrt_test::RegistrySandbox sandbox;
+  fs::path c = sandbox.Folder() / "c";
+  fs::path d = sandbox.Folder() / "d";
+  fs::create_directories(c / "Work");
+  fs::create_directories(d / "Matlab" / "Bin");
+  fs::create_directories(d / "Matlab" / ".oculta");
+  for (const char* name : {"matlab.exe", "MEX.EXE", "leeme.txt", ".x.exe"}) {
+    vbrt_test::WriteText(d / "Matlab" / "Bin" / name, "");
+  }
+  sandbox.SetDrives({{'C', c}, {'D', d}, {'F', sandbox.Folder() / "falta"}});
+  const fs::path start = fs::current_path();
+  ChDrive("C");
+  ChDir("C:\\Work");
+
+  Browser browser;
+  ASSERT_TRUE(Start([&] { browser.Show(); }));
+  auto& combo = static_cast<QComboBox&>(browser.Drive1.Widget());
+  ASSERT_EQ(combo.count(), 3);
+  EXPECT_EQ(browser.Drive1.Drive(), QString("c: [%1]").arg(QString::fromStdString(c.string())));
+  EXPECT_EQ(browser.Dir1.Path(), "C:\\Work");
+
+  // A drive whose folder is missing is refused and the list stays.
+  EXPECT_THROW(browser.Drive1.SetDrive("f:"), RuntimeError);
+  EXPECT_TRUE(browser.Drive1.Drive().startsWith("c:"));
+  EXPECT_EQ(browser.drive_changes, 0);
+
+  browser.Drive1.SetDrive("D");
+  EXPECT_EQ(browser.drive_changes, 1);
+  EXPECT_EQ(browser.Dir1.Path(), "D:\\");
+  auto& dirs = static_cast<QListWidget&>(browser.Dir1.Widget());
+  ASSERT_EQ(dirs.count(), 2);
+  EXPECT_EQ(dirs.item(1)->text().trimmed(), "Matlab");
+
+  // Activating an entry opens it, as a double click does.
+  emit dirs.itemActivated(dirs.item(1));
+  EXPECT_EQ(browser.Dir1.Path(), "D:\\Matlab");
+  browser.Dir1.SetPath("D:\\matlab\\bin");
+  EXPECT_EQ(browser.File1.Path(), "D:\\matlab\\bin");
+  ASSERT_EQ(browser.File1.ListCount(), 2);
+  EXPECT_EQ(browser.File1.List(0), "matlab.exe");
+  EXPECT_EQ(browser.File1.List(1), "MEX.EXE");
+  EXPECT_EQ(browser.File1.FileName(), "");
+  EXPECT_EQ(browser.File1.ListIndex(), -1);
+  browser.File1.SetListIndex(1);
+  EXPECT_EQ(browser.File1.FileName(), "MEX.EXE");
+  EXPECT_THROW(browser.Dir1.SetPath("D:\\nada"), RuntimeError);
+  EXPECT_EQ(browser.Dir1.Path(), "D:\\matlab\\bin");
+
+  Unload(browser);
+  fs::current_path(start);
+}
+
+}  // namespace

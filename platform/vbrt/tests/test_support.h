@@ -1,0 +1,110 @@
+#pragma once
+
+// Helpers for tests of the launchers' runtime: a temporary folder, a registry
+// file inside it, and a fake program that records how it was started.
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace vbrt_test {
+
+namespace fs = std::filesystem;
+
+inline void WriteText(const fs::path& file, const std::string& text) {
+  fs::create_directories(file.parent_path());
+  std::ofstream(file, std::ios::binary) << text;
+}
+
+inline std::string ReadText(const fs::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+class TempFolder {
+ public:
+  TempFolder() {
+    std::string pattern = (fs::temp_directory_path() / "vbrt-XXXXXX").string();
+    path_ = mkdtemp(pattern.data()) ? fs::path(pattern) : fs::path();
+  }
+  ~TempFolder() {
+    std::error_code ec;
+    fs::remove_all(path_, ec);
+  }
+  TempFolder(const TempFolder&) = delete;
+  TempFolder& operator=(const TempFolder&) = delete;
+  const fs::path& Path() const { return path_; }
+
+ private:
+  fs::path path_;
+};
+
+// Points the registry stand-in at a file of its own for the life of the object.
+class RegistrySandbox {
+ public:
+  RegistrySandbox() : file_(folder_.Path() / "config" / "registry.txt") {
+    if (const char* old = std::getenv("VBRT_REGISTRY")) previous_ = old;
+    setenv("VBRT_REGISTRY", file_.c_str(), 1);
+  }
+  ~RegistrySandbox() {
+    if (previous_) {
+      setenv("VBRT_REGISTRY", previous_->c_str(), 1);
+    } else {
+      unsetenv("VBRT_REGISTRY");
+    }
+  }
+  const fs::path& File() const { return file_; }
+  const fs::path& Folder() const { return folder_.Path(); }
+  void Write(const std::string& text) const { WriteText(file_, text); }
+  // Writes a drive table (and nothing else) into the registry file.
+  void SetDrives(const std::map<char, fs::path>& drives) const {
+    std::string text = "[Drives]\n";
+    for (const auto& [letter, folder] : drives) {
+      text += "\"" + std::string(1, letter) + "\"=\"" + folder.string() + "\"\n";
+    }
+    Write(text);
+  }
+
+ private:
+  TempFolder folder_;
+  fs::path file_;
+  std::optional<std::string> previous_;
+};
+
+// A shell script that writes its own path, its working folder and its
+// arguments, one a line, to record.
+inline void WriteRecorder(const fs::path& script, const fs::path& record) {
+  WriteText(script,
+            "#!/bin/sh\n"
+            "{ printf '%s\\n' \"$0\"; pwd -P; for a in \"$@\"; do printf '%s\\n' \"$a\"; done; } > '" +
+                record.string() + ".tmp' && mv '" + record.string() + ".tmp' '" + record.string() + "'\n");
+  fs::permissions(script, fs::perms::owner_all, fs::perm_options::replace);
+}
+
+// The recorded lines once the recorder has run; nullopt after ten seconds.
+inline std::optional<std::vector<std::string>> WaitForRecord(const fs::path& record) {
+  for (int i = 0; i < 1000; ++i) {
+    if (fs::exists(record)) {
+      std::vector<std::string> lines;
+      std::istringstream in(ReadText(record));
+      for (std::string line; std::getline(in, line);) lines.push_back(line);
+      return lines;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  return std::nullopt;
+}
+
+}  // namespace vbrt_test
