@@ -125,6 +125,8 @@ void OptionButtonArray::Add(int left, int top, int width, int height, const QStr
   buttons_.push_back(std::move(button));
 }
 
+QWidget& OptionButtonArray::Widget(int index) const { return buttons_.at(static_cast<size_t>(index))->Widget(); }
+
 bool OptionButtonArray::Value(int index) const {
   return index >= 0 && index < Count() && buttons_[static_cast<size_t>(index)]->Radio().isChecked();
 }

@@ -66,6 +66,7 @@ class OptionButtonArray {
   ~OptionButtonArray();
   void Add(int left, int top, int width, int height, const QString& caption, bool value = false);
   int Count() const { return static_cast<int>(buttons_.size()); }
+  QWidget& Widget(int index) const;
   bool Value(int index) const;
   // Clicks one button as the user would.
   void Press(int index);

@@ -25,6 +25,7 @@ struct EndProgram {};
 
 std::vector<Form*> all_forms;
 bool program_ended = false;
+QEventLoop* main_loop = nullptr;
 ModalResponder modal_responder;
 std::vector<ModalRecord> modal_log;
 
@@ -94,7 +95,7 @@ void EndNow() {
     f->window_->hide();
     if (f->modal_loop_) f->modal_loop_->quit();
   }
-  QCoreApplication::exit(0);
+  if (main_loop) main_loop->quit();
 }
 
 Form::Form(const QString& caption, int widthTwips, int heightTwips, BorderStyle border)
@@ -138,8 +139,8 @@ void Form::Show(int modal) {
     }
   }
   window_->setWindowModality(modal == vbModal ? Qt::ApplicationModal : Qt::NonModal);
+  if (window_->isVisible()) window_->raise();
   window_->show();
-  window_->raise();
   window_->activateWindow();
   if (modal != vbModal) return;
   QEventLoop loop;
@@ -199,6 +200,15 @@ bool Start(const std::function<void()>& startUp) {
   program_ended = false;
   Dispatch(startUp);
   return !program_ended;
+}
+
+int Run() {
+  if (program_ended) return 0;
+  QEventLoop loop;
+  main_loop = &loop;
+  loop.exec();
+  main_loop = nullptr;
+  return 0;
 }
 
 bool Ended() { return program_ended; }

@@ -79,8 +79,11 @@ void Unload(Form& form);
 int MsgBox(const QString& prompt, int buttons, const QString& title);
 
 // Runs the start-up code and tells whether the program goes on (a form is
-// still loaded) so that the caller enters the event loop.
+// still loaded); Run then turns the event loop until the program ends. Only
+// the runtime's own loops are ended, so an application may start programs
+// one after another.
 bool Start(const std::function<void()>& startUp);
+int Run();
 bool Ended();
 
 // Runs one event handler.

@@ -191,8 +191,14 @@ std::string CurDir(char drive) {
 void ChDrive(std::string_view drive) {
   if (drive.empty()) return;
   char d = static_cast<char>(std::toupper(static_cast<unsigned char>(drive[0])));
-  auto host = std::isalpha(static_cast<unsigned char>(d)) ? HostPath(CurDir(d)) : std::nullopt;
+  if (!std::isalpha(static_cast<unsigned char>(d))) throw RuntimeError(ERR_DEVICE_UNAVAILABLE);
+  // A drive whose remembered folder has gone starts again at its root.
   std::error_code ec;
+  auto host = HostPath(CurDir(d));
+  if (host && !fs::is_directory(*host, ec)) {
+    drive_folders.erase(d);
+    host = HostPath(CurDir(d));
+  }
   if (!host || !fs::is_directory(*host, ec)) throw RuntimeError(ERR_DEVICE_UNAVAILABLE);
   fs::current_path(*host, ec);
   if (ec) throw RuntimeError(ERR_DEVICE_UNAVAILABLE);

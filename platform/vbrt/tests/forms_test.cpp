@@ -4,6 +4,7 @@
 #include <QComboBox>
 #include <QKeyEvent>
 #include <QListWidget>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -222,6 +223,23 @@ TEST_F(FormsTest, DriveFolderAndFileListsBrowseTheMappedDrives) {
 
   Unload(browser);
   fs::current_path(start);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(FormsTest, RunTurnsUntilEndAndLaterModalWindowsStillWork) {
+  Dialog dialog;
+  ASSERT_TRUE(Start([&] { dialog.Show(); }));
+  QTimer::singleShot(0, [&] { dialog.Command2.Press(); });
+  EXPECT_EQ(vbrt::Run(), 0);
+  EXPECT_TRUE(Ended());
+
+  int answered = 0;
+  SetModalResponder([&](const ModalRecord&, QWidget&, Form*) { ++answered; });
+  MsgBox("otra vez", vbOKOnly, "T");
+  EXPECT_EQ(answered, 1);
 }
 
 }  // namespace

@@ -1,0 +1,172 @@
+#include "launchers/arranque.h"
+
+#include <cctype>
+#include <cstring>
+#include <new>
+#include <utility>
+#include <vector>
+
+#include "platform/vbrt/app.h"
+#include "platform/vbrt/errors.h"
+#include "platform/vbrt/paths.h"
+#include "platform/vbrt/process.h"
+#include "platform/vbrt/registry.h"
+#include "platform/vbrt/text.h"
+
+using namespace vbrt;
+
+namespace launchers {
+
+namespace {
+
+constexpr REGSAM ACCESO = KEY_QUERY_VALUE | KEY_SET_VALUE | KEY_CREATE_SUB_KEY |
+                          KEY_ENUMERATE_SUB_KEYS | KEY_NOTIFY | KEY_CREATE_LINK;
+constexpr const char* CLAVE_INSTALACION = "SOFTWARE\\ORVENTA";
+constexpr const char* CLAVE_CD = "SOFTWARE\\ORVENTACD";
+constexpr const char* CLAVE_ORDEN_M = "mfile\\Shell\\open\\command";
+constexpr DWORD LONGITUD_BUFFER = 255;
+constexpr int32_t ERROR_SIN_MEMORIA_OLE = 31001;
+
+// The text stops at its first zero, as the path calls would read it.
+std::string LeerValor(HKEY raiz, const char* clave, const char* valor) {
+  HKEY hClave = 0;
+  if (RegOpenKeyExA(raiz, clave, 0, ACCESO, &hClave) != ERROR_SUCCESS) return "";
+  char buffer[LONGITUD_BUFFER];
+  DWORD longitud = LONGITUD_BUFFER;
+  std::string texto;
+  if (RegQueryValueExA(hClave, valor, nullptr, nullptr, reinterpret_cast<BYTE*>(buffer), &longitud) ==
+          ERROR_SUCCESS &&
+      longitud > 0) {
+    texto.assign(buffer, strnlen(buffer, longitud - 1));
+  }
+  RegCloseKey(hClave);
+  return texto;
+}
+
+void BorrarClave(const char* clave) {
+  HKEY hClave = 0;
+  if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, clave, 0, ACCESO, &hClave) != ERROR_SUCCESS) return;
+  RegCloseKey(hClave);
+  RegDeleteKeyA(HKEY_LOCAL_MACHINE, clave);
+}
+
+// Writes a key afresh with the given text values.
+void ReescribirClave(const char* clave, const std::vector<std::pair<const char*, std::string>>& valores) {
+  BorrarClave(clave);
+  HKEY hClave = 0;
+  DWORD disposicion = 0;
+  if (RegCreateKeyExA(HKEY_LOCAL_MACHINE, clave, 0, nullptr, REG_OPTION_NON_VOLATILE, ACCESO, nullptr,
+                      &hClave, &disposicion) != ERROR_SUCCESS) {
+    return;
+  }
+  for (const auto& [nombre, texto] : valores) {
+    RegSetValueExA(hClave, nombre, 0, REG_SZ, reinterpret_cast<const BYTE*>(texto.c_str()),
+                   static_cast<DWORD>(texto.size() + 1));
+  }
+  RegCloseKey(hClave);
+}
+
+void IniciarMatlab(const std::string& ejecutable, const std::string& carpeta, const std::string& guion) {
+  ChDrive(carpeta);
+  ChDir(carpeta);
+  Shell(ejecutable, {guion});
+}
+
+}  // namespace
+
+std::string InicializarValores() { return LeerValor(HKEY_CLASSES_ROOT, CLAVE_ORDEN_M, nullptr); }
+
+std::string InicializarValoresInstalacion() {
+  std::string directorio = LeerValor(HKEY_LOCAL_MACHINE, CLAVE_INSTALACION, "Directorio");
+  std::string ejecutable = LeerValor(HKEY_LOCAL_MACHINE, CLAVE_INSTALACION, "Ejecutable");
+  if (ejecutable.empty()) return "";
+  return directorio + "\\" + ejecutable;
+}
+
+std::string InicializarValoresInstalacionCD() { return LeerValor(HKEY_LOCAL_MACHINE, CLAVE_CD, "CD"); }
+
+void BorrarValoresInstalacion() {
+  BorrarClave(CLAVE_INSTALACION);
+  BorrarClave(CLAVE_CD);
+}
+
+void GuardarValoresInstalacion(const std::string& directorio, const std::string& ejecutable) {
+  ReescribirClave(CLAVE_INSTALACION, {{"Directorio", directorio}, {"Ejecutable", ejecutable}});
+}
+
+void GuardarUnidadCD(const std::string& unidad) { ReescribirClave(CLAVE_CD, {{"CD", unidad}}); }
+
+std::string CarpetaDeOrden(const std::string& orden) {
+  std::string ruta(Trim(orden));
+  // A quoted program path ends at its closing quote; what follows are arguments.
+  if (ruta.starts_with('"')) {
+    size_t cierre = ruta.find('"', 1);
+    ruta = ruta.substr(1, cierre == std::string::npos ? std::string::npos : cierre - 1);
+  }
+  size_t barra = ruta.rfind('\\');
+  if (barra == std::string::npos || barra == 0) return ruta.substr(0, 1);
+  return ruta.substr(0, barra + 1);
+}
+
+std::optional<int16_t> EjemploDeLineaDeOrdenes(const std::string& linea) {
+  std::string_view texto = Trim(linea);
+  if (texto.size() != 1 || texto[0] < '1' || texto[0] > '8') return std::nullopt;
+  return static_cast<int16_t>(texto[0] - '0');
+}
+
+Resultado SecuenciaArranque(Variante variante, int16_t numEjemplo, const Avisos& avisos) {
+  const std::string n = std::to_string(numEjemplo);
+  std::string base = AppPath();
+  if (variante == Variante::Kadi && !base.empty() &&
+      std::toupper(static_cast<unsigned char>(base[0])) == 'C') {
+    std::string cd = InicializarValoresInstalacionCD();
+    if (cd.empty()) {
+      avisos.PedirUnidadCD();
+      cd = InicializarValoresInstalacionCD();
+    }
+    if (cd.empty()) return Resultado::SinMatlab;
+    base = cd.substr(0, 1) + ":\\Libro\\Tema10";
+  }
+  if (!base.ends_with('\\')) base += '\\';
+  const std::string carpeta =
+      base + (variante == Variante::Kadi ? "ejemplos\\ejemplo" : "libro\\tema10\\ejemplos\\ejemplo") + n;
+  const std::string guion = "ejemplo" + n + ".m";
+
+  int32_t error = 0;
+  try {
+    // A stored executable that has gone is no choice at all, but the user
+    // hears of it when nothing else is found.
+    bool guardadoPerdido = false;
+    const std::string ejecutable = InicializarValoresInstalacion();
+    if (!ejecutable.empty()) {
+      if (FileExists(ejecutable)) {
+        IniciarMatlab(ejecutable, carpeta, guion);
+        return Resultado::MatlabIniciado;
+      }
+      guardadoPerdido = true;
+    }
+    const std::string orden = InicializarValores();
+    if (orden.empty() && !guardadoPerdido) return Resultado::SinMatlab;
+    if (!orden.empty()) {
+      const std::string matlab = CarpetaDeOrden(orden) + "Matlab.exe";
+      if (FileExists(matlab)) {
+        IniciarMatlab(matlab, carpeta, guion);
+        return Resultado::MatlabIniciado;
+      }
+    }
+  } catch (const RuntimeError& e) {
+    error = e.Number;
+  } catch (const std::bad_alloc&) {
+    error = ERR_OUT_OF_MEMORY;
+  }
+
+  if (error == ERR_OUT_OF_MEMORY || error == ERROR_SIN_MEMORIA_OLE) {
+    avisos.Mensaje(MENSAJE_SIN_MEMORIA, TITULO_ERROR);
+    return Resultado::Fallo;
+  }
+  avisos.Mensaje(MENSAJE_NO_ENCONTRADO, TITULO_ERROR);
+  if (variante == Variante::Kadi) BorrarValoresInstalacion();
+  return Resultado::Fallo;
+}
+
+}  // namespace launchers

@@ -1,0 +1,59 @@
+#pragma once
+
+// The launch sequence: find MATLAB (stored choice, then the ".m" open command),
+// make the example's folder current and start MATLAB on the example script.
+// No user interface here: messages and the CD-ROM drive question go through
+// Avisos.
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+
+namespace launchers {
+
+enum class Variante { Kadi, Ejemplos };
+
+struct Compilacion {
+  Variante variante;
+  int16_t ejemplo;  // Kadi builds only
+};
+
+inline constexpr const char* TITULO_ERROR = "ERROR";
+inline constexpr const char* TITULO_ATENCION = "ATENCIÓN";
+inline constexpr const char* MENSAJE_SIN_MEMORIA =
+    "Out of memory, please close other applications and retry. Thank you.\r\n"
+    "No hay suficiente memoria, cierre las demás aplicaciones y vuelva a intentarlo. Gracias.";
+inline constexpr const char* MENSAJE_NO_ENCONTRADO =
+    "No se puede ejecutar el arranque debido a que el programa no encuentra "
+    "el Matlab o los archivos de ejemplo";
+inline constexpr const char* MENSAJE_SELECCIONE_FICHERO = "Debe seleccionar un fichero";
+
+// Registry values; "" when missing, empty or too long.
+std::string InicializarValores();
+std::string InicializarValoresInstalacion();
+std::string InicializarValoresInstalacionCD();
+void BorrarValoresInstalacion();
+void GuardarValoresInstalacion(const std::string& directorio, const std::string& ejecutable);
+void GuardarUnidadCD(const std::string& unidad);
+
+// The folder part of a registered open command, where "Matlab.exe" is looked for.
+std::string CarpetaDeOrden(const std::string& orden);
+
+// The example number on Ejemplos' command line; only 1 to 8 are taken.
+std::optional<int16_t> EjemploDeLineaDeOrdenes(const std::string& linea);
+
+struct Avisos {
+  std::function<void(const std::string& texto, const std::string& titulo)> Mensaje;
+  std::function<void()> PedirUnidadCD;  // shows the CD-ROM drive form modally
+};
+
+enum class Resultado {
+  MatlabIniciado,  // the program ends now
+  SinMatlab,       // nothing to start and nothing said
+  Fallo,           // reported to the user
+};
+
+Resultado SecuenciaArranque(Variante variante, int16_t numEjemplo, const Avisos& avisos);
+
+}  // namespace launchers

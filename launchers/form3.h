@@ -1,0 +1,24 @@
+#pragma once
+
+// "Unidad de CD-ROM" (Kadi builds): asks once for the drive of the course
+// medium and stores it.
+
+#include "platform/vbrt/controls.h"
+#include "platform/vbrt/forms.h"
+
+namespace launchers {
+
+class Form3 : public vbrt::Form {
+ public:
+  Form3();
+
+  vbrt::Label Label1;
+  vbrt::DriveListBox Drive1;
+  vbrt::CommandButton Command1;
+  vbrt::CommandButton Command2;
+
+ private:
+  void Command1_Click();
+};
+
+}  // namespace launchers

@@ -1,0 +1,384 @@
+#include <QImage>
+#include <QWidget>
+
+#include <gtest/gtest.h>
+
+#include "launchers/arranque.h"
+#include "launchers/dibujos.h"
+#include "launchers/programa.h"
+#include "platform/vbrt/app.h"
+#include "platform/vbrt/forms.h"
+#include "platform/vbrt/paths.h"
+#include "platform/vbrt/tests/test_support.h"
+
+using namespace launchers;
+using namespace vbrt;
+namespace fs = std::filesystem;
+using vbrt_test::WriteRecorder;
+using vbrt_test::WriteText;
+
+namespace {
+
+const Compilacion EJEMPLOS{Variante::Ejemplos, 0};
+
+Compilacion Kadi(int16_t n) { return {Variante::Kadi, n}; }
+
+std::string Escapar(const std::string& texto) {
+  std::string out;
+  for (char ch : texto) {
+    if (ch == '\\' || ch == '"') out += '\\';
+    out += ch;
+  }
+  return out;
+}
+
+std::string Asociacion(const std::string& orden) {
+  return "[HKEY_CLASSES_ROOT\\mfile\\Shell\\open\\command]\n@=\"" + Escapar(orden) + "\"\n";
+}
+
+std::string Instalacion(const std::string& directorio, const std::string& ejecutable) {
+  return "[HKEY_LOCAL_MACHINE\\SOFTWARE\\ORVENTA]\n\"Directorio\"=\"" + Escapar(directorio) +
+         "\"\n\"Ejecutable\"=\"" + Escapar(ejecutable) + "\"\n";
+}
+
+std::string UnidadCD(const std::string& cd) {
+  return "[HKEY_LOCAL_MACHINE\\SOFTWARE\\ORVENTACD]\n\"CD\"=\"" + Escapar(cd) + "\"\n";
+}
+
+// Drives: C holds a launcher folder (so the Kadi builds ask for the CD-ROM
+// drive), D is the course medium, E holds MATLAB and launchers off drive C.
+class LanzadorTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    const fs::path raiz = sandbox.Folder();
+    c = raiz / "c";
+    d = raiz / "d";
+    e = raiz / "e";
+    registro = raiz / "registro";
+    matlab = e / "Matlab" / "Bin" / "matlab.exe";
+    WriteRecorder(matlab, registro);
+    fs::create_directories(c / "Programas");
+    fs::create_directories(e / "Kadi");
+    fs::create_directories(e / "Ejemplos");
+    for (int n = 1; n <= 8; ++n) {
+      fs::create_directories(e / "Kadi" / "ejemplos" / ("ejemplo" + std::to_string(n)));
+      fs::create_directories(e / "Ejemplos" / "Libro" / "Tema10" / "Ejemplos" / ("Ejemplo" + std::to_string(n)));
+      fs::create_directories(d / "LIBRO" / "tema10" / "ejemplos" / ("ejemplo" + std::to_string(n)));
+    }
+    unidades = "[Drives]\n\"C\"=\"" + c.string() + "\"\n\"D\"=\"" + d.string() + "\"\n\"E\"=\"" + e.string() + "\"\n";
+    Registro("");
+    ChDrive("C");
+    ChDir("C:\\");
+    ClearModalLog();
+    SetModalResponder([](const ModalRecord&, QWidget&, Form*) {});
+  }
+  void TearDown() override {
+    SetModalResponder(nullptr);
+    programa.reset();
+    fs::current_path(inicio);
+  }
+
+  void Registro(const std::string& claves) { sandbox.Write(unidades + claves); }
+
+  // Starts a build from a program folder; true while the program goes on.
+  bool Arrancar(const Compilacion& compilacion, const fs::path& carpeta, const std::string& linea = "") {
+    SetProgram(carpeta, linea);
+    programa = std::make_unique<Programa>(compilacion);
+    return Start([this] { programa->Arrancar(); });
+  }
+
+  // MATLAB's record: its path, its working folder and its argument.
+  void EsperarMatlab(const fs::path& ejecutable, const fs::path& carpeta, const std::string& guion) {
+    auto lineas = vbrt_test::WaitForRecord(registro);
+    ASSERT_TRUE(lineas.has_value()) << "MATLAB was not started";
+    EXPECT_EQ(*lineas, (std::vector<std::string>{ejecutable.string(), fs::canonical(carpeta).string(), guion}));
+  }
+
+  std::vector<QString> Mensajes() const {
+    std::vector<QString> textos;
+    for (const ModalRecord& r : ModalLog()) textos.push_back(r.form ? "form:" + r.caption : r.text);
+    return textos;
+  }
+
+  void EsperarFallo() const {
+    ASSERT_EQ(ModalLog().size(), 1u);
+    EXPECT_EQ(ModalLog()[0].text.toStdString(), MENSAJE_NO_ENCONTRADO);
+    EXPECT_EQ(ModalLog()[0].caption, "ERROR");
+    EXPECT_EQ(ModalLog()[0].style, vbInformation);
+  }
+
+  const fs::path inicio = fs::current_path();
+  vbrt_test::RegistrySandbox sandbox;
+  fs::path c, d, e, registro, matlab;
+  std::string unidades;
+  std::unique_ptr<Programa> programa;
+};
+
+class KadiTest : public LanzadorTest, public ::testing::WithParamInterface<int> {};
+
+TEST_P(KadiTest, StartsItsOwnExampleWithTheStoredMatlab) {
+  const int n = GetParam();
+  Registro(Instalacion("E:\\Matlab\\Bin", "matlab.exe"));
+  EXPECT_FALSE(Arrancar(Kadi(static_cast<int16_t>(n)), e / "Kadi", "5 ignorada"));
+  EXPECT_TRUE(Ended());
+  EXPECT_TRUE(ModalLog().empty());
+  EsperarMatlab(matlab, e / ("Kadi/ejemplos/ejemplo" + std::to_string(n)), "ejemplo" + std::to_string(n) + ".m");
+}
+
+INSTANTIATE_TEST_SUITE_P(Kadi1a8, KadiTest, ::testing::Range(1, 9));
+
+TEST_F(LanzadorTest, EjemplosStartsTheExampleOfItsCommandLineBelowItsFolder) {
+  Registro(Instalacion("E:\\Matlab\\Bin", "matlab.exe"));
+  EXPECT_FALSE(Arrancar(EJEMPLOS, e / "Ejemplos", "3"));
+  EsperarMatlab(matlab, e / "Ejemplos/Libro/Tema10/Ejemplos/Ejemplo3", "ejemplo3.m");
+}
+
+TEST_F(LanzadorTest, EjemplosTakesOnlyOneToEightFromItsCommandLine) {
+  for (const char* linea : {"0", "9", "texto", "", "-3", "3.5", "38"}) {
+    ClearModalLog();
+    EXPECT_TRUE(Arrancar(EJEMPLOS, e / "Ejemplos", linea)) << linea;
+    EXPECT_TRUE(programa->form2.Visible()) << linea;
+    EXPECT_FALSE(programa->form1.Loaded()) << linea;
+    EXPECT_TRUE(ModalLog().empty()) << linea;
+  }
+  EXPECT_FALSE(fs::exists(registro));
+}
+
+TEST_F(LanzadorTest, TheOpenCommandForMFilesGivesMatlabsFolder) {
+  const std::pair<const char*, const char*> ordenes[] = {
+      {"\"E:\\Matlab\\Bin\\matlab.exe\" %1", "E:\\Matlab\\Bin\\"},
+      {"  E:\\MATLAB\\BIN\\Matlab.exe %1 ", "E:\\MATLAB\\BIN\\"},
+      {"\"E:\\Matlab\\Bin\\Matlab.exe\" -r \"run('C:\\x\\y.m')\"", "E:\\Matlab\\Bin\\"},
+      {"\"C:\\Program Files\\MATLAB\\bin\\matlab.exe\"", "C:\\Program Files\\MATLAB\\bin\\"},
+      {"matlab %1", "m"},
+      {"\\matlab", "\\"},
+      {"", ""},
+  };
+  for (const auto& [orden, carpeta] : ordenes) EXPECT_EQ(CarpetaDeOrden(orden), carpeta) << orden;
+
+  Registro(Asociacion("\"E:\\Matlab\\Bin\\matlab.exe\" %1"));
+  EXPECT_FALSE(Arrancar(Kadi(4), e / "Kadi"));
+  EsperarMatlab(matlab, e / "Kadi/ejemplos/ejemplo4", "ejemplo4.m");
+}
+
+TEST_F(LanzadorTest, NoMatlabAnywhereShowsTheLocationFormWithoutAMessage) {
+  EXPECT_TRUE(Arrancar(Kadi(2), e / "Kadi"));
+  EXPECT_TRUE(programa->form1.Visible());
+  EXPECT_FALSE(programa->form2.Loaded());
+  EXPECT_TRUE(ModalLog().empty());
+
+  // Aceptar with no file chosen only asks for one.
+  programa->form1.Command1.Press();
+  ASSERT_EQ(ModalLog().size(), 1u);
+  EXPECT_EQ(ModalLog()[0].text, "Debe seleccionar un fichero");
+  EXPECT_EQ(ModalLog()[0].caption, QString::fromUtf8("ATENCIÓN"));
+  EXPECT_EQ(ModalLog()[0].style, vbInformation);
+  EXPECT_EQ(InicializarValoresInstalacion(), "");
+  EXPECT_TRUE(programa->form1.Visible());
+
+  // The user picks the executable: it is stored and MATLAB starts.
+  Form1& f = programa->form1;
+  f.Drive1.SetDrive("e");
+  f.Dir1.SetPath("E:\\matlab\\bin");
+  ASSERT_EQ(f.File1.ListCount(), 1);
+  f.File1.SetListIndex(0);
+  f.Command1.Press();
+  EXPECT_TRUE(Ended());
+  EXPECT_EQ(InicializarValoresInstalacion(), "E:\\matlab\\bin\\matlab.exe");
+  EsperarMatlab(matlab, e / "Kadi/ejemplos/ejemplo2", "ejemplo2.m");
+}
+
+TEST_F(LanzadorTest, CancelarOnTheLocationFormEndsTheProgram) {
+  EXPECT_TRUE(Arrancar(Kadi(2), e / "Kadi"));
+  programa->form1.Command2.Press();
+  EXPECT_TRUE(Ended());
+  EXPECT_FALSE(programa->form1.Window().isVisible());
+}
+
+TEST_F(LanzadorTest, AMissingExampleFolderIsReportedAndKadiForgetsItsSettings) {
+  fs::remove_all(e / "Kadi/ejemplos/ejemplo6");
+  Registro(Instalacion("E:\\Matlab\\Bin", "matlab.exe") + UnidadCD("d:"));
+  EXPECT_TRUE(Arrancar(Kadi(6), e / "Kadi"));
+  EsperarFallo();
+  EXPECT_TRUE(programa->form1.Visible());
+  EXPECT_EQ(InicializarValoresInstalacion(), "");
+  EXPECT_EQ(InicializarValoresInstalacionCD(), "");
+  EXPECT_FALSE(fs::exists(registro));
+
+  // Ejemplos keeps them.
+  fs::remove_all(e / "Ejemplos/Libro/Tema10/Ejemplos/Ejemplo6");
+  Registro(Instalacion("E:\\Matlab\\Bin", "matlab.exe"));
+  ClearModalLog();
+  EXPECT_TRUE(Arrancar(EJEMPLOS, e / "Ejemplos", "6"));
+  EsperarFallo();
+  EXPECT_TRUE(programa->form1.Visible());
+  EXPECT_TRUE(programa->form2.Visible());
+  EXPECT_EQ(InicializarValoresInstalacion(), "E:\\Matlab\\Bin\\matlab.exe");
+}
+
+TEST_F(LanzadorTest, AStoredMatlabThatIsGoneFallsBackToTheOpenCommand) {
+  Registro(Instalacion("E:\\Viejo", "matlab.exe") + Asociacion("E:\\Matlab\\Bin\\matlab.exe %1"));
+  EXPECT_FALSE(Arrancar(Kadi(1), e / "Kadi"));
+  EsperarMatlab(matlab, e / "Kadi/ejemplos/ejemplo1", "ejemplo1.m");
+}
+
+TEST_F(LanzadorTest, AStoredMatlabThatIsGoneIsReportedWhenNothingElseIsFound) {
+  Registro(Instalacion("E:\\Viejo", "matlab.exe") + UnidadCD("d:"));
+  EXPECT_TRUE(Arrancar(Kadi(1), e / "Kadi"));
+  EsperarFallo();
+  EXPECT_TRUE(programa->form1.Visible());
+  EXPECT_EQ(InicializarValoresInstalacion(), "");
+  EXPECT_EQ(InicializarValoresInstalacionCD(), "");
+}
+
+TEST_F(LanzadorTest, AnOpenCommandWithoutMatlabBesideItIsReported) {
+  Registro(Asociacion("\"E:\\Otro\\programa.exe\" %1"));
+  EXPECT_TRUE(Arrancar(Kadi(1), e / "Kadi"));
+  EsperarFallo();
+}
+
+TEST_F(LanzadorTest, BlanksAndShellCharactersInTheStoredPathAreOnlyPartOfTheName) {
+  const fs::path raro = e / "Mat lab;$(touch hecho)&" / "matlab.exe";
+  WriteRecorder(raro, registro);
+  Registro(Instalacion("E:\\Mat lab;$(touch hecho)&", "matlab.exe"));
+  EXPECT_FALSE(Arrancar(Kadi(7), e / "Kadi"));
+  EsperarMatlab(raro, e / "Kadi/ejemplos/ejemplo7", "ejemplo7.m");
+  EXPECT_FALSE(fs::exists(e / "Kadi/ejemplos/ejemplo7/hecho"));
+}
+
+TEST_F(LanzadorTest, KadiOnDriveCAsksForTheCdRomDriveAndStoresIt) {
+  Registro(Instalacion("E:\\Matlab\\Bin", "matlab.exe"));
+  SetModalResponder([](const ModalRecord& r, QWidget&, Form* form) {
+    ASSERT_EQ(r.caption, "Unidad de CD-ROM");
+    auto* form3 = dynamic_cast<Form3*>(form);
+    ASSERT_NE(form3, nullptr);
+    form3->Drive1.SetDrive("d");
+    form3->Command1.Press();
+  });
+  EXPECT_FALSE(Arrancar(Kadi(2), c / "Programas"));
+  EXPECT_EQ(Mensajes(), std::vector<QString>{"form:Unidad de CD-ROM"});
+  EXPECT_EQ(InicializarValoresInstalacionCD(), "d: [" + d.string() + "]");
+  EsperarMatlab(matlab, d / "LIBRO/tema10/ejemplos/ejemplo2", "ejemplo2.m");
+
+  // Once stored, the drive is not asked for again.
+  fs::remove(registro);
+  ClearModalLog();
+  EXPECT_FALSE(Arrancar(Kadi(3), c / "Programas"));
+  EXPECT_TRUE(ModalLog().empty());
+  EsperarMatlab(matlab, d / "LIBRO/tema10/ejemplos/ejemplo3", "ejemplo3.m");
+}
+
+TEST_F(LanzadorTest, CancelarOnTheCdRomFormEndsWithoutStoringAnything) {
+  Registro(Instalacion("E:\\Matlab\\Bin", "matlab.exe"));
+  SetModalResponder([](const ModalRecord&, QWidget&, Form* form) { dynamic_cast<Form3&>(*form).Command2.Press(); });
+  EXPECT_FALSE(Arrancar(Kadi(2), c / "Programas"));
+  EXPECT_TRUE(Ended());
+  EXPECT_EQ(InicializarValoresInstalacionCD(), "");
+  EXPECT_FALSE(fs::exists(registro));
+
+  // Closing it instead leaves the location form, and nothing is said.
+  ClearModalLog();
+  SetModalResponder([](const ModalRecord&, QWidget&, Form*) {});
+  EXPECT_TRUE(Arrancar(Kadi(2), c / "Programas"));
+  EXPECT_EQ(Mensajes(), std::vector<QString>{"form:Unidad de CD-ROM"});
+  EXPECT_TRUE(programa->form1.Visible());
+  EXPECT_FALSE(fs::exists(registro));
+}
+
+TEST_F(LanzadorTest, EjemplosNeverAsksForACdRomDrive) {
+  fs::create_directories(c / "Programas/libro/tema10/ejemplos/ejemplo5");
+  Registro(Instalacion("E:\\Matlab\\Bin", "matlab.exe"));
+  EXPECT_FALSE(Arrancar(EJEMPLOS, c / "Programas", "5"));
+  EXPECT_TRUE(ModalLog().empty());
+  EsperarMatlab(matlab, c / "Programas/libro/tema10/ejemplos/ejemplo5", "ejemplo5.m");
+}
+
+TEST_F(LanzadorTest, TheChooserShowsEachDiagramAndStartsTheChosenExample) {
+  Registro(Instalacion("E:\\Matlab\\Bin", "matlab.exe"));
+  ASSERT_TRUE(Arrancar(EJEMPLOS, e / "Ejemplos"));
+  Form2& f = programa->form2;
+  EXPECT_TRUE(f.Option1.Value(0));
+  EXPECT_EQ(f.Picture1.Picture().toImage(), f.Image2[0]->Picture().toImage());
+  f.Option1.Press(4);
+  EXPECT_EQ(f.Picture1.Picture().toImage(), f.Image2[4]->Picture().toImage());
+  f.Option1.Press(5);
+  f.Command1.Press();
+  EXPECT_TRUE(Ended());
+  EsperarMatlab(matlab, e / "Ejemplos/Libro/Tema10/Ejemplos/Ejemplo6", "ejemplo6.m");
+}
+
+TEST_F(LanzadorTest, TheChooserStartsExampleOneWhenNothingElseIsChosen) {
+  Registro(Instalacion("E:\\Matlab\\Bin", "matlab.exe"));
+  ASSERT_TRUE(Arrancar(EJEMPLOS, e / "Ejemplos"));
+  programa->form2.Command1.Press();
+  EsperarMatlab(matlab, e / "Ejemplos/Libro/Tema10/Ejemplos/Ejemplo1", "ejemplo1.m");
+}
+
+TEST_F(LanzadorTest, AfterAFailedStartTheChooserOnlyShowsTheLocationFormAgain) {
+  ASSERT_TRUE(Arrancar(EJEMPLOS, e / "Ejemplos", "3"));
+  EXPECT_TRUE(programa->form1.Visible());
+  EXPECT_TRUE(programa->form2.Visible());
+  programa->form1.Hide();
+  programa->form2.Option1.Press(6);
+  programa->form2.Command1.Press();
+  EXPECT_TRUE(programa->form1.Visible());
+  EXPECT_TRUE(ModalLog().empty());
+
+  // The new number counts once the user confirms an executable.
+  Form1& f = programa->form1;
+  f.Drive1.SetDrive("e");
+  f.Dir1.SetPath("E:\\Matlab\\Bin");
+  f.File1.SetListIndex(0);
+  f.Command1.Press();
+  EsperarMatlab(matlab, e / "Ejemplos/Libro/Tema10/Ejemplos/Ejemplo7", "ejemplo7.m");
+}
+
+TEST_F(LanzadorTest, RegistryTextsFitIn254CharactersAndEmptyValuesReadAsEmpty) {
+  const std::string largo254(254, 'a');
+  const std::string largo255(255, 'a');
+  struct Caso {
+    std::string valor;
+    std::string leido;
+  };
+  for (const Caso& caso : {Caso{largo254, largo254}, Caso{largo255, ""}, Caso{"", ""}}) {
+    Registro(Instalacion("E:\\M", caso.valor) + UnidadCD(caso.valor) + Asociacion(caso.valor));
+    EXPECT_EQ(InicializarValoresInstalacionCD(), caso.leido) << caso.valor.size();
+    EXPECT_EQ(InicializarValores(), caso.leido) << caso.valor.size();
+    EXPECT_EQ(InicializarValoresInstalacion(), caso.leido.empty() ? "" : "E:\\M\\" + caso.leido);
+  }
+  // Written with no bytes at all.
+  Registro("[HKEY_LOCAL_MACHINE\\SOFTWARE\\ORVENTACD]\n\"CD\"=hex(1):\n");
+  EXPECT_EQ(InicializarValoresInstalacionCD(), "");
+  // Only Directorio missing.
+  Registro("[HKEY_LOCAL_MACHINE\\SOFTWARE\\ORVENTA]\n\"Ejecutable\"=\"m.exe\"\n");
+  EXPECT_EQ(InicializarValoresInstalacion(), "\\m.exe");
+}
+
+TEST_F(LanzadorTest, FormsRenderAsDesigned) {
+  const fs::path salida = inicio / "launcher_forms";
+  fs::create_directories(salida);
+  EXPECT_TRUE(Arrancar(EJEMPLOS, e / "Ejemplos", "2"));
+  Form1& f1 = programa->form1;
+  f1.Drive1.SetDrive("e");
+  f1.Dir1.SetPath("E:\\Matlab\\Bin");
+  f1.File1.SetListIndex(0);
+  EXPECT_EQ(f1.Window().size(), QSize(376, 259));
+  EXPECT_TRUE(f1.Window().grab().save(QString::fromStdString((salida / "form1.png").string())));
+  Form2& f2 = programa->form2;
+  EXPECT_EQ(f2.Window().size(), QSize(428, 411));
+  for (int i = 0; i < NUM_EJEMPLOS; ++i) {
+    f2.Option1.Press(i);
+    QImage imagen = f2.Window().grab().toImage();
+    EXPECT_FALSE(imagen.isNull());
+    EXPECT_TRUE(imagen.save(QString::fromStdString((salida / ("form2_" + std::to_string(i + 1) + ".png")).string())));
+  }
+  EXPECT_TRUE(DibujoEjemplo(8).isNull());
+
+  Form3 f3;
+  f3.Show();
+  EXPECT_EQ(f3.Window().size(), QSize(312, 98));
+  EXPECT_TRUE(f3.Window().grab().save(QString::fromStdString((salida / "form3.png").string())));
+  Unload(f3);
+}
+
+}  // namespace
