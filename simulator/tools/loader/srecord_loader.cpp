@@ -1,0 +1,111 @@
+#include "simulator/tools/loader/srecord_loader.h"
+
+#include <cstdio>
+#include <string>
+
+#include "simulator/core/debug_access.h"
+
+namespace {
+
+const char* const LOAD_ERROR_MESSAGES[] = {
+    "No error",
+    "The specified file could not be loaded.",
+    "This file does not contain a MC68000 program.",
+    "This program contains an unrecognised S-Record.",
+    "The length field of this S-Record does not match the true length.",
+    "The checksum of this S-Record is incorrect.",
+};
+
+// Bytes of the address field by record type; 0 marks the types refused.
+constexpr size_t ADDRESS_WIDTH[10] = {2, 2, 3, 4, 0, 2, 0, 4, 3, 2};
+
+uint32_t HexDigit(char c) {
+  if (c >= '0' && c <= '9') return static_cast<uint32_t>(c - '0');
+  if (c >= 'A' && c <= 'F') return static_cast<uint32_t>(c - 'A' + 10);
+  if (c >= 'a' && c <= 'f') return static_cast<uint32_t>(c - 'a' + 10);
+  return 0;
+}
+
+uint8_t HexByte(const char* text) { return static_cast<uint8_t>(ParseHexField(text, 2)); }
+
+}  // namespace
+
+uint32_t ParseHexField(const char* text, size_t length) {
+  uint32_t value = 0;
+  for (size_t i = 0; i < length; ++i) value = value << 4 | HexDigit(text[i]);
+  return value;
+}
+
+const char* LoadErrorText(int32_t code) {
+  if (code < LOAD_OK || code > LOAD_BAD_CHECKSUM) return "";
+  return LOAD_ERROR_MESSAGES[code];
+}
+
+int32_t ParseSrecord(const char* line, size_t length) {
+  if (length < 1 || line[0] != 'S') return LOAD_NOT_A_PROGRAM;
+  if (length < 2 || line[1] < '0' || line[1] > '9' || ADDRESS_WIDTH[line[1] - '0'] == 0) return LOAD_UNKNOWN_RECORD;
+  const int type = line[1] - '0';
+  const size_t width = ADDRESS_WIDTH[type];
+  if (length < 4) return LOAD_BAD_LENGTH;
+  const size_t count = ParseHexField(line + 2, 2);
+  // A record too short for its address and checksum is refused before any of
+  // its fields is read.
+  if (count != (length - 4) / 2 || count < width + 1) return LOAD_BAD_LENGTH;
+
+  const char* field = line + 4;
+  const uint32_t address = ParseHexField(field, 2 * width);
+  uint32_t sum = static_cast<uint32_t>(count);
+  for (size_t i = 0; i < width; ++i) sum += HexByte(field + 2 * i);
+  field += 2 * width;
+
+  const bool carriesData = type <= 3;
+  const size_t dataCount = carriesData ? count - width - 1 : 0;
+  uint8_t data[256];
+  for (size_t i = 0; i < dataCount; ++i) sum += data[i] = HexByte(field + 2 * i);
+  field += 2 * dataCount;
+  if (HexByte(field) != static_cast<uint8_t>(~sum)) return LOAD_BAD_CHECKSUM;
+
+  if (type >= 1 && type <= 3) {
+    // Bytes past the 32-bit address space are dropped like bytes above RAM.
+    for (size_t i = 0; i < dataCount; ++i) {
+      const uint64_t target = uint64_t{address} + i;
+      if (target <= 0xFFFFFFFFu) MemPokeByte(static_cast<uint32_t>(target), data[i]);
+    }
+  }
+  return LOAD_OK;
+}
+
+int32_t LoadSrecordFile(const char* path) {
+  if (!path) return LOAD_CANNOT_OPEN;
+  FILE* file = std::fopen(path, "rb");
+  if (!file) return LOAD_CANNOT_OPEN;
+
+  // Lines end in LF or CR LF; the last one may have no line end at all. A line
+  // longer than any record can be is refused without being kept in full.
+  int32_t result = LOAD_OK;
+  std::string line;
+  bool tooLong = false;
+  bool pending = false;
+  auto finishLine = [&]() {
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    tooLong = tooLong || line.size() > SRECORD_MAX_LINE;
+    result = tooLong ? LOAD_BAD_LENGTH : ParseSrecord(line.c_str(), line.size());
+    line.clear();
+    tooLong = pending = false;
+  };
+  for (int c; result == LOAD_OK && (c = std::fgetc(file)) != EOF;) {
+    pending = true;
+    if (c == '\n') {
+      finishLine();
+    } else if (line.size() <= SRECORD_MAX_LINE) {
+      line.push_back(static_cast<char>(c));
+    } else {
+      tooLong = true;
+    }
+  }
+  if (result == LOAD_OK && pending) finishLine();
+  // A folder opens on this system but cannot be read: it is no loadable file.
+  if (result == LOAD_OK && std::ferror(file)) result = LOAD_CANNOT_OPEN;
+  std::fclose(file);
+  return result;
+}

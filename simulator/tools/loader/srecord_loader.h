@@ -1,0 +1,34 @@
+#pragma once
+// Reads a program file of Motorola S-records into simulated RAM through the
+// debugger's pokes. No register is set: starting the program is the caller's.
+
+#include <cstddef>
+#include <cstdint>
+
+enum LoadResult : int32_t {
+  LOAD_OK = 0,
+  LOAD_CANNOT_OPEN = 1,
+  LOAD_NOT_A_PROGRAM = 2,
+  LOAD_UNKNOWN_RECORD = 3,
+  LOAD_BAD_LENGTH = 4,
+  LOAD_BAD_CHECKSUM = 5,
+};
+
+// Longest record line, line end excluded.
+constexpr size_t SRECORD_MAX_LINE = 510;
+
+// 0 when every record was accepted (an empty file too), 1 when the file
+// cannot be opened, else the code of the first record refused; the records
+// before it stay loaded.
+int32_t LoadSrecordFile(const char* path);
+
+// Checks one record given without its line end and, for S1 to S3, pokes its
+// data bytes. Returns 0 or 2 to 5.
+int32_t ParseSrecord(const char* line, size_t length);
+
+// Each character is one hexadecimal digit position; characters that are not
+// hexadecimal digits count as 0.
+uint32_t ParseHexField(const char* text, size_t length);
+
+// The message for a result code; an empty text for a code outside 0 to 5.
+const char* LoadErrorText(int32_t code);
