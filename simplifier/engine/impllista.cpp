@@ -185,15 +185,9 @@ TListaImp& TListaImp::operator=(const TListaImp& otra)
 
 void TListaImp::CambiarCapacidad(int32_t delta)
 {
-    const int64_t nueva = int64_t{Capacidad} + delta;
-    if (nueva < NumElementos || nueva > INT32_MAX)
+    if (!CambiarArreglo(Elementos, NumElementos, Capacidad, delta))
         throw "TListaImp::CambiarCapacidad::La nueva capacidad no es suficiente para almacenar el "
               "contenido actual de la lista. ";
-    auto elementos = std::make_unique<std::unique_ptr<TImplicante>[]>(static_cast<size_t>(nueva));
-    for (int32_t i = 0; i < NumElementos; ++i)
-        elementos[i] = std::move(Elementos[i]);
-    Elementos = std::move(elementos);
-    Capacidad = static_cast<int32_t>(nueva);
 }
 
 TImplicante* TListaImp::operator()(int32_t i) const

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <climits>
 #include <memory>
 #include <utility>
 
@@ -53,6 +54,22 @@ public:
 
 TqzString operator+(const TqzString& a, const TqzString& b);
 
+// Resizes an owned array by delta slots, keeping its first numElementos;
+// false, with nothing changed, when they would not fit.
+template <typename T>
+bool CambiarArreglo(std::unique_ptr<T[]>& elementos, int32_t numElementos, int32_t& capacidad, int32_t delta)
+{
+    const int64_t nueva = int64_t{capacidad} + delta;
+    if (nueva < numElementos || nueva > INT32_MAX)
+        return false;
+    auto nuevos = std::make_unique<T[]>(static_cast<size_t>(nueva));
+    for (int32_t i = 0; i < numElementos; ++i)
+        nuevos[i] = std::move(elementos[i]);
+    elementos = std::move(nuevos);
+    capacidad = static_cast<int32_t>(nueva);
+    return true;
+}
+
 template <typename T>
 class TLista {
 public:
@@ -76,15 +93,9 @@ public:
 
     void CambiarCapacidad(int32_t delta)
     {
-        const int64_t nueva = int64_t{Capacidad} + delta;
-        if (nueva < NumElementos || nueva > INT32_MAX)
+        if (!CambiarArreglo(Elementos, NumElementos, Capacidad, delta))
             throw TExcStd(501, "TLista:CambiarCapacidad->La nueva capacidad no es suficiente para "
                                "almacenar el contenido actual de la lista");
-        auto elementos = std::make_unique<T[]>(static_cast<size_t>(nueva));
-        for (int32_t i = 0; i < NumElementos; ++i)
-            elementos[i] = std::move(Elementos[i]);
-        Elementos = std::move(elementos);
-        Capacidad = static_cast<int32_t>(nueva);
     }
 
     T& operator()(int32_t i)

@@ -1,14 +1,13 @@
 #include "simplifier/engine/quinemccluskeyalg.h"
 #include "simplifier/engine/tests/ayuda_test.h"
+#include "simplifier/engine/tests/carpetatemporal.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <initializer_list>
 #include <random>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -17,17 +16,6 @@ namespace {
 namespace fs = std::filesystem;
 
 using Motor = int (*)(const TFunLogicaCan&, TListaImp&, const char*, bool, TProgresoQMC*);
-
-std::vector<std::string> Textos(const TListaImp& lista)
-{
-    std::vector<std::string> textos;
-    TqzString s;
-    for (int32_t i = 1; i <= lista.NumElementos; ++i) {
-        lista(i)->Texto(s);
-        textos.push_back(s.Cadena());
-    }
-    return textos;
-}
 
 // Every call, in order, as one line of UTF-8 text.
 class TRegistro : public TProgresoQMC {
@@ -40,37 +28,24 @@ public:
     void MostrarIteracion(int etapa, const TListaImp& lista, const TqzString& titulo) override
     {
         std::string linea = "I " + std::to_string(etapa) + " " + Utf8(titulo) + ":";
-        for (const std::string& t : Textos(lista))
+        for (const std::string& t : TextosDeLista(lista))
             linea += " " + t;
         llamadas.push_back(linea);
     }
     std::vector<std::string> llamadas;
 };
 
-TFunLogicaCan Funcion(int numVar, std::initializer_list<int> minterminos, std::initializer_list<int> indiferencias = {})
+// Variables A, B, C, ...
+TFunLogicaCan Funcion(int numVar, const std::vector<int>& minterminos, const std::vector<int>& indiferencias = {})
 {
-    TFunLogicaCan f(0);
-    f.CambiarNumVar(numVar);
-    for (int i = 1; i <= numVar; ++i)
-        f.CambiarNombreVar(TqzString(std::string(1, static_cast<char>('A' + i - 1)).c_str()), i);
-    f.Nombre = "F";
-    for (int m : minterminos)
-        f.AgregarMinterm(m);
-    for (int d : indiferencias)
-        f.AgregarIndiferencia(d);
-    return f;
+    std::vector<std::string> letras;
+    for (int i = 0; i < numVar; ++i)
+        letras.push_back(std::string(1, static_cast<char>('A' + i)));
+    return FuncionDe(letras, minterminos, indiferencias);
 }
 
 class QuineMcCluskeyTest : public ::testing::TestWithParam<Motor> {
 protected:
-    void SetUp() override
-    {
-        std::string plantilla = (fs::temp_directory_path() / "simp_qmc_XXXXXX").string();
-        ASSERT_NE(mkdtemp(plantilla.data()), nullptr);
-        carpeta_ = plantilla;
-    }
-    void TearDown() override { fs::remove_all(carpeta_); }
-
     std::string Log() const { return (carpeta_ / "QMcCluskeyAlg.txt").string(); }
 
     std::vector<std::string> Minimizar(const TFunLogicaCan& f, bool sumaProductos = true,
@@ -78,7 +53,7 @@ protected:
     {
         TListaImp resultado;
         EXPECT_EQ(GetParam()(f, resultado, Log().c_str(), sumaProductos, progreso), 1);
-        return Textos(resultado);
+        return TextosDeLista(resultado);
     }
 
     std::vector<std::string> LineasLog() const
@@ -90,7 +65,8 @@ protected:
         return lineas;
     }
 
-    fs::path carpeta_;
+    CarpetaTemporal temporal_;
+    const fs::path carpeta_ = temporal_.Ruta();
 };
 
 TEST_P(QuineMcCluskeyTest, TwoVariableLogLineByLine)
@@ -242,14 +218,6 @@ INSTANTIATE_TEST_SUITE_P(Motores, QuineMcCluskeyTest,
                          ::testing::Values(&QuineMcCluskey, &QuineMcCluskeyReferencia),
                          [](const auto& info) { return info.index == 0 ? "Rapido" : "Referencia"; });
 
-std::string Leer(const fs::path& ruta)
-{
-    std::ifstream entrada(ruta, std::ios::binary);
-    std::ostringstream contenido;
-    contenido << entrada.rdbuf();
-    return contenido.str();
-}
-
 // The fast run must match the pairwise one byte for byte: log, result and
 // every progress call.
 class Diferencial : public QuineMcCluskeyTest {};
@@ -284,8 +252,8 @@ TEST_F(Diferencial, FastRunMatchesThePairwiseRun)
         ASSERT_EQ(QuineMcCluskey(f, rapido, logRapido.c_str(), sumaProductos, &registroRapido), 1);
         ASSERT_EQ(QuineMcCluskeyReferencia(f, referencia, logReferencia.c_str(), sumaProductos, &registroReferencia),
                   1);
-        ASSERT_EQ(Leer(logRapido), Leer(logReferencia)) << "case " << caso;
-        ASSERT_EQ(Textos(rapido), Textos(referencia)) << "case " << caso;
+        ASSERT_EQ(LeerBytes(logRapido), LeerBytes(logReferencia)) << "case " << caso;
+        ASSERT_EQ(TextosDeLista(rapido), TextosDeLista(referencia)) << "case " << caso;
         ASSERT_EQ(registroRapido.llamadas, registroReferencia.llamadas) << "case " << caso;
     }
 }
@@ -304,7 +272,7 @@ TEST_F(Diferencial, PeriodicProgressAboveTwelveVariables)
     ASSERT_EQ(QuineMcCluskey(f, a, (carpeta_ / "a.txt").c_str(), true, &rapido), 1);
     ASSERT_EQ(QuineMcCluskeyReferencia(f, b, (carpeta_ / "b.txt").c_str(), true, &referencia), 1);
     EXPECT_EQ(rapido.llamadas, referencia.llamadas);
-    EXPECT_EQ(Leer(carpeta_ / "a.txt"), Leer(carpeta_ / "b.txt"));
+    EXPECT_EQ(LeerBytes(carpeta_ / "a.txt"), LeerBytes(carpeta_ / "b.txt"));
     EXPECT_EQ(rapido.llamadas[2], "P 3 Bus. Implicantes (Iteración 100 de " +
                                       std::to_string(f.Minterminos.NumElementos + f.Indiferencias.NumElementos) +
                                       " / 1 / 13) ...");

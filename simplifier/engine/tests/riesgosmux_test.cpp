@@ -1,10 +1,9 @@
 #include "simplifier/engine/riesgosmux.h"
 #include "simplifier/engine/quinemccluskeyalg.h"
 #include "simplifier/engine/tests/ayuda_test.h"
+#include "simplifier/engine/tests/carpetatemporal.h"
 
 #include <gtest/gtest.h>
-
-#include <unistd.h>
 
 #include <filesystem>
 #include <initializer_list>
@@ -15,25 +14,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::vector<std::string> Textos(const TListaImp& lista)
-{
-    std::vector<std::string> textos;
-    TqzString s;
-    for (int32_t i = 1; i <= lista.NumElementos; ++i) {
-        lista(i)->Texto(s);
-        textos.push_back(s.Cadena());
-    }
-    return textos;
-}
-
-std::vector<std::string> Textos(const TLista<TqzString>& lista)
-{
-    std::vector<std::string> textos;
-    for (int32_t i = 1; i <= lista.NumElementos; ++i)
-        textos.push_back(Utf8(lista(i)));
-    return textos;
-}
-
 TLista<TqzString> Nombres(std::initializer_list<const char*> nombres)
 {
     TLista<TqzString> lista;
@@ -42,25 +22,9 @@ TLista<TqzString> Nombres(std::initializer_list<const char*> nombres)
     return lista;
 }
 
-TFunLogicaCan Funcion(std::initializer_list<const char*> variables, std::initializer_list<int> minterminos,
-                      std::initializer_list<int> indiferencias = {})
-{
-    TFunLogicaCan f(0);
-    f.CambiarNumVar(static_cast<int32_t>(variables.size()));
-    int i = 1;
-    for (const char* nombre : variables)
-        f.CambiarNombreVar(nombre, i++);
-    f.Nombre = "F";
-    for (int m : minterminos)
-        f.AgregarMinterm(m);
-    for (int d : indiferencias)
-        f.AgregarIndiferencia(d);
-    return f;
-}
-
 TFunLogicaCan ConResultado(std::initializer_list<const char*> implicantes)
 {
-    TFunLogicaCan f = Funcion({"X", "Y", "Z"}, {});
+    TFunLogicaCan f = FuncionDe({"X", "Y", "Z"}, {});
     for (const char* texto : implicantes)
         f.Implicantes.Agregar(TImplicante(TqzString(texto)));
     return f;
@@ -84,8 +48,8 @@ TEST(BuscarRiesgos, ReportsPairsWhoseConsensusIsMissing)
         problemas.AgregarValor(3, 7);
         aAnadir.AgregarValor(3, 7);
         EXPECT_EQ(BuscarRiesgos(ConResultado(c.resultado), problemas, aAnadir), 1);
-        EXPECT_EQ(Textos(problemas), c.problemas);
-        EXPECT_EQ(Textos(aAnadir), c.aAnadir);
+        EXPECT_EQ(TextosDeLista(problemas), c.problemas);
+        EXPECT_EQ(TextosDeLista(aAnadir), c.aAnadir);
     }
 }
 
@@ -93,7 +57,7 @@ TEST(BuscarRiesgos, NeedsAMinimisedFunction)
 {
     TListaImp problemas, aAnadir;
     problemas.AgregarValor(3, 7);
-    EXPECT_EQ(BuscarRiesgos(Funcion({"X", "Y", "Z"}, {2, 3, 5, 7}), problemas, aAnadir), 0);
+    EXPECT_EQ(BuscarRiesgos(FuncionDe({"X", "Y", "Z"}, {2, 3, 5, 7}), problemas, aAnadir), 0);
     EXPECT_EQ(problemas.NumElementos, 1);
 }
 
@@ -101,19 +65,8 @@ TEST(BuscarRiesgos, NeedsAMinimisedFunction)
 // its own.
 class Multiplexor : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        std::string plantilla = (fs::temp_directory_path() / "simp_mux_XXXXXX").string();
-        ASSERT_NE(mkdtemp(plantilla.data()), nullptr);
-        carpeta_ = plantilla;
-        anterior_ = fs::current_path();
-        fs::current_path(carpeta_);
-    }
-    void TearDown() override
-    {
-        fs::current_path(anterior_);
-        fs::remove_all(carpeta_);
-    }
+    void SetUp() override { fs::current_path(carpeta_.Ruta()); }
+    void TearDown() override { fs::current_path(anterior_); }
 
     int Implementar(const TFunLogicaCan& f, std::initializer_list<const char*> controles)
     {
@@ -122,47 +75,48 @@ protected:
 
     TLista<TqzString> ctrl, dato, valor, etiq, expr;
     int coste = -1;
-    fs::path carpeta_, anterior_;
+    const fs::path anterior_ = fs::current_path();
+    CarpetaTemporal carpeta_;
 };
 
 TEST_F(Multiplexor, DecomposesOverTheControlVariables)
 {
-    const TFunLogicaCan f = Funcion({"X", "Y", "Z"}, {1, 2, 6, 7});
+    const TFunLogicaCan f = FuncionDe({"X", "Y", "Z"}, {1, 2, 6, 7});
     ASSERT_EQ(Implementar(f, {"Y"}), 1);
-    EXPECT_EQ(Textos(ctrl), (std::vector<std::string>{"0", "0", "0", "0", "1", "1", "1", "1"}));
-    EXPECT_EQ(Textos(dato), (std::vector<std::string>{"00", "01", "10", "11", "00", "01", "10", "11"}));
-    EXPECT_EQ(Textos(valor), (std::vector<std::string>{"0", "1", "0", "0", "1", "0", "1", "1"}));
-    EXPECT_EQ(Textos(etiq), (std::vector<std::string>{"0", "1"}));
-    EXPECT_EQ(Textos(expr), (std::vector<std::string>{"~X*Z", "~Z + X"}));
+    EXPECT_EQ(TextosDeLista(ctrl), (std::vector<std::string>{"0", "0", "0", "0", "1", "1", "1", "1"}));
+    EXPECT_EQ(TextosDeLista(dato), (std::vector<std::string>{"00", "01", "10", "11", "00", "01", "10", "11"}));
+    EXPECT_EQ(TextosDeLista(valor), (std::vector<std::string>{"0", "1", "0", "0", "1", "0", "1", "1"}));
+    EXPECT_EQ(TextosDeLista(etiq), (std::vector<std::string>{"0", "1"}));
+    EXPECT_EQ(TextosDeLista(expr), (std::vector<std::string>{"~X*Z", "~Z + X"}));
     EXPECT_EQ(coste, 4);
     EXPECT_TRUE(fs::exists("tmp.tmp"));
 }
 
 TEST_F(Multiplexor, ConstantGroupsAndDontCares)
 {
-    ASSERT_EQ(Implementar(Funcion({"A", "B", "C"}, {4, 5}, {6, 7, 1}), {"A"}), 1);
-    EXPECT_EQ(Textos(expr), (std::vector<std::string>{"0", "1"}));
-    EXPECT_EQ(Textos(valor), (std::vector<std::string>{"0", "X", "0", "0", "1", "1", "X", "X"}));
+    ASSERT_EQ(Implementar(FuncionDe({"A", "B", "C"}, {4, 5}, {6, 7, 1}), {"A"}), 1);
+    EXPECT_EQ(TextosDeLista(expr), (std::vector<std::string>{"0", "1"}));
+    EXPECT_EQ(TextosDeLista(valor), (std::vector<std::string>{"0", "X", "0", "0", "1", "1", "X", "X"}));
     EXPECT_EQ(coste, 0);
 
-    ASSERT_EQ(Implementar(Funcion({"A", "B", "C"}, {1, 6}), {"C", "A"}), 1);
-    EXPECT_EQ(Textos(etiq), (std::vector<std::string>{"00", "01", "10", "11"}));
-    EXPECT_EQ(Textos(expr), (std::vector<std::string>{"0", "B", "~B", "0"}));
+    ASSERT_EQ(Implementar(FuncionDe({"A", "B", "C"}, {1, 6}), {"C", "A"}), 1);
+    EXPECT_EQ(TextosDeLista(etiq), (std::vector<std::string>{"00", "01", "10", "11"}));
+    EXPECT_EQ(TextosDeLista(expr), (std::vector<std::string>{"0", "B", "~B", "0"}));
     EXPECT_EQ(coste, 1);
 }
 
 TEST_F(Multiplexor, WithoutControlsEveryRowIsItsOwnGroup)
 {
-    ASSERT_EQ(Implementar(Funcion({"X", "Y"}, {1, 2}), {}), 1);
-    EXPECT_EQ(Textos(etiq), (std::vector<std::string>{"00", "01", "10", "11"}));
-    EXPECT_EQ(Textos(dato), (std::vector<std::string>{"00", "01", "10", "11"}));
-    EXPECT_EQ(Textos(expr), (std::vector<std::string>{"0", "~X*Y", "X*~Y", "0"}));
+    ASSERT_EQ(Implementar(FuncionDe({"X", "Y"}, {1, 2}), {}), 1);
+    EXPECT_EQ(TextosDeLista(etiq), (std::vector<std::string>{"00", "01", "10", "11"}));
+    EXPECT_EQ(TextosDeLista(dato), (std::vector<std::string>{"00", "01", "10", "11"}));
+    EXPECT_EQ(TextosDeLista(expr), (std::vector<std::string>{"0", "~X*Y", "X*~Y", "0"}));
     EXPECT_EQ(coste, 4);
 }
 
 TEST_F(Multiplexor, RefusesUnknownControlsAndUnwritableLog)
 {
-    const TFunLogicaCan f = Funcion({"X", "Y", "Z"}, {1, 2, 6, 7});
+    const TFunLogicaCan f = FuncionDe({"X", "Y", "Z"}, {1, 2, 6, 7});
     ASSERT_EQ(Implementar(f, {"Y"}), 1);
     EXPECT_EQ(Implementar(f, {"W"}), 0);
     EXPECT_EQ(Implementar(f, {"Y", "y"}), 0);
