@@ -119,15 +119,21 @@ public:
         int32_t combinados = 0;
         const uint32_t todos = (1u << numVar_) - 1;
         for (int32_t p = 0; p < tamano; ++p) {
+            if (p + ADELANTO < tamano)
+                Anticipar(actual[p + ADELANTO], todos);
             const TCompacto& a = actual[p];
             const size_t base = indice_.Posicion(a) - a.comprimido;
             parejas_.clear();
             int posicion = 0;
             for (uint32_t fijos = todos & ~uint32_t{a.libre}; fijos != 0; fijos &= fijos - 1, ++posicion) {
                 const size_t hueco = base + (a.comprimido ^ (1u << posicion));
-                for (int32_t q = primero_[hueco]; q >= 0; q = otro_[q])
-                    if (q > p)
-                        Insertar({q, std::countr_zero(fijos), posicion});
+                const int32_t q = primero_[hueco];
+                if (q > p)
+                    Insertar({q, std::countr_zero(fijos), posicion});
+                if (q >= 0 && hayRepetidos_)
+                    for (int32_t otro = otro_[q]; otro >= 0; otro = otro_[otro])
+                        if (otro > p)
+                            Insertar({otro, std::countr_zero(fijos), posicion});
             }
             for (const TPareja& pareja : parejas_) {
                 const uint32_t bajo = (1u << pareja.posicion) - 1;
@@ -154,15 +160,30 @@ public:
     }
 
 private:
+    // The list is in no particular slot order, so the partner slots of an
+    // implicant are scattered; asking for them a few implicants ahead keeps
+    // the lookups from waiting on memory one by one.
+    static constexpr int32_t ADELANTO = 8;
+
+    void Anticipar(const TCompacto& a, uint32_t todos) const
+    {
+        const int32_t* base = primero_.data() + (indice_.Posicion(a) - a.comprimido);
+        const int fijos = std::popcount(todos & ~uint32_t{a.libre});
+        for (int posicion = 0; posicion < fijos; ++posicion)
+            __builtin_prefetch(base + (a.comprimido ^ (1u << posicion)));
+    }
+
     // First index of every slot, and a chain through equal implicants (a row
     // that is both a minterm and a don't care), ascending.
     void Indexar(const std::vector<TCompacto>& actual, int nivel)
     {
         primero_.assign(indice_.Tamano(nivel), -1);
         otro_.assign(actual.size(), -1);
+        hayRepetidos_ = false;
         for (auto i = static_cast<int32_t>(actual.size()) - 1; i >= 0; --i) {
             int32_t& cabeza = primero_[indice_.Posicion(actual[i])];
             otro_[i] = cabeza;
+            hayRepetidos_ = hayRepetidos_ || cabeza >= 0;
             cabeza = i;
         }
     }
@@ -179,6 +200,7 @@ private:
     int numVar_;
     std::vector<int32_t> primero_;
     std::vector<int32_t> otro_;
+    bool hayRepetidos_ = false;  // the chains are walked only when there are any
     std::vector<uint64_t> presente_;  // one bit per slot of the next level
     std::vector<TPareja> parejas_;
 };
