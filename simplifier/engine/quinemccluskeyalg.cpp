@@ -4,7 +4,6 @@
 #include "simplifier/engine/quinemccluskeycomun.h"
 
 #include <bit>
-#include <string>
 #include <cstdint>
 #include <vector>
 
