@@ -11,6 +11,10 @@ const std::vector<OpcodeFamilyEntry>& OpcodeFamilies() {
       {"negate", NegateHandlerDefs},
       {"flow", FlowHandlerDefs},
       {"system", SystemHandlerDefs},
+      {"unary", UnaryHandlerDefs},
+      {"logic", LogicHandlerDefs},
+      {"bit", BitHandlerDefs},
+      {"shift", ShiftHandlerDefs},
   };
   return families;
 }

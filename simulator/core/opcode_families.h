@@ -14,6 +14,10 @@ void CompareHandlerDefs(OpcodeDefList& defs);
 void NegateHandlerDefs(OpcodeDefList& defs);
 void FlowHandlerDefs(OpcodeDefList& defs);
 void SystemHandlerDefs(OpcodeDefList& defs);
+void UnaryHandlerDefs(OpcodeDefList& defs);
+void LogicHandlerDefs(OpcodeDefList& defs);
+void BitHandlerDefs(OpcodeDefList& defs);
+void ShiftHandlerDefs(OpcodeDefList& defs);
 
 struct OpcodeFamilyEntry {
   const char* name;

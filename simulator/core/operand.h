@@ -219,6 +219,26 @@ template <Size S, Mode M, class Op>
   return r;
 }
 
+// (An), (An)+ and -(An): the modes in which some immediate forms read their
+// destination before fetching the immediate.
+constexpr bool IsPlainIndirectMode(Mode m) { return m == Mode::A_IND || m == Mode::A_POSTINC || m == Mode::A_PREDEC; }
+
+// Read-modify-write with an immediate source: op(dst, imm). The immediate is
+// fetched before the destination's extension words, or, with DestinationFirst,
+// after the destination's read.
+template <Size S, Mode M, bool DestinationFirst, class Op>
+[[gnu::always_inline]] inline uint32_t EaModifyByImmediate(unsigned reg, Op op) {
+  uint32_t src = 0;
+  if constexpr (!DestinationFirst) src = EaReadOperand<S, Mode::IMM>(0);
+  const Ea ea = EaLocate<S, M>(reg);
+  const uint32_t dst = EaRead<S, M>(ea);
+  if constexpr (DestinationFirst) src = EaReadOperand<S, Mode::IMM>(0);
+  const uint32_t r = op(dst, src) & SIZE_MASK<S>;
+  EaWrite<S, M>(ea, r);
+  EaFinish<S, M>(ea);
+  return r;
+}
+
 // The address of a control-mode operand (LEA, PEA, JMP, JSR, MOVEM).
 template <Mode M>
 [[gnu::always_inline]] inline uint32_t EaAddress(unsigned reg) {

@@ -41,14 +41,8 @@ void OpAddress(uint16_t op) {
 // immediate is fetched; with the other modes the immediate comes first.
 template <Size S, Mode M, Dir D>
 void OpImmediate(uint16_t op) {
-  constexpr bool destinationFirst = M == Mode::A_IND || M == Mode::A_POSTINC || M == Mode::A_PREDEC;
-  uint32_t src = 0;
-  if constexpr (!destinationFirst) src = EaReadOperand<S, Mode::IMM>(0);
-  const Ea ea = EaLocate<S, M>(EaRegister(op));
-  const uint32_t dst = EaRead<S, M>(ea);
-  if constexpr (destinationFirst) src = EaReadOperand<S, Mode::IMM>(0);
-  EaWrite<S, M>(ea, Arith<S, D, ArithKind::PLAIN>(dst, src));
-  EaFinish<S, M>(ea);
+  EaModifyByImmediate<S, M, IsPlainIndirectMode(M)>(
+      EaRegister(op), [](uint32_t dst, uint32_t src) { return Arith<S, D, ArithKind::PLAIN>(dst, src); });
 }
 
 template <Size S, Mode M, Dir D>

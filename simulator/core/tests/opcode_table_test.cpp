@@ -22,6 +22,10 @@ const std::map<std::string, int> CLAIMED_WORDS = {
     {"negate", 466},     // NEGX, CLR, NEG 150 each, EXT 16
     {"flow", 5082},      // JMP 28, JSR 28, BRA 256, BSR 256, RTS, RTR, Bcc 3,584, DBcc 128, Scc 800
     {"system", 8866},    // line A 4,096, line F 4,096, CHK 424, MOVE to/from CCR and SR 206, the rest 44
+    {"unary", 358},      // NOT 150, TST 150, TAS 50, SWAP 8
+    {"logic", 6210},     // AND and OR 2,280 each, EOR 1,200, ANDI, ORI, EORI 150 each
+    {"bit", 1826},       // BTST Dn 424, BTST #n 52; BCHG, BCLR, BSET 450 each
+    {"shift", 3408},     // per instruction 384 register words, 42 memory words
 };
 
 TEST(OpcodeTable, EachFamilyClaimsItsWordsAndNoWordIsClaimedTwice) {
