@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "simulator/core/exceptions.h"
-#include "simulator/core/tests/logging_device.h"
+#include "simulator/core/tests/access_order.h"
 #include "simulator/core/tests/step_case.h"
 
 namespace {
@@ -165,23 +165,10 @@ TEST_F(Arithmetic, WordsOutsideTheFormsStayIllegal) {
   for (uint16_t w : {0xD008, 0x5208, 0x063C, 0x0C3A, 0x0C3C, 0x443C, 0x423A}) ExpectIllegal(w);
 }
 
-class ArithmeticOrder : public CpuFixture {
- protected:
-  void SetUp() override {
-    CpuFixture::SetUp();
-    logging_device::Register();
-    CpuPc = logging_device::BASE;
-    CpuRegs[REG_A0] = 0xFF8000;
-  }
-};
+using ArithmeticOrder = AccessOrderFixture;
 
 TEST_F(ArithmeticOrder, AccessOrders) {
-  struct Case {
-    const char* name;
-    std::initializer_list<uint16_t> code;
-    std::vector<std::string> log;
-  };
-  const Case cases[] = {
+  const AccessOrderCase cases[] = {
       {"ADDI.W #5,(A0) reads the destination before the immediate", {0x0650, 0x0005},
        {"rw ff0000", "rw ff8000", "rw ff0002", "ww ff8000"}},
       {"ADDI.W #5,(2,A0) fetches the immediate first", {0x0668, 0x0005, 0x0002},
@@ -192,15 +179,7 @@ TEST_F(ArithmeticOrder, AccessOrders) {
       {"CLR.L (A0) writes without reading", {0x4290}, {"rw ff0000", "wl ff8000"}},
       {"NEG.W (A0)+ reads then writes the same word", {0x4458}, {"rw ff0000", "rw ff8000", "ww ff8000"}},
   };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    logging_device::Log.clear();
-    CpuPc = logging_device::BASE;
-    CpuRegs[REG_A0] = 0xFF8000;
-    logging_device::PokeWords(logging_device::BASE, c.code);
-    CpuStep();
-    EXPECT_EQ(logging_device::Log, c.log);
-  }
+  for (const AccessOrderCase& c : cases) RunOrderCase(c);
 }
 
 }  // namespace

@@ -1,11 +1,8 @@
 // BTST, BCHG, BCLR and BSET. CCR bits: X 0x10, N 0x08, Z 0x04, V 0x02, C 0x01.
 #include <gtest/gtest.h>
 
-#include <string>
-#include <vector>
-
 #include "simulator/core/exceptions.h"
-#include "simulator/core/tests/logging_device.h"
+#include "simulator/core/tests/access_order.h"
 #include "simulator/core/tests/step_case.h"
 
 namespace {
@@ -68,36 +65,17 @@ TEST_F(Bit, WordsOutsideTheFormsStayIllegal) {
   for (uint16_t w : {0x083C, 0x08FA, 0x017C, 0x087A, 0x01FB, 0x0808, 0x0848}) ExpectIllegal(w);
 }
 
-class BitOrder : public CpuFixture {
- protected:
-  void SetUp() override {
-    CpuFixture::SetUp();
-    logging_device::Register();
-  }
-};
+using BitOrder = AccessOrderFixture;
 
 TEST_F(BitOrder, AccessOrders) {
-  struct Case {
-    const char* name;
-    std::initializer_list<uint16_t> code;
-    std::vector<std::string> log;
-  };
-  const Case cases[] = {
+  const AccessOrderCase cases[] = {
       {"BCHG #0,(A0): number, read, write", {0x0850, 0x0000}, {"rw ff0000", "rw ff0002", "rb ff8000", "wb ff8000"}},
       {"BSET #0,(2,A0): number before the displacement", {0x08E8, 0x0000, 0x0002},
        {"rw ff0000", "rw ff0002", "rw ff0004", "rb ff8002", "wb ff8002"}},
       {"BTST D0,(A0)+ only reads", {0x0118}, {"rw ff0000", "rb ff8000"}},
       {"BTST #2,(16,PC)", {0x083A, 0x0002, 0x0010}, {"rw ff0000", "rw ff0002", "rw ff0004", "rb ff0014"}},
   };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    logging_device::Log.clear();
-    CpuPc = logging_device::BASE;
-    CpuRegs[REG_A0] = 0xFF8000;
-    logging_device::PokeWords(logging_device::BASE, c.code);
-    CpuStep();
-    EXPECT_EQ(logging_device::Log, c.log);
-  }
+  for (const AccessOrderCase& c : cases) RunOrderCase(c);
 }
 
 }  // namespace

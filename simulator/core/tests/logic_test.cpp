@@ -2,11 +2,8 @@
 // CCR bits: X 0x10, N 0x08, Z 0x04, V 0x02, C 0x01.
 #include <gtest/gtest.h>
 
-#include <string>
-#include <vector>
-
 #include "simulator/core/exceptions.h"
-#include "simulator/core/tests/logging_device.h"
+#include "simulator/core/tests/access_order.h"
 #include "simulator/core/tests/step_case.h"
 
 namespace {
@@ -117,21 +114,10 @@ TEST_F(Logic, WordsOutsideTheFormsStayIllegal) {
     ExpectIllegal(w);
 }
 
-class LogicOrder : public CpuFixture {
- protected:
-  void SetUp() override {
-    CpuFixture::SetUp();
-    logging_device::Register();
-  }
-};
+using LogicOrder = AccessOrderFixture;
 
 TEST_F(LogicOrder, AccessOrders) {
-  struct Case {
-    const char* name;
-    std::initializer_list<uint16_t> code;
-    std::vector<std::string> log;
-  };
-  const Case cases[] = {
+  const AccessOrderCase cases[] = {
       {"ORI.B #0x80,(A0) reads the byte before the immediate", {0x0010, 0x0080},
        {"rw ff0000", "rb ff8000", "rw ff0002", "wb ff8000"}},
       {"ANDI.B #1,-(A0) reads the byte before the immediate", {0x0220, 0x0001},
@@ -148,15 +134,7 @@ TEST_F(LogicOrder, AccessOrders) {
       {"TST.W (A0) only reads", {0x4A50}, {"rw ff0000", "rw ff8000"}},
       {"TAS (A0) reads then writes in two accesses", {0x4AD0}, {"rw ff0000", "rb ff8000", "wb ff8000"}},
   };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    logging_device::Log.clear();
-    CpuPc = logging_device::BASE;
-    CpuRegs[REG_A0] = 0xFF8000;
-    logging_device::PokeWords(logging_device::BASE, c.code);
-    CpuStep();
-    EXPECT_EQ(logging_device::Log, c.log);
-  }
+  for (const AccessOrderCase& c : cases) RunOrderCase(c);
 }
 
 }  // namespace

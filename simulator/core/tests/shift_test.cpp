@@ -2,11 +2,8 @@
 // V 0x02, C 0x01.
 #include <gtest/gtest.h>
 
-#include <string>
-#include <vector>
-
 #include "simulator/core/exceptions.h"
-#include "simulator/core/tests/logging_device.h"
+#include "simulator/core/tests/access_order.h"
 #include "simulator/core/tests/step_case.h"
 
 namespace {
@@ -186,33 +183,14 @@ TEST_F(Shift, EveryCountAtEverySizeMatchesSingleSteps) {
   }
 }
 
-class ShiftOrder : public CpuFixture {
- protected:
-  void SetUp() override {
-    CpuFixture::SetUp();
-    logging_device::Register();
-  }
-};
+using ShiftOrder = AccessOrderFixture;
 
 TEST_F(ShiftOrder, MemoryFormsReadThenWriteTheWord) {
-  struct Case {
-    const char* name;
-    std::initializer_list<uint16_t> code;
-    std::vector<std::string> log;
-  };
-  const Case cases[] = {
+  const AccessOrderCase cases[] = {
       {"ASL.W (A0)", {0xE1D0}, {"rw ff0000", "rw ff8000", "ww ff8000"}},
       {"ROXR.W (4,A0)", {0xE4E8, 0x0004}, {"rw ff0000", "rw ff0002", "rw ff8004", "ww ff8004"}},
   };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    logging_device::Log.clear();
-    CpuPc = logging_device::BASE;
-    CpuRegs[REG_A0] = 0xFF8000;
-    logging_device::PokeWords(logging_device::BASE, c.code);
-    CpuStep();
-    EXPECT_EQ(logging_device::Log, c.log);
-  }
+  for (const AccessOrderCase& c : cases) RunOrderCase(c);
 }
 
 }  // namespace
