@@ -15,7 +15,6 @@
 #include <QStyleFactory>
 #include <QVBoxLayout>
 
-#include <cstdlib>
 
 namespace {
 
@@ -233,17 +232,14 @@ void TForm::Close() {
     if (Application->MainForm() == this) Application->Terminate();
 }
 
-TApplication::~TApplication() { Shutdown(); }
-
 void TApplication::Initialize() {
     if (!QApplication::instance()) {
         static int argc = 1;
         static char name[] = "vcl";
         static char* argv[] = {name, nullptr};
-        ownApp_ = new QApplication(argc, argv);
-        // Forms and the windowing system go before the runtime's own
-        // teardown, while Qt still stands.
-        std::atexit([] { Application->Shutdown(); });
+        // Lives as long as the process: Qt cannot be torn down once main
+        // has returned, so neither it nor the forms are ever deleted.
+        new QApplication(argc, argv);
     }
     QApplication::setQuitOnLastWindowClosed(false);
     QFont::insertSubstitution("MS Sans Serif", "DejaVu Sans");
@@ -280,12 +276,6 @@ void TApplication::AddForm(TForm* Form) {
 void TApplication::RemoveForm(TForm* Form) {
     std::erase(forms_, Form);
     if (mainForm_ == Form) mainForm_ = nullptr;
-}
-
-void TApplication::Shutdown() {
-    while (!forms_.empty()) delete forms_.back();  // unlinks itself
-    delete ownApp_;
-    ownApp_ = nullptr;
 }
 
 void TApplication::Run() {

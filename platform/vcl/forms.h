@@ -8,7 +8,6 @@
 #include <exception>
 
 class QEventLoop;
-class QApplication;
 class TMainMenu;
 
 enum TPosition { poDesigned, poScreenCenter, poMainFormCenter };
@@ -81,7 +80,6 @@ private:
 class TApplication {
 public:
     TApplication() = default;
-    ~TApplication();
     TApplication(const TApplication&) = delete;
     TApplication& operator=(const TApplication&) = delete;
 
@@ -91,8 +89,8 @@ public:
     const std::string& Title() const { return title_; }
     void SetTitle(std::string_view Value);
 
-    // The first form created is the main form. The application owns the
-    // forms until it ends.
+    // The first form created is the main form. The forms live until the
+    // process ends.
     template <class T>
     void CreateForm(T*& Reference) {
         Reference = new T();
@@ -123,12 +121,10 @@ private:
     friend class TForm;
     void AddForm(TForm* Form);
     void RemoveForm(TForm* Form);
-    void Shutdown();
 
     std::string title_;
     std::vector<TForm*> forms_;
     TForm* mainForm_ = nullptr;
-    QApplication* ownApp_ = nullptr;
     QEventLoop* mainLoop_ = nullptr;
     bool terminated_ = false;
 };

@@ -2,18 +2,20 @@
 #pragma once
 
 #include "platform/vcl/controls.h"
-#include "platform/vcl/cp1252.h"
+#include "simplifier/engine/texto1252.h"
 
 #include <QColor>
 #include <QFont>
 #include <QResizeEvent>
+#include <QString>
 
 // Runs an event handler at a boundary with Qt's event loop: whatever it
 // throws goes to the application's exception handling, never into Qt.
 void RunGuarded(TObject* Sender, const std::function<void()>& Body) noexcept;
 
-inline QString Q(std::string_view Text) { return AnsiToQString(Text); }
-inline std::string A(const QString& Text) { return QStringToAnsi(Text); }
+// Windows-1252 texts of the program <-> Qt's, with the engine's conversion.
+inline QString Q(std::string_view Text) { return QString::fromStdString(Cp1252AUtf8(Text)); }
+inline std::string A(const QString& Text) { return Utf8ACp1252(Text.toStdString()); }
 
 QColor ToQColor(TColor Color);
 QFont ToQFont(const TFont& Font);
