@@ -132,7 +132,9 @@ void TControl::Repaint() { widget_->repaint(); }
 
 TWinControl::TWinControl(TWinControl* AParent, QWidget* widget) : TControl(AParent, widget) {}
 
-TWinControl::~TWinControl() = default;
+TWinControl::~TWinControl() {
+    DestroyComponents();  // the children unlink themselves from controls_
+}
 
 QWidget* TWinControl::ClientHost() const { return Handle(); }
 
