@@ -27,25 +27,32 @@ public:
     TStringGrid* Grid;
 };
 
-std::vector<std::string> Texts() {
-    std::vector<std::string> texts;
-    texts.reserve(kRows);
-    for (int r = 0; r < kRows; ++r) {
-        std::string t(15, '0');
-        for (int b = 0; b < 15; ++b) t[14 - b] = "01-"[(r >> b) % 3];
-        texts.push_back(std::move(t));
-    }
+const std::vector<std::string>& Texts() {
+    static const std::vector<std::string> texts = [] {
+        std::vector<std::string> t;
+        t.reserve(kRows);
+        for (int r = 0; r < kRows; ++r) {
+            std::string text(15, '0');
+            for (int b = 0; b < 15; ++b) text[14 - b] = "01-"[(r >> b) % 3];
+            t.push_back(std::move(text));
+        }
+        return t;
+    }();
     return texts;
+}
+
+void Fill(TStringGrid* grid) {
+    grid->SetRowCount(kRows + 1);
+    for (int r = 1; r <= kRows; ++r) grid->Cells[3][r] = Texts()[static_cast<std::size_t>(r - 1)];
 }
 
 void BM_GridFillMillionRows(benchmark::State& state) {
     Application->Initialize();
-    const std::vector<std::string> texts = Texts();
+    Texts();
     GridForm form;
     form.Show();
     for (auto _ : state) {
-        form.Grid->SetRowCount(kRows + 1);
-        for (int r = 1; r <= kRows; ++r) form.Grid->Cells[3][r] = texts[static_cast<std::size_t>(r - 1)];
+        Fill(form.Grid);
         Application->ProcessMessages();
         state.PauseTiming();
         form.Grid->SetRowCount(2);
@@ -57,10 +64,8 @@ BENCHMARK(BM_GridFillMillionRows)->Unit(benchmark::kMillisecond);
 
 void BM_GridReadMillionRows(benchmark::State& state) {
     Application->Initialize();
-    const std::vector<std::string> texts = Texts();
     GridForm form;
-    form.Grid->SetRowCount(kRows + 1);
-    for (int r = 1; r <= kRows; ++r) form.Grid->Cells[3][r] = texts[static_cast<std::size_t>(r - 1)];
+    Fill(form.Grid);
     for (auto _ : state) {
         std::size_t total = 0;
         for (int r = 1; r <= kRows; ++r) total += std::string(form.Grid->Cells[3][r]).size();
@@ -73,10 +78,8 @@ BENCHMARK(BM_GridReadMillionRows)->Unit(benchmark::kMillisecond);
 // Scrolling to the end of a million rows and painting the view.
 void BM_GridPaintAtTheEnd(benchmark::State& state) {
     Application->Initialize();
-    const std::vector<std::string> texts = Texts();
     GridForm form;
-    form.Grid->SetRowCount(kRows + 1);
-    for (int r = 1; r <= kRows; ++r) form.Grid->Cells[3][r] = texts[static_cast<std::size_t>(r - 1)];
+    Fill(form.Grid);
     form.Show();
     Application->ProcessMessages();
     for (auto _ : state) {

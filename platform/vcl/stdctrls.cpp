@@ -158,22 +158,27 @@ std::string TMemoLines::Text() const {
     return text;
 }
 
-TButton::TButton(TWinControl* AParent) : TControl(AParent, new QPushButton(HostOf(AParent))) {
-    button()->setAutoDefault(false);
+TButtonControl::TButtonControl(TWinControl* AParent, QAbstractButton* button)
+    : TControl(AParent, button) {}
+
+QAbstractButton* TButtonControl::button() const { return static_cast<QAbstractButton*>(Handle()); }
+
+std::string TButtonControl::Caption() const { return A(button()->text()); }
+
+void TButtonControl::SetCaption(std::string_view Value) { button()->setText(Q(Value)); }
+
+TButton::TButton(TWinControl* AParent) : TButtonControl(AParent, new QPushButton(HostOf(AParent))) {
+    pushButton()->setAutoDefault(false);
     SetBounds(0, 0, 75, 25);
-    QObject::connect(button(), &QPushButton::clicked, button(),
+    QObject::connect(button(), &QAbstractButton::clicked, button(),
                      [this] { RunGuarded(this, [this] { Click(); }); });
 }
 
-QPushButton* TButton::button() const { return static_cast<QPushButton*>(Handle()); }
+QPushButton* TButton::pushButton() const { return static_cast<QPushButton*>(Handle()); }
 
-std::string TButton::Caption() const { return A(button()->text()); }
+bool TButton::Default() const { return pushButton()->isDefault(); }
 
-void TButton::SetCaption(std::string_view Value) { button()->setText(Q(Value)); }
-
-bool TButton::Default() const { return button()->isDefault(); }
-
-void TButton::SetDefault(bool Value) { button()->setDefault(Value); }
+void TButton::SetDefault(bool Value) { pushButton()->setDefault(Value); }
 
 void TButton::Click() {
     if (modalResult_ != mrNone)
@@ -181,48 +186,36 @@ void TButton::Click() {
     if (OnClick) OnClick(this);
 }
 
-TCheckBox::TCheckBox(TWinControl* AParent) : TControl(AParent, new QCheckBox(HostOf(AParent))) {
+TCheckBox::TCheckBox(TWinControl* AParent) : TButtonControl(AParent, new QCheckBox(HostOf(AParent))) {
     SetBounds(0, 0, 97, 17);
-    QObject::connect(box(), &QCheckBox::toggled, box(), [this] {
+    QObject::connect(button(), &QAbstractButton::toggled, button(), [this] {
         RunGuarded(this, [this] {
             if (OnClick) OnClick(this);
         });
     });
 }
 
-QCheckBox* TCheckBox::box() const { return static_cast<QCheckBox*>(Handle()); }
-
-std::string TCheckBox::Caption() const { return A(box()->text()); }
-
-void TCheckBox::SetCaption(std::string_view Value) { box()->setText(Q(Value)); }
-
-bool TCheckBox::Checked() const { return box()->isChecked(); }
+bool TCheckBox::Checked() const { return button()->isChecked(); }
 
 void TCheckBox::SetChecked(bool Value) {
     if (Value == Checked()) return;
     {
-        const QSignalBlocker quiet(box());
-        box()->setChecked(Value);
+        const QSignalBlocker quiet(button());
+        button()->setChecked(Value);
     }
     if (OnClick) OnClick(this);
 }
 
 TRadioButton::TRadioButton(TWinControl* AParent)
-    : TControl(AParent, new QRadioButton(HostOf(AParent))) {
+    : TButtonControl(AParent, new QRadioButton(HostOf(AParent))) {
     SetBounds(0, 0, 113, 17);
-    QObject::connect(button(), &QRadioButton::toggled, button(), [this](bool on) {
+    QObject::connect(button(), &QAbstractButton::toggled, button(), [this](bool on) {
         if (!on) return;
         RunGuarded(this, [this] {
             if (OnClick) OnClick(this);
         });
     });
 }
-
-QRadioButton* TRadioButton::button() const { return static_cast<QRadioButton*>(Handle()); }
-
-std::string TRadioButton::Caption() const { return A(button()->text()); }
-
-void TRadioButton::SetCaption(std::string_view Value) { button()->setText(Q(Value)); }
 
 bool TRadioButton::Checked() const { return button()->isChecked(); }
 

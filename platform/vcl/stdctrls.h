@@ -7,9 +7,8 @@
 class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
+class QAbstractButton;
 class QPushButton;
-class QCheckBox;
-class QRadioButton;
 class TMemo;
 
 class TLabel : public TControl {
@@ -82,11 +81,20 @@ private:
     TScrollStyle scrollBars_ = ssNone;
 };
 
-class TButton : public TControl {
+// What buttons, check boxes and radio buttons share: a caption.
+class TButtonControl : public TControl {
 public:
-    explicit TButton(TWinControl* AParent);
     std::string Caption() const;
     void SetCaption(std::string_view Value);
+
+protected:
+    TButtonControl(TWinControl* AParent, QAbstractButton* button);
+    QAbstractButton* button() const;
+};
+
+class TButton : public TButtonControl {
+public:
+    explicit TButton(TWinControl* AParent);
     // Enter in the form presses the default button.
     bool Default() const;
     void SetDefault(bool Value);
@@ -98,39 +106,29 @@ public:
     TNotifyEvent OnClick;
 
 private:
-    QPushButton* button() const;
+    QPushButton* pushButton() const;
     TModalResult modalResult_ = mrNone;
 };
 
-class TCheckBox : public TControl {
+class TCheckBox : public TButtonControl {
 public:
     explicit TCheckBox(TWinControl* AParent);
-    std::string Caption() const;
-    void SetCaption(std::string_view Value);
     bool Checked() const;
     // A change fires OnClick, from code as from the user.
     void SetChecked(bool Value);
 
     TNotifyEvent OnClick;
-
-private:
-    QCheckBox* box() const;
 };
 
 // Radio buttons with the same parent exclude each other.
-class TRadioButton : public TControl {
+class TRadioButton : public TButtonControl {
 public:
     explicit TRadioButton(TWinControl* AParent);
-    std::string Caption() const;
-    void SetCaption(std::string_view Value);
     bool Checked() const;
     // Becoming checked fires OnClick, from code as from the user.
     void SetChecked(bool Value);
 
     TNotifyEvent OnClick;
-
-private:
-    QRadioButton* button() const;
 };
 
 class TGroupBox : public TWinControl {

@@ -8,16 +8,7 @@
 #include <memory>
 #include <stdexcept>
 
-namespace {
-
-void UserClick(TControl* button) { static_cast<QAbstractButton*>(button->Handle())->click(); }
-
-class ApplicationTest : public ModalTest {
-protected:
-    std::unique_ptr<TTestForm> form = std::make_unique<TTestForm>();
-};
-
-}  // namespace
+using ApplicationTest = LayerTest;
 
 TEST_F(ApplicationTest, ExceptionsFromHandlersReachTheDisplayAndTheProgramGoesOn) {
     struct Case {

@@ -13,14 +13,7 @@
 
 #include <memory>
 
-namespace {
-
-class ControlsTest : public ModalTest {
-protected:
-    std::unique_ptr<TTestForm> form = std::make_unique<TTestForm>();
-};
-
-}  // namespace
+using ControlsTest = LayerTest;
 
 TEST_F(ControlsTest, AlignedControlsShareTheClientAreaInTheirOrder) {
     const int clientH = form->ClientHeight();

@@ -8,10 +8,10 @@ namespace fs = std::filesystem;
 
 namespace {
 
-class DialogsTest : public ModalTest {
+class DialogsTest : public LayerTest {
 protected:
     void SetUp() override {
-        ModalTest::SetUp();
+        LayerTest::SetUp();
         saved = fs::current_path();
         dir = fs::temp_directory_path() / ("vcl_dialogs_" + std::to_string(::getpid()));
         fs::create_directories(dir / "sub");
@@ -20,10 +20,9 @@ protected:
     void TearDown() override {
         fs::current_path(saved);
         fs::remove_all(dir);
-        ModalTest::TearDown();
+        LayerTest::TearDown();
     }
 
-    std::unique_ptr<TTestForm> form = std::make_unique<TTestForm>();
     fs::path saved, dir;
 };
 

@@ -10,9 +10,8 @@
 
 namespace {
 
-class GridTest : public ModalTest {
+class GridTest : public LayerTest {
 protected:
-    std::unique_ptr<TTestForm> form = std::make_unique<TTestForm>();
     TStringGrid* grid = form->StringGrid1;
     QTableView* view() const { return static_cast<QTableView*>(grid->Handle()); }
     QAbstractItemModel* model() const { return view()->model(); }

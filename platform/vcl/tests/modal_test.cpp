@@ -8,21 +8,9 @@
 
 #include <memory>
 
-namespace {
-
-void UserClick(TControl* button) { static_cast<QAbstractButton*>(button->Handle())->click(); }
-
-class ModalFormTest : public ModalTest {
-protected:
-    std::unique_ptr<TTestForm> form = std::make_unique<TTestForm>();
-};
-
-}  // namespace
+using ModalFormTest = LayerTest;
 
 TEST_F(ModalFormTest, ButtonsCloseTheFormWithTheirModalResults) {
-    struct Case {
-        TModalResult result;
-    };
     for (TModalResult expected : {mrOk, mrCancel, mrYes, mrNo}) {
         form->OKBtn->SetModalResult(expected);
         Respond([&](TModalWindow& w) {

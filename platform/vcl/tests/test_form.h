@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+
 class TTestForm : public TForm {
 public:
     TTestForm() {
@@ -120,8 +122,11 @@ public:
     TFontDialog* FontDialog1;
 };
 
-// Installs a responder for the test and removes it afterwards.
-class ModalTest : public ::testing::Test {
+void UserClick(TControl* button);
+
+// A fresh test form for each test; the responder and the exception handler
+// a test installs are removed after it.
+class LayerTest : public ::testing::Test {
 protected:
     void SetUp() override { ClearModalLog(); }
     void TearDown() override {
@@ -129,4 +134,6 @@ protected:
         Application->OnException = nullptr;
     }
     void Respond(TModalResponder responder) { SetModalResponder(std::move(responder)); }
+
+    std::unique_ptr<TTestForm> form = std::make_unique<TTestForm>();
 };

@@ -1,5 +1,7 @@
 // Every test program of the layer starts the application object once.
-#include "platform/vcl/forms.h"
+#include "platform/vcl/tests/test_form.h"
+
+#include <QAbstractButton>
 
 #include <gtest/gtest.h>
 
@@ -13,3 +15,6 @@ public:
 const auto* const environment = ::testing::AddGlobalTestEnvironment(new VclEnvironment);
 
 }  // namespace
+
+// As the user clicks: through Qt, so the layer's event boundary is crossed.
+void UserClick(TControl* button) { static_cast<QAbstractButton*>(button->Handle())->click(); }
