@@ -1,81 +1,90 @@
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "simulator/core/breakpoints.h"
 #include "simulator/core/tests/cpu_fixture.h"
 
 namespace {
 
-// Stand-ins for the calls and the return: this checks where Step Over puts its
-// hidden breakpoint and how the run ends, not the call instructions themselves.
 constexpr uint32_t SUBROUTINE = 0x3000;
-constexpr uint16_t RETURN = 0x4E7B;
-uint32_t CallLength = 0;
+constexpr uint32_t NEAR_SUBROUTINE = CpuFixture::CODE + 0x20;
+constexpr uint16_t RTS = 0x4E75;
+constexpr uint16_t NOP = 0x4E71;
+constexpr uint16_t ADDQ_1_D1 = 0x5281;
 
-void StubCall(uint16_t) {
-  const uint32_t ret = CpuPc - 2 + CallLength;
-  CpuRegs[REG_A7] -= 4;
-  BusWriteLong(CpuRegs[REG_A7], ret);
-  CpuPc = SUBROUTINE;
-}
+struct Call {
+  const char* name;
+  std::vector<uint16_t> words;
+  uint32_t a0, d0;
+  uint32_t length;  // where the call returns to, from its own address
+};
 
-void StubReturn(uint16_t) {
-  CpuPc = BusReadLong(CpuRegs[REG_A7]);
-  CpuRegs[REG_A7] += 4;
-}
+const Call CALLS[] = {
+    {"BSR.S", {0x611E}, 0, 0, 2},
+    {"BSR.W", {0x6100, 0x1FFE}, 0, 0, 4},
+    {"JSR (A0)", {0x4E90}, SUBROUTINE, 0, 2},
+    {"JSR (d16,A0)", {0x4EA8, 0x0100}, SUBROUTINE - 0x100, 0, 4},
+    {"JSR (d8,A0,D0.W)", {0x4EB0, 0x0004}, SUBROUTINE - 4, 0, 4},
+    {"JSR abs.W", {0x4EB8, 0x3000}, 0, 0, 4},
+    {"JSR abs.L", {0x4EB9, 0x0000, 0x3000}, 0, 0, 6},
+    {"JSR (d16,PC)", {0x4EBA, 0x1FFE}, 0, 0, 4},
+    {"JSR (d8,PC,D0.W)", {0x4EBB, 0x0000}, 0, SUBROUTINE - (CpuFixture::CODE + 2), 4},
+};
 
 class StepOver : public CpuFixture {
  protected:
   void SetUp() override {
     CpuFixture::SetUp();
-    PokeWords(SUBROUTINE, {RETURN});
-    SetHandler(RETURN, StubReturn);
+    PokeWords(SUBROUTINE, {ADDQ_1_D1, RTS});
+    PokeWords(NEAR_SUBROUTINE, {ADDQ_1_D1, RTS});
   }
-  static void PlaceCall(uint16_t word, uint32_t length) {
-    CallLength = length;
-    SetHandler(word, StubCall);
-    PokeWord(CODE, word);
+  static void PlaceCall(const Call& call) {
+    PokeWords(CODE, {0, 0, 0, 0});
+    for (size_t i = 0; i < call.words.size(); ++i) PokeWord(CODE + 2 * static_cast<uint32_t>(i), call.words[i]);
+    CpuRegs[REG_A0] = call.a0;
+    CpuRegs[REG_D0] = call.d0;
+    CpuRegs[REG_D1] = 0;
   }
 };
 
 TEST_F(StepOver, RunsToTheInstructionAfterEachKindOfCall) {
-  struct Case {
-    uint16_t word;
-    uint32_t length;
-  };
-  const Case cases[] = {{0x6102, 2}, {0x6100, 4}, {0x4E90, 2}, {0x4EB9, 6}, {0x4EA8, 4}, {0x4EB8, 4}, {0x4EBB, 4}};
-  for (const Case& c : cases) {
+  for (const Call& call : CALLS) {
     CpuReset();
-    PlaceCall(c.word, c.length);
-    ASSERT_EQ(CpuStepOver(), 0) << std::hex << c.word;
-    EXPECT_EQ(BpExists(CODE + c.length), 1) << std::hex << c.word;
+    PlaceCall(call);
+    ASSERT_EQ(CpuStepOver(), 0) << call.name;
+    EXPECT_EQ(BpExists(CODE + call.length), 1) << call.name;
     EXPECT_EQ(BpCount(), 0) << "the hidden breakpoint is never listed";
-    ASSERT_TRUE(RunUntilStop(3));
+    ASSERT_TRUE(RunUntilStop(5)) << call.name;
     int reason = -1, detail = -1;
     CpuGetStopStatus(&reason, &detail);
-    EXPECT_EQ(reason, STOP_NONE);
-    EXPECT_EQ(CpuPc, CODE + c.length);
-    EXPECT_EQ(BpExists(CODE + c.length), 0) << "gone once hit";
-    EXPECT_EQ(CpuRegs[REG_A7], STACK);
+    EXPECT_EQ(reason, STOP_NONE) << call.name;
+    EXPECT_EQ(CpuPc, CODE + call.length) << call.name;
+    EXPECT_EQ(CpuRegs[REG_D1], 1u) << call.name << ": the routine ran";
+    EXPECT_EQ(CpuRegs[REG_A7], STACK) << call.name;
+    EXPECT_EQ(BpExists(CODE + call.length), 0) << call.name << ": gone once hit";
+    EXPECT_EQ(PeekWord(CODE + call.length), 0) << call.name << ": memory as it was";
   }
 }
 
 TEST_F(StepOver, ACallUnderABreakpointRunsAndStopsAfterIt) {
-  PlaceCall(0x6100, 4);
+  PlaceCall(CALLS[1]);
   BpAdd(CODE, 0, 0, 0, 0, 0, 0);
   ASSERT_EQ(CpuStepOver(), 0);
-  ASSERT_TRUE(RunUntilStop(3));
+  ASSERT_TRUE(RunUntilStop(5));
   EXPECT_EQ(CpuPc, CODE + 4);
+  EXPECT_EQ(CpuRegs[REG_D1], 1u);
   EXPECT_EQ(BpCount(), 1);
   EXPECT_EQ(PeekWord(CODE), BREAKPOINT_OPCODE);
 }
 
 TEST_F(StepOver, AnythingElseIsASingleStep) {
-  SetHandler(RETURN, [](uint16_t) { CpuRegs[REG_D0] = 1; });
-  PokeWord(CODE, RETURN);
+  PokeWords(CODE, {ADDQ_1_D1, NOP});
   EXPECT_EQ(CpuStepOver(), 1);
   EXPECT_EQ(CpuPc, CODE + 2);
-  EXPECT_EQ(CpuRegs[REG_D0], 1u);
+  EXPECT_EQ(CpuRegs[REG_D1], 1u);
   EXPECT_FALSE(CpuIsRunning());
+  EXPECT_EQ(BpExists(CODE + 2) + BpExists(CODE + 4), 0);
 
   CpuStart();
   EXPECT_EQ(CpuStepOver(), 2);
@@ -98,22 +107,23 @@ TEST_F(StepOver, AnUnreadableWordChangesNothingAndLeavesNoFault) {
   EXPECT_EQ(BusFault.address, 0x1001u);
 }
 
-TEST_F(StepOver, TheHiddenBreakpointGoesWithRemoveAll) {
-  PlaceCall(0x6102, 2);
-  PokeWords(SUBROUTINE, {BREAKPOINT_OPCODE});
-  BpAdd(SUBROUTINE, 0, 0, 0, 0, 0, 0);
+TEST_F(StepOver, TheHiddenBreakpointStaysArmedUntilRemoveAll) {
+  PlaceCall(CALLS[0]);
+  BpAdd(NEAR_SUBROUTINE + 2, 0, 0, 0, 0, 0, 0);
   ASSERT_EQ(CpuStepOver(), 0);
-  ASSERT_TRUE(RunUntilStop(3));
-  EXPECT_EQ(CpuPc, SUBROUTINE) << "a user breakpoint inside the routine stops first";
-  EXPECT_EQ(BpExists(CODE + 2), 1) << "the hidden one stays armed";
+  ASSERT_TRUE(RunUntilStop(5));
+  EXPECT_EQ(CpuPc, NEAR_SUBROUTINE + 2) << "a user breakpoint inside the routine stops first";
+  EXPECT_EQ(BpExists(CODE + 2), 1);
+  EXPECT_EQ(BpCount(), 1);
   BpRemoveAll();
   EXPECT_EQ(BpExists(CODE + 2), 0);
   EXPECT_EQ(PeekWord(CODE + 2), 0);
+  EXPECT_EQ(PeekWord(NEAR_SUBROUTINE + 2), RTS);
 }
 
 TEST_F(StepOver, RefusedWhileHalted) {
   CpuHalted = 1;
-  PlaceCall(0x6102, 2);
+  PlaceCall(CALLS[0]);
   EXPECT_EQ(CpuStepOver(), 1);
   EXPECT_EQ(BpExists(CODE + 2), 0);
 }
