@@ -4,6 +4,8 @@
 #include <QCoreApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QTimer>
 
 #include <memory>
@@ -113,4 +115,32 @@ TEST_F(ModalFormTest, ProcessMessagesNestsSafelyInsideAModalForm) {
 TEST_F(ModalFormTest, AModalResultSetWhileShowingEndsTheFormWithoutWaiting) {
     form->OnShow = [&](TObject*) { form->SetModalResult(mrNo); };
     EXPECT_EQ(form->ShowModal(), mrNo);  // no responder: nobody else could close it
+}
+
+TEST_F(ModalFormTest, DialogFormsOpenCentredAndCannotBeResized) {
+    struct Case {
+        TFormBorderStyle border;
+        TSizeConstraints constraints;
+    };
+    const Case cases[] = {
+        {bsDialog, {}},                       // the information and about boxes
+        {bsSizeable, {439, 258, 439, 258}},  // the exception form
+    };
+    for (const Case& c : cases) {
+        TForm dialog;
+        dialog.SetBorderStyle(c.border);
+        dialog.SetConstraints(c.constraints);
+        dialog.SetPosition(poScreenCenter);
+        dialog.SetClientSize(439, 258);
+        Respond([](TModalWindow& w) {
+            const QWidget* window = w.Form()->Handle();
+            const QPoint centre = QGuiApplication::primaryScreen()->availableGeometry().center();
+            // Within the few pixels of the frame the window system adds.
+            EXPECT_LE((window->frameGeometry().center() - centre).manhattanLength(), 4);
+            EXPECT_EQ(window->minimumSize(), QSize(439, 258));
+            EXPECT_EQ(window->maximumSize(), QSize(439, 258));
+            w.Cancel();
+        });
+        EXPECT_EQ(dialog.ShowModal(), mrCancel);
+    }
 }

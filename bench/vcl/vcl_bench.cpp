@@ -1,5 +1,6 @@
-// The string grid with a stage column of a million rows: growing the grid,
-// writing every cell, reading every cell back, and the repaint that follows.
+// The string grid with a stage column of a million rows (growing the grid,
+// writing every cell, reading every cell back, painting), and idle message
+// processing.
 #include "platform/vcl/vcl.h"
 
 #include <QPixmap>
@@ -90,5 +91,16 @@ void BM_GridPaintAtTheEnd(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_GridPaintAtTheEnd)->Unit(benchmark::kMillisecond);
+
+// What letting messages through costs when none is waiting: the engine's
+// progress reports pay it at every step.
+void BM_ProcessMessagesIdle(benchmark::State& state) {
+    Application->Initialize();
+    GridForm form;
+    form.Show();
+    Application->ProcessMessages();
+    for (auto _ : state) Application->ProcessMessages();
+}
+BENCHMARK(BM_ProcessMessagesIdle);
 
 }  // namespace
