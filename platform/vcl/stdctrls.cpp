@@ -154,7 +154,10 @@ void TMemoLines::Clear() {
 
 std::string TMemoLines::Text() const {
     std::string text;
-    for (int i = 0; i < Count(); ++i) text += (*this)[i] + "\r\n";
+    for (int i = 0; i < Count(); ++i) {
+        text += (*this)[i];
+        text += "\r\n";
+    }
     return text;
 }
 
