@@ -40,6 +40,12 @@ void Texto(QPainter& p, QPointF donde, const QString& texto, const QColor& color
   p.restore();
 }
 
+// A force, flow or current: a red arrow with its name.
+void Flujo(QPainter& p, QPointF desde, QPointF hasta, const QString& nombre, QPointF donde) {
+  Flecha(p, desde, hasta, ROJO);
+  Texto(p, donde, nombre, ROJO);
+}
+
 // Short slanted strokes along a line, the usual mark of a fixed ground or wall.
 void Rayado(QPainter& p, QPointF a, QPointF b, QPointF trazo) {
   p.drawLine(a, b);
@@ -99,8 +105,7 @@ void CelosiaPlana(QPainter& p) {
   Nudo(p, n1, "1", QPointF(-14, -6));
   Nudo(p, n2, "2", QPointF(8, -6));
   Nudo(p, n3, "3", QPointF(8, -6));
-  Flecha(p, QPointF(180, 14), QPointF(180, 56), ROJO);
-  Texto(p, QPointF(186, 28), "F", ROJO);
+  Flujo(p, QPointF(180, 14), QPointF(180, 56), "F", QPointF(186, 28));
   // Pinned support at 1, roller at 3.
   p.drawPolygon(QPolygonF({n1 + QPointF(0, 4), n1 + QPointF(-12, 22), n1 + QPointF(12, 22)}));
   Rayado(p, n1 + QPointF(-16, 22), n1 + QPointF(16, 22), QPointF(-5, 6));
@@ -108,12 +113,9 @@ void CelosiaPlana(QPainter& p) {
   p.drawEllipse(n3 + QPointF(-7, 24), 4, 4);
   p.drawEllipse(n3 + QPointF(7, 24), 4, 4);
   Rayado(p, n3 + QPointF(-16, 28), n3 + QPointF(16, 28), QPointF(-5, 6));
-  Flecha(p, QPointF(40, 150), QPointF(82, 150), ROJO);
-  Texto(p, QPointF(44, 144), "Ax", ROJO);
-  Flecha(p, QPointF(62, 205), QPointF(62, 168), ROJO);
-  Texto(p, QPointF(44, 194), "Ay", ROJO);
-  Flecha(p, QPointF(296, 205), QPointF(296, 168), ROJO);
-  Texto(p, QPointF(302, 194), "By", ROJO);
+  Flujo(p, QPointF(40, 150), QPointF(82, 150), "Ax", QPointF(44, 144));
+  Flujo(p, QPointF(62, 205), QPointF(62, 168), "Ay", QPointF(44, 194));
+  Flujo(p, QPointF(296, 205), QPointF(296, 168), "By", QPointF(302, 194));
   // Axes.
   const QPointF o(24, 80);
   Flecha(p, o, o + QPointF(40, 0));
@@ -145,8 +147,7 @@ void TransmisionCalor(QPainter& p) {
   Texto(p, QPointF(66, 82), "tC");
   Texto(p, QPointF(142, 118), "tF");
   Texto(p, QPointF(196, 134), "TF");
-  Flecha(p, QPointF(150, 48), QPointF(210, 48), ROJO);
-  Texto(p, QPointF(176, 42), "q", ROJO);
+  Flujo(p, QPointF(150, 48), QPointF(210, 48), "q", QPointF(176, 42));
 }
 
 void PresionesHidrostaticas(QPainter& p) {
@@ -171,8 +172,8 @@ void PresionesHidrostaticas(QPainter& p) {
     p.drawRect(QRectF(v.x + 1, v.nivel - 6, v.ancho - 2, 6));
     p.restore();
     const QString i = QString::fromLatin1(v.indice);
-    Flecha(p, QPointF(v.x + v.ancho / 2, v.nivel - 30), QPointF(v.x + v.ancho / 2, v.nivel - 8), ROJO);
-    Texto(p, QPointF(v.x + v.ancho / 2 + 4, v.nivel - 22), "P" + i, ROJO);
+    Flujo(p, QPointF(v.x + v.ancho / 2, v.nivel - 30), QPointF(v.x + v.ancho / 2, v.nivel - 8), "P" + i,
+          QPointF(v.x + v.ancho / 2 + 4, v.nivel - 22));
     Texto(p, QPointF(v.x + v.ancho / 2 - 8, v.nivel + 22), "A" + i);
     Flecha(p, QPointF(v.x - 8, referencia), QPointF(v.x - 8, v.nivel));
     Texto(p, QPointF(v.x - 24, (v.nivel + referencia) / 2 - 6), "h" + i);
@@ -205,8 +206,7 @@ void EstructuraHiperestatica(QPainter& p) {
   p.drawLine(QPointF(170, techo), QPointF(170, 150));
   p.setPen(Qt::black);
   Texto(p, QPointF(174, 100), "L");
-  Flecha(p, p0 + QPointF(6, 0), p0 + QPointF(66, 0), ROJO);
-  Texto(p, p0 + QPointF(50, -6), "F", ROJO);
+  Flujo(p, p0 + QPointF(6, 0), p0 + QPointF(66, 0), "F", p0 + QPointF(50, -6));
 }
 
 void CircuitoElectrico(QPainter& p) {
@@ -243,14 +243,10 @@ void CircuitoElectrico(QPainter& p) {
     p.restore();
     Texto(p, nudo + QPointF(-8, -10), nombre, AZUL);
   }
-  Flecha(p, QPointF(96, 56), QPointF(126, 56), ROJO);
-  Texto(p, QPointF(104, 70), "I1", ROJO);
-  Flecha(p, QPointF(180, 56), QPointF(210, 56), ROJO);
-  Texto(p, QPointF(188, 70), "I2", ROJO);
-  Flecha(p, QPointF(66, 128), QPointF(66, 152), ROJO);
-  Texto(p, QPointF(48, 146), "I3", ROJO);
-  Flecha(p, QPointF(146, 128), QPointF(146, 152), ROJO);
-  Texto(p, QPointF(128, 146), "I4", ROJO);
+  Flujo(p, QPointF(96, 56), QPointF(126, 56), "I1", QPointF(104, 70));
+  Flujo(p, QPointF(180, 56), QPointF(210, 56), "I2", QPointF(188, 70));
+  Flujo(p, QPointF(66, 128), QPointF(66, 152), "I3", QPointF(48, 146));
+  Flujo(p, QPointF(146, 128), QPointF(146, 152), "I4", QPointF(128, 146));
 }
 
 void MasasMuelles(QPainter& p) {
@@ -273,8 +269,8 @@ void MasasMuelles(QPainter& p) {
     p.setPen(QPen(Qt::black, 1, Qt::DashLine));
     p.drawLine(QPointF(masa.center().x(), 60), QPointF(masa.center().x(), masa.top()));
     p.setPen(Qt::black);
-    Flecha(p, QPointF(masa.center().x(), 72), QPointF(masa.center().x() + 36, 72), ROJO);
-    Texto(p, QPointF(masa.center().x() + 10, 66), nombre, ROJO);
+    Flujo(p, QPointF(masa.center().x(), 72), QPointF(masa.center().x() + 36, 72), nombre,
+          QPointF(masa.center().x() + 10, 66));
   }
 }
 

@@ -73,8 +73,6 @@ Label::Label(Form& form, int left, int top, int width, int height, const QString
   label.setAlignment(alignment | Qt::AlignTop);
 }
 
-QString Label::Caption() const { return static_cast<QLabel&>(Widget()).text(); }
-
 // ---- CommandButton -----------------------------------------------------------
 
 CommandButton::CommandButton(Form& form, int left, int top, int width, int height,

@@ -42,7 +42,6 @@ class Label : public Control {
  public:
   Label(Form& form, int left, int top, int width, int height, const QString& caption,
         Qt::Alignment alignment = Qt::AlignLeft);
-  QString Caption() const;
 };
 
 enum class ButtonRole { Normal, Default, Cancel };
@@ -142,7 +141,6 @@ class FileListBox : public Control {
   FileListBox(Form& form, int left, int top, int width, int height, const QString& pattern);
   QString Path() const { return path_; }
   void SetPath(const QString& path);
-  QString Pattern() const { return pattern_; }
   // The selected file's name, or "" when none is selected.
   QString FileName() const;
   int ListCount() const;

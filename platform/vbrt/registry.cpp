@@ -334,6 +334,30 @@ Opened OpenByHandle(HKEY handle) {
   return o;
 }
 
+// The store and the path of a sub-key of hKey, which need not exist.
+struct SubKey {
+  LONG status = ERROR_SUCCESS;
+  Store store;
+  std::string path;
+  std::string folded;
+};
+
+SubKey ResolveSubKey(HKEY hKey, const char* lpSubKey) {
+  SubKey s;
+  Opened o = OpenByHandle(hKey);
+  s.status = o.status;
+  if (s.status != ERROR_SUCCESS) return s;
+  auto path = JoinSubKey(o.key->path, lpSubKey);
+  if (!path) {
+    s.status = ERROR_INVALID_PARAMETER;
+    return s;
+  }
+  s.path = *path;
+  s.folded = FoldCase(*path);
+  s.store = std::move(o.store);
+  return s;
+}
+
 }  // namespace
 
 std::filesystem::path RegistryFile() {
@@ -368,12 +392,10 @@ std::map<char, std::filesystem::path> DriveTable() {
 LONG RegOpenKeyExA(HKEY hKey, const char* lpSubKey, DWORD, REGSAM, HKEY* phkResult) {
   if (!phkResult) return ERROR_INVALID_PARAMETER;
   std::lock_guard lock(registry_mutex);
-  Opened o = OpenByHandle(hKey);
-  if (o.status != ERROR_SUCCESS) return o.status;
-  auto path = JoinSubKey(o.key->path, lpSubKey);
-  if (!path) return ERROR_INVALID_PARAMETER;
-  if (!o.store.keys.contains(FoldCase(*path))) return ERROR_FILE_NOT_FOUND;
-  return NewHandle(FoldCase(*path), phkResult);
+  SubKey k = ResolveSubKey(hKey, lpSubKey);
+  if (k.status != ERROR_SUCCESS) return k.status;
+  if (!k.store.keys.contains(k.folded)) return ERROR_FILE_NOT_FOUND;
+  return NewHandle(k.folded, phkResult);
 }
 
 LONG RegQueryValueExA(HKEY hKey, const char* lpValueName, DWORD* lpReserved, DWORD* lpType,
@@ -400,18 +422,15 @@ LONG RegCreateKeyExA(HKEY hKey, const char* lpSubKey, DWORD, const char*, DWORD,
                      const void*, HKEY* phkResult, DWORD* lpdwDisposition) {
   if (!phkResult) return ERROR_INVALID_PARAMETER;
   std::lock_guard lock(registry_mutex);
-  Opened o = OpenByHandle(hKey);
-  if (o.status != ERROR_SUCCESS) return o.status;
-  auto path = JoinSubKey(o.key->path, lpSubKey);
-  if (!path) return ERROR_INVALID_PARAMETER;
-  std::string folded = FoldCase(*path);
-  bool existed = o.store.keys.contains(folded);
+  SubKey k = ResolveSubKey(hKey, lpSubKey);
+  if (k.status != ERROR_SUCCESS) return k.status;
+  bool existed = k.store.keys.contains(k.folded);
   if (!existed) {
-    AddKeyWithParents(o.store, *path);
-    if (!Save(RegistryFile(), o.store)) return ERROR_ACCESS_DENIED;
+    AddKeyWithParents(k.store, k.path);
+    if (!Save(RegistryFile(), k.store)) return ERROR_ACCESS_DENIED;
   }
   if (lpdwDisposition) *lpdwDisposition = existed ? REG_OPENED_EXISTING_KEY : REG_CREATED_NEW_KEY;
-  return NewHandle(folded, phkResult);
+  return NewHandle(k.folded, phkResult);
 }
 
 LONG RegSetValueExA(HKEY hKey, const char* lpValueName, DWORD, DWORD dwType, const BYTE* lpData,
@@ -433,18 +452,15 @@ LONG RegSetValueExA(HKEY hKey, const char* lpValueName, DWORD, DWORD dwType, con
 
 LONG RegDeleteKeyA(HKEY hKey, const char* lpSubKey) {
   std::lock_guard lock(registry_mutex);
-  Opened o = OpenByHandle(hKey);
-  if (o.status != ERROR_SUCCESS) return o.status;
-  auto path = JoinSubKey(o.key->path, lpSubKey);
-  if (!path) return ERROR_INVALID_PARAMETER;
-  std::string folded = FoldCase(*path);
-  auto it = o.store.keys.find(folded);
-  if (it == o.store.keys.end()) return ERROR_FILE_NOT_FOUND;
-  auto child = o.store.keys.lower_bound(folded + "\\");
-  bool has_children = child != o.store.keys.end() && child->first.starts_with(folded + "\\");
-  if (IsRootPath(folded) || has_children) return ERROR_ACCESS_DENIED;
-  o.store.keys.erase(it);
-  return Save(RegistryFile(), o.store) ? ERROR_SUCCESS : ERROR_ACCESS_DENIED;
+  SubKey k = ResolveSubKey(hKey, lpSubKey);
+  if (k.status != ERROR_SUCCESS) return k.status;
+  auto it = k.store.keys.find(k.folded);
+  if (it == k.store.keys.end()) return ERROR_FILE_NOT_FOUND;
+  auto child = k.store.keys.lower_bound(k.folded + "\\");
+  bool has_children = child != k.store.keys.end() && child->first.starts_with(k.folded + "\\");
+  if (IsRootPath(k.folded) || has_children) return ERROR_ACCESS_DENIED;
+  k.store.keys.erase(it);
+  return Save(RegistryFile(), k.store) ? ERROR_SUCCESS : ERROR_ACCESS_DENIED;
 }
 
 LONG RegCloseKey(HKEY hKey) {
