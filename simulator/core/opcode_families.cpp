@@ -15,6 +15,10 @@ const std::vector<OpcodeFamilyEntry>& OpcodeFamilies() {
       {"logic", LogicHandlerDefs},
       {"bit", BitHandlerDefs},
       {"shift", ShiftHandlerDefs},
+      {"multiply_divide", MultiplyDivideHandlerDefs},
+      {"decimal", DecimalHandlerDefs},
+      {"movem", MovemHandlerDefs},
+      {"small_moves", SmallMovesHandlerDefs},
   };
   return families;
 }

@@ -18,6 +18,10 @@ void UnaryHandlerDefs(OpcodeDefList& defs);
 void LogicHandlerDefs(OpcodeDefList& defs);
 void BitHandlerDefs(OpcodeDefList& defs);
 void ShiftHandlerDefs(OpcodeDefList& defs);
+void MultiplyDivideHandlerDefs(OpcodeDefList& defs);
+void DecimalHandlerDefs(OpcodeDefList& defs);
+void MovemHandlerDefs(OpcodeDefList& defs);
+void SmallMovesHandlerDefs(OpcodeDefList& defs);
 
 struct OpcodeFamilyEntry {
   const char* name;

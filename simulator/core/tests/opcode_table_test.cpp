@@ -26,6 +26,10 @@ const std::map<std::string, int> CLAIMED_WORDS = {
     {"logic", 6210},     // AND and OR 2,280 each, EOR 1,200, ANDI, ORI, EORI 150 each
     {"bit", 1826},       // BTST Dn 424, BTST #n 52; BCHG, BCLR, BSET 450 each
     {"shift", 3408},     // per instruction 384 register words, 42 memory words
+    {"multiply_divide", 1696},  // MULU, MULS, DIVU, DIVS 424 each
+    {"decimal", 306},           // ABCD, SBCD 128 each, NBCD 50
+    {"movem", 140},             // to memory 34 + 34, to registers 36 + 36
+    {"small_moves", 2512},      // MOVEP 256, EXG 192, LINK 8, UNLK 8, MOVEQ 2048
 };
 
 TEST(OpcodeTable, EachFamilyClaimsItsWordsAndNoWordIsClaimedTwice) {
