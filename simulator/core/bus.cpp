@@ -9,6 +9,8 @@
 BusFaultLatch BusFault = {FAULT_NONE, 0, FAULT_READ};
 int32_t BusExceptionAccess = 0;
 uint32_t BusRamFastEnd = 0;
+uint32_t BusRamFastWordLimit = 0;
+uint32_t BusRamFastLongLimit = 0;
 
 namespace {
 
@@ -26,6 +28,10 @@ int32_t DevNextId = 1;
 void BusRefreshFastPath() {
   const bool ramFirst = !DevList.empty() && DevList.front().id == RamDeviceId && RamMemory;
   BusRamFastEnd = ramFirst ? RAM_SIZE : 0;
+  // An even a with a / 2 below the limit has a + 2 (word) or a + 4 (long)
+  // within the fast part.
+  BusRamFastWordLimit = BusRamFastEnd / 2;
+  BusRamFastLongLimit = BusRamFastEnd >= 4 ? (BusRamFastEnd - 2) / 2 : 0;
 }
 
 const DeviceNode* BusFindDevice(uint32_t a) {
@@ -112,11 +118,37 @@ void BusSetBusError(uint32_t address, FaultAccess access) { BusLatch(FAULT_BUS_E
 void BusSetAddressError(uint32_t address, FaultAccess access) { BusLatch(FAULT_ADDRESS_ERROR, address, access); }
 
 uint8_t BusReadByteSlow(uint32_t a) { return BusDeviceRead<&DeviceRecord::readByte>(a); }
-uint16_t BusReadWordSlow(uint32_t a) { return BusDeviceRead<&DeviceRecord::readWord>(a); }
-uint32_t BusReadLongSlow(uint32_t a) { return BusDeviceRead<&DeviceRecord::readLong>(a); }
 void BusWriteByteSlow(uint32_t a, uint8_t value) { BusDeviceWrite<&DeviceRecord::writeByte>(a, value); }
-void BusWriteWordSlow(uint32_t a, uint16_t value) { BusDeviceWrite<&DeviceRecord::writeWord>(a, value); }
-void BusWriteLongSlow(uint32_t a, uint32_t value) { BusDeviceWrite<&DeviceRecord::writeLong>(a, value); }
+
+uint16_t BusReadWordSlow(uint32_t a) {
+  if (a & 1) {
+    BusSetAddressError(a, FAULT_READ);
+    return 0;
+  }
+  return BusDeviceRead<&DeviceRecord::readWord>(a);
+}
+
+uint32_t BusReadLongSlow(uint32_t a) {
+  if (a & 1) {
+    BusSetAddressError(a, FAULT_READ);
+    return 0;
+  }
+  return BusDeviceRead<&DeviceRecord::readLong>(a);
+}
+
+void BusWriteWordSlow(uint32_t a, uint16_t value) {
+  if (a & 1)
+    BusSetAddressError(a, FAULT_WRITE);
+  else
+    BusDeviceWrite<&DeviceRecord::writeWord>(a, value);
+}
+
+void BusWriteLongSlow(uint32_t a, uint32_t value) {
+  if (a & 1)
+    BusSetAddressError(a, FAULT_WRITE);
+  else
+    BusDeviceWrite<&DeviceRecord::writeLong>(a, value);
+}
 
 namespace {
 

@@ -2,6 +2,7 @@
 // The processor's 24-bit address space: an ordered device list, the six
 // access operations and the fault latch that the instruction cycle raises.
 
+#include <bit>
 #include <cstdint>
 
 #include "simulator/core/device.h"
@@ -38,13 +39,25 @@ void BusShutdown();
 void BusSetBusError(uint32_t address, FaultAccess access);
 void BusSetAddressError(uint32_t address, FaultAccess access);
 
-// Accesses the RAM fast path leaves to the device list.
+// Accesses the RAM fast path leaves to the device list, odd word and long
+// addresses (address errors) included.
 uint8_t BusReadByteSlow(uint32_t address);
 uint16_t BusReadWordSlow(uint32_t address);
 uint32_t BusReadLongSlow(uint32_t address);
 void BusWriteByteSlow(uint32_t address, uint8_t value);
 void BusWriteWordSlow(uint32_t address, uint16_t value);
 void BusWriteLongSlow(uint32_t address, uint32_t value);
+
+// Whether a word or long access at a (already 24 bits) is even and lies in
+// RAM's fast part. Rotating bit 0 to the top makes an odd address too large,
+// so one comparison with a limit kept beside BusRamFastEnd tests both.
+extern uint32_t BusRamFastWordLimit;
+extern uint32_t BusRamFastLongLimit;
+
+template <uint32_t BYTES>
+[[gnu::always_inline]] inline bool BusFastAligned(uint32_t a) {
+  return std::rotr(a, 1) < (BYTES == 2 ? BusRamFastWordLimit : BusRamFastLongLimit);
+}
 
 // The processor's accesses: a fault is latched, a faulted read gives 0 and a
 // faulted write does nothing. Forced inline so every handler gets the RAM fast
@@ -56,20 +69,12 @@ void BusWriteLongSlow(uint32_t address, uint32_t value);
 
 [[gnu::always_inline]] inline uint16_t BusReadWord(uint32_t address) {
   const uint32_t a = address & ADDRESS_MASK;
-  if (a & 1) {
-    BusSetAddressError(a, FAULT_READ);
-    return 0;
-  }
-  return a < BusRamFastEnd ? RamLoadWord(a) : BusReadWordSlow(a);
+  return BusFastAligned<2>(a) ? RamLoadWord(a) : BusReadWordSlow(a);
 }
 
 [[gnu::always_inline]] inline uint32_t BusReadLong(uint32_t address) {
   const uint32_t a = address & ADDRESS_MASK;
-  if (a & 1) {
-    BusSetAddressError(a, FAULT_READ);
-    return 0;
-  }
-  return a + 4 <= BusRamFastEnd ? RamLoadLong(a) : BusReadLongSlow(a);
+  return BusFastAligned<4>(a) ? RamLoadLong(a) : BusReadLongSlow(a);
 }
 
 [[gnu::always_inline]] inline void BusWriteByte(uint32_t address, uint8_t value) {
@@ -82,9 +87,7 @@ void BusWriteLongSlow(uint32_t address, uint32_t value);
 
 [[gnu::always_inline]] inline void BusWriteWord(uint32_t address, uint16_t value) {
   const uint32_t a = address & ADDRESS_MASK;
-  if (a & 1)
-    BusSetAddressError(a, FAULT_WRITE);
-  else if (a < BusRamFastEnd)
+  if (BusFastAligned<2>(a))
     RamStoreWord(a, value);
   else
     BusWriteWordSlow(a, value);
@@ -92,9 +95,7 @@ void BusWriteLongSlow(uint32_t address, uint32_t value);
 
 [[gnu::always_inline]] inline void BusWriteLong(uint32_t address, uint32_t value) {
   const uint32_t a = address & ADDRESS_MASK;
-  if (a & 1)
-    BusSetAddressError(a, FAULT_WRITE);
-  else if (a + 4 <= BusRamFastEnd)
+  if (BusFastAligned<4>(a))
     RamStoreLong(a, value);
   else
     BusWriteLongSlow(a, value);

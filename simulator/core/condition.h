@@ -51,3 +51,10 @@ inline int CpuTestCondition(uint8_t code) {
   const unsigned nzvc = CpuFlags.n << 3 | CpuFlags.z << 2 | CpuFlags.v << 1 | CpuFlags.c;
   return CONDITION_TRUTH[code] >> nzvc & 1;
 }
+
+// The same test for a condition fixed when the handler is compiled: it
+// reduces to the one or two flags the condition reads.
+template <uint8_t CODE>
+[[gnu::always_inline]] inline bool CpuConditionHolds() {
+  return ConditionHolds(CODE, CpuFlags.n, CpuFlags.z, CpuFlags.v, CpuFlags.c);
+}

@@ -42,7 +42,7 @@ void ClearProcessorState() {
 // What follows every instruction: the latched fault, trace, the interrupt.
 // An instruction is traced when it began with T set and did not end in an
 // exception of its own; so a trace handler's RTE, which sets T again, is not.
-void FinishInstruction(bool beganTraced, uint32_t exceptionsBefore) {
+[[gnu::noinline]] void FinishInstruction(bool beganTraced, uint32_t exceptionsBefore) {
   if (CpuHalted) return;
   if (BusFault.kind != FAULT_NONE) {
     CpuException(BusFault.kind == FAULT_BUS_ERROR ? VEC_BUS_ERROR : VEC_ADDRESS_ERROR);
@@ -96,24 +96,42 @@ void CpuStop() {
   CpuNotifyStop();
 }
 
-int CpuIsRunning() { return CpuRunning; }
-
 void CpuGetStopStatus(int* reason, int* detail) {
   if (reason) *reason = CpuStopReason;
   if (detail) *detail = CpuStopDetail;
 }
 
-void CpuRunStep() {
-  if (!CpuRunning) return;
-  const bool beganTraced = CpuFlags.t;
-  const uint32_t exceptionsBefore = CpuExceptionsTaken;
+namespace {
+
+// A fault pending from the fetch, or from the previous instruction's trace or
+// interrupt processing, runs no handler and leaves PC at the fetch address.
+[[gnu::always_inline]] inline void FetchAndExecute() {
   CpuOpcode = BusReadWord(CpuPc);
   if (BusFault.kind == FAULT_NONE) {
     CpuPc += 2;
     OpcodeTable[CpuOpcode](CpuOpcode);
   }
+}
+
+// The full cycle, for an instruction that begins traced or resumes from a
+// breakpoint.
+[[gnu::noinline]] void CpuRunStepFull() {
+  const bool beganTraced = CpuFlags.t;
+  const uint32_t exceptionsBefore = CpuExceptionsTaken;
+  FetchAndExecute();
   if (BpState == BP_STATE_RESUME) BpState = BP_STATE_NORMAL;
   FinishInstruction(beganTraced, exceptionsBefore);
+}
+
+}  // namespace
+
+// Most instructions begin untraced and end with no fault and no interrupt
+// request: they need nothing after the handler but one test.
+void CpuRunStep() {
+  if (!CpuRunning) return;
+  if (CpuFlags.t || BpState == BP_STATE_RESUME) return CpuRunStepFull();
+  FetchAndExecute();
+  if (BusFault.kind | CpuPendingInt.level) FinishInstruction(false, 0);
 }
 
 void CpuStep() {

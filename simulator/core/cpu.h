@@ -70,7 +70,7 @@ void CpuNotifyStop();
 // Returns 0 and changes nothing while running or halted.
 int CpuStart();
 void CpuStop();
-int CpuIsRunning();
+inline int CpuIsRunning() { return CpuRunning; }
 void CpuGetStopStatus(int* reason, int* detail);
 // One instruction of a run; nothing while no run is in progress.
 void CpuRunStep();

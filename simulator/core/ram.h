@@ -1,7 +1,9 @@
 #pragma once
 // The built-in 512 KB RAM at address 0, big-endian.
 
+#include <bit>
 #include <cstdint>
+#include <cstring>
 
 #include "simulator/core/device.h"
 
@@ -44,18 +46,25 @@ inline void RamStoreLongAt(uint64_t offset, uint32_t value) {
   RamStoreWordAt(offset + 2, static_cast<uint16_t>(value));
 }
 
-// Unchecked forms for callers that know the whole access lies inside RAM.
+// Unchecked forms for callers that know the whole access lies inside RAM:
+// one host access each, turned big-endian.
 inline uint16_t RamLoadWord(uint32_t a) {
-  return static_cast<uint16_t>(RamMemory[a] << 8 | RamMemory[a + 1]);
+  uint16_t v;
+  std::memcpy(&v, RamMemory + a, sizeof v);
+  if constexpr (std::endian::native == std::endian::little) v = __builtin_bswap16(v);
+  return v;
 }
 inline uint32_t RamLoadLong(uint32_t a) {
-  return static_cast<uint32_t>(RamLoadWord(a)) << 16 | RamLoadWord(a + 2);
+  uint32_t v;
+  std::memcpy(&v, RamMemory + a, sizeof v);
+  if constexpr (std::endian::native == std::endian::little) v = __builtin_bswap32(v);
+  return v;
 }
 inline void RamStoreWord(uint32_t a, uint16_t value) {
-  RamMemory[a] = static_cast<uint8_t>(value >> 8);
-  RamMemory[a + 1] = static_cast<uint8_t>(value);
+  if constexpr (std::endian::native == std::endian::little) value = __builtin_bswap16(value);
+  std::memcpy(RamMemory + a, &value, sizeof value);
 }
 inline void RamStoreLong(uint32_t a, uint32_t value) {
-  RamStoreWord(a, static_cast<uint16_t>(value >> 16));
-  RamStoreWord(a + 2, static_cast<uint16_t>(value));
+  if constexpr (std::endian::native == std::endian::little) value = __builtin_bswap32(value);
+  std::memcpy(RamMemory + a, &value, sizeof value);
 }

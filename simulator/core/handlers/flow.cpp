@@ -1,5 +1,7 @@
 // Program flow: JMP, JSR, BRA, BSR, RTS, RTR, Bcc, DBcc and Scc.
 // Only RTR changes flags.
+#include <utility>
+
 #include "simulator/core/condition.h"
 #include "simulator/core/exceptions.h"
 #include "simulator/core/handlers/family.h"
@@ -46,11 +48,11 @@ void OpJsr(uint16_t op) {
   CpuPc = target;
 }
 
-// BRA is the branch whose condition always holds; Bcc tests its field. A word
-// branch that is not taken skips its displacement without reading it.
-template <Size S, bool ALWAYS>
+// BRA is the branch whose condition always holds. A word branch that is not
+// taken skips its displacement without reading it.
+template <Size S, uint8_t CC>
 void OpBranch(uint16_t op) {
-  if (ALWAYS || CpuTestCondition(ConditionField(op)))
+  if (CpuConditionHolds<CC>())
     CpuPc = BranchTarget<S>(op);
   else if constexpr (S == Size::WORD)
     CpuPc += 2;
@@ -73,18 +75,19 @@ void OpRtr(uint16_t) {
 
 // The count is the low word of Dn; the branch falls through when it passes 0
 // to -1.
+template <uint8_t CC>
 void OpDbcc(uint16_t op) {
-  if (CpuTestCondition(ConditionField(op))) {
+  if (CpuConditionHolds<CC>()) {
     CpuPc += 2;
     return;
   }
   const unsigned n = EaRegister(op);
   const uint32_t count = (DataReg(n) - 1) & 0xFFFF;
+  DataRegWrite<Size::WORD>(n, count);
   if (count != 0xFFFF)
     CpuPc = BranchTarget<Size::WORD>(op);
   else
     CpuPc += 2;
-  DataRegWrite<Size::WORD>(n, count);
 }
 
 // The destination is written, never read.
@@ -96,11 +99,19 @@ void OpScc(uint16_t op) {
 // JMP (d16,PC) computes exactly what BRA.W does, so that handler serves it.
 template <Mode M>
 constexpr OpcodeHandler JmpHandler() {
-  if constexpr (M == Mode::PC_DISP) return OpBranch<Size::WORD, true>;
+  if constexpr (M == Mode::PC_DISP) return OpBranch<Size::WORD, CC_T>;
   else return OpJmp<M>;
 }
 
 constexpr uint16_t CONDITION_BITS = 0x0F00;
+
+// f is called with each condition code 0 to 15 as a compile-time constant.
+template <class F>
+void ForEachCondition(F&& f) {
+  [&]<uint8_t... C>(std::integer_sequence<uint8_t, C...>) {
+    (f(std::integral_constant<uint8_t, C>{}), ...);
+  }(std::make_integer_sequence<uint8_t, 16>{});
+}
 
 // A short branch serves every low byte but 0x00, which marks the word form:
 // the blocks 0x01, 0x02-0x03, 0x04-0x07, ... 0x80-0xFF.
@@ -118,18 +129,22 @@ void FlowHandlerDefs(OpcodeDefList& defs) {
   ForEachMode(ControlModes{}, [&](auto m) {
     OpcodeDefsAddForm(defs, OpJsr<m>, 0x4E80 | EaField(m), EaRegisterBits(m));
   });
-  AddShortBranch(defs, OpBranch<Size::BYTE, true>, 0x6000, 0);
-  OpcodeDefsAddForm(defs, OpBranch<Size::WORD, true>, 0x6000, 0);
+  AddShortBranch(defs, OpBranch<Size::BYTE, CC_T>, 0x6000, 0);
+  OpcodeDefsAddForm(defs, OpBranch<Size::WORD, CC_T>, 0x6000, 0);
   AddShortBranch(defs, OpBsr<Size::BYTE>, 0x6100, 0);
   OpcodeDefsAddForm(defs, OpBsr<Size::WORD>, 0x6100, 0);
   OpcodeDefsAddForm(defs, OpRts, 0x4E75, 0);
   OpcodeDefsAddForm(defs, OpRtr, 0x4E77, 0);
-  // Bcc serves conditions 2 to 15: the blocks 0x62-0x63, 0x64-0x67 and 0x68-0x6F.
-  for (uint16_t block = 0x0200; block < 0x1000; block <<= 1) {
-    AddShortBranch(defs, OpBranch<Size::BYTE, false>, 0x6000 | block, static_cast<uint16_t>(block - 0x100));
-    OpcodeDefsAddForm(defs, OpBranch<Size::WORD, false>, 0x6000 | block, static_cast<uint16_t>(block - 0x100));
-  }
-  OpcodeDefsAddForm(defs, OpDbcc, 0x50C8, CONDITION_BITS | EaRegisterBits(Mode::D_REG));
+  // One handler per condition, so each tests only its own flags. Bcc serves
+  // conditions 2 to 15; 0 and 1 are BRA and BSR.
+  ForEachCondition([&](auto cc) {
+    const auto field = static_cast<uint16_t>(cc << 8);
+    if constexpr (cc >= CC_HI) {
+      AddShortBranch(defs, OpBranch<Size::BYTE, cc>, 0x6000 | field, 0);
+      OpcodeDefsAddForm(defs, OpBranch<Size::WORD, cc>, 0x6000 | field, 0);
+    }
+    OpcodeDefsAddForm(defs, OpDbcc<cc>, 0x50C8 | field, EaRegisterBits(Mode::D_REG));
+  });
   ForEachMode(DataAlterableModes{}, [&](auto m) {
     OpcodeDefsAddForm(defs, OpScc<m>, 0x50C0 | EaField(m), CONDITION_BITS | EaRegisterBits(m));
   });
