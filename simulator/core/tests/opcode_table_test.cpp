@@ -1,11 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "simulator/core/breakpoints.h"
 #include "simulator/core/opcode_families.h"
+#include "simulator/core/tests/step_case.h"
 
 namespace {
 
@@ -57,6 +60,28 @@ TEST(OpcodeTable, EachFamilyClaimsItsWordsAndNoWordIsClaimedTwice) {
   CpuBuildOpcodeTable();
   for (uint32_t w = 0; w < 0x10000; ++w)
     ASSERT_EQ(OpcodeTable[w], owner[w] ? owner[w] : OpIllegal) << std::hex << w;
+}
+
+// With every family in, the table serves each word of the MC68000 opcode map
+// (ILLEGAL included, which its own handler serves), MOVE from CCR and the
+// breakpoint words; every other word runs the illegal-instruction exception.
+using CompleteTable = StepCaseFixture;
+
+TEST_F(CompleteTable, ClaimsExactlyTheProcessorsWordsAndNoOther) {
+  std::vector<bool> claimed(0x10000);
+  for (const OpcodeHandlerDef& def : OpcodeHandlerDefs())
+    for (int r = 0; r < def.runCount; ++r)
+      for (uint32_t w = def.runs[r].first; w < def.runs[r].first + def.runs[r].count; ++w) claimed[w] = true;
+  EXPECT_EQ(std::count(claimed.begin(), claimed.end(), true), 54066);
+
+  int unclaimedRun = 0;
+  for (uint32_t w = 0; w < 0x10000; ++w) {
+    if (claimed[w]) continue;
+    ASSERT_EQ(OpcodeTable[w], OpIllegal) << std::hex << w;
+    // Every 7th unclaimed word runs through the processor as well.
+    if (unclaimedRun++ % 7 == 0) ExpectIllegal(static_cast<uint16_t>(w));
+  }
+  EXPECT_EQ(unclaimedRun, 11470);
 }
 
 TEST(OpcodeTable, WordsThatStayIllegal) {
