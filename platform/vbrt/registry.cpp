@@ -379,11 +379,7 @@ std::map<char, std::filesystem::path> DriveTable() {
   if (auto store = Load(RegistryFile())) {
     for (const auto& [letter, folder] : store->drives) {
       std::filesystem::path p(folder);
-      if (p.is_absolute()) {
-        table[letter] = p;
-      } else {
-        table.erase(letter);
-      }
+      if (p.is_absolute()) table[letter] = p;
     }
   }
   return table;

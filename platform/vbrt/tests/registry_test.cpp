@@ -177,7 +177,7 @@ TEST_F(RegistryTest, WritesLeaveNoTemporaryFiles) {
 
 TEST_F(RegistryTest, DriveTableMapsLettersWithCAtTheRootUnlessSet) {
   EXPECT_EQ(DriveTable(), (std::map<char, std::filesystem::path>{{'C', "/"}}));
-  sandbox.Write("[Drives]\n\"d\"=\"/media/cdrom\"\n\"E\"=\"relative/folder\"\n");
+  sandbox.Write("[Drives]\n\"d\"=\"/media/cdrom\"\n\"E\"=\"relative/folder\"\n\"C\"=\"\"\n");
   EXPECT_EQ(DriveTable(), (std::map<char, std::filesystem::path>{{'C', "/"}, {'D', "/media/cdrom"}}));
   sandbox.Write("[Drives]\n\"C\"=\"/srv/c\"\n");
   EXPECT_EQ(DriveTable(), (std::map<char, std::filesystem::path>{{'C', "/srv/c"}}));
