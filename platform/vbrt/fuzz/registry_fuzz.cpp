@@ -1,0 +1,36 @@
+// Any bytes as the registry stand-in file, read the way the launchers read it.
+#include <cstdlib>
+
+#include "platform/vbrt/registry.h"
+#include "scripts/fuzz_common.h"
+
+using namespace vbrt;
+
+namespace {
+
+void QueryValue(HKEY root, const char* key, const char* value) {
+  HKEY handle = 0;
+  if (RegOpenKeyExA(root, key, 0, KEY_QUERY_VALUE, &handle) != ERROR_SUCCESS) return;
+  BYTE buffer[256];
+  DWORD type = 0, length = sizeof buffer;
+  RegQueryValueExA(handle, value, nullptr, &type, buffer, &length);
+  if (length > sizeof buffer) __builtin_trap();
+  RegCloseKey(handle);
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  static const bool pointed = [] {
+    setenv("VBRT_REGISTRY", (FuzzScratchFolder() / "registry.txt").c_str(), 1);
+    return true;
+  }();
+  (void)pointed;
+  FuzzWriteFile("registry.txt", data, size);
+  QueryValue(HKEY_LOCAL_MACHINE, "SOFTWARE\\ORVENTA", "Directorio");
+  QueryValue(HKEY_LOCAL_MACHINE, "SOFTWARE\\ORVENTA", "Ejecutable");
+  QueryValue(HKEY_LOCAL_MACHINE, "SOFTWARE\\ORVENTACD", "CD");
+  QueryValue(HKEY_CLASSES_ROOT, "mfile\\Shell\\open\\command", "");
+  DriveTable();
+  return 0;
+}

@@ -1,0 +1,3 @@
+ ORG $1000
+L DBRA D0,L
+ NOP
