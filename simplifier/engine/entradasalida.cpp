@@ -108,10 +108,30 @@ void QuitarContinuaciones(std::string& valor, size_t desde)
     valor += cola;
 }
 
+// Far beyond any list a person writes (32,768 rows of five digits), and small
+// enough that a hostile file cannot make the reader hold gigabytes.
+constexpr size_t LONGITUD_MAXIMA_LISTA = size_t{1} << 20;
+
+// Items of a value split at blanks and commas, counted without building them.
+int32_t ContarItems(const std::string& valor)
+{
+    int32_t n = 0;
+    bool dentro = false;
+    for (char c : valor) {
+        const bool separador = c == ' ' || c == ',';
+        if (!separador && !dentro)
+            ++n;
+        dentro = !separador;
+    }
+    return n;
+}
+
 // Finds the keyword's line and splits its value, continuation lines joined.
 // Returns 1, faltaClave at the end of the file before the keyword, or
-// listaMala for a value cut by the end of the file or with a repeated item.
-int LeerLista(LectorLineas& lector, const char* clave, int faltaClave, int listaMala, TLista<TqzString>& items)
+// listaMala for a value cut by the end of the file, with a repeated item, or
+// with more items than maxItems (which could only repeat or overflow).
+int LeerLista(LectorLineas& lector, const char* clave, int faltaClave, int listaMala, int32_t maxItems,
+              TLista<TqzString>& items)
 {
     const TqzString buscada(clave);
     TqzString linea;
@@ -130,7 +150,11 @@ int LeerLista(LectorLineas& lector, const char* clave, int faltaClave, int lista
             return listaMala;
         desde = valor.size() < 2 ? 0 : valor.size() - 2;
         valor += linea.Cadena();
+        if (valor.size() > LONGITUD_MAXIMA_LISTA)
+            return listaMala;
     }
+    if (ContarItems(valor) > maxItems)
+        return listaMala;
     return SepararLista(valor.c_str(), " ,", items, true) == 1 ? 1 : listaMala;
 }
 
@@ -140,7 +164,7 @@ int LeerNumeros(LectorLineas& lector, const char* clave, int faltaClave, int lis
                 void (TFunLogicaCan::*agregar)(int32_t))
 {
     TLista<TqzString> items;
-    const int resultado = LeerLista(lector, clave, faltaClave, listaMala, items);
+    const int resultado = LeerLista(lector, clave, faltaClave, listaMala, f.NumFilas(), items);
     if (resultado != 1)
         return resultado;
     try {
@@ -189,7 +213,7 @@ int LeerFuncion(const char* fichero, TFunLogicaCan& f)
     f.Nombre = nombre.CompactarEspacios();
 
     TLista<TqzString> items;
-    int resultado = LeerLista(lector, "ListaVariables", -4, -5, items);
+    int resultado = LeerLista(lector, "ListaVariables", -4, -5, TFunLogicaCan::MAX_VARIABLES, items);
     if (resultado != 1)
         return resultado;
     if (items.NumElementos == 0 || items.NumElementos > TFunLogicaCan::MAX_VARIABLES)

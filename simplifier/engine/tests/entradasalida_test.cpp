@@ -259,6 +259,33 @@ TEST_F(FicheroFuncion, ReaderCodesNameEveryFailure)
     EXPECT_EQ(LeerFuncion(carpeta_.Ruta().c_str(), leida_), -1);
 }
 
+// A list longer than the table can hold must repeat or overflow, so it is
+// refused before it is built; a hostile file cannot keep the reader busy.
+TEST_F(FicheroFuncion, ReaderRefusesListsNoFunctionCanHold)
+{
+    const std::string cabeza = "NombreFunci\xF3n = F\nListaVariables = A B C D E F G H I J K L M N O\n";
+    std::string lineas;
+    for (int i = 0; i < 400; ++i) {
+        for (int j = 0; j < 100; ++j)
+            lineas += std::to_string(j) + ",";
+        lineas += "...\n";
+    }
+    EXPECT_EQ(Leer(cabeza + "ListaMinterminos = " + lineas + "1\n"), -7);
+    EXPECT_EQ(Leer(cabeza + "ListaMinterminos = 1\nListaIndiferencias = " + lineas + "1\n"), -9);
+
+    std::string todas;
+    for (int i = 0; i < 32768; ++i)
+        todas += std::to_string(i) + (i % 100 == 99 ? ",...\n" : ",");
+    ASSERT_EQ(Leer(cabeza + "ListaMinterminos = " + todas + "\nListaIndiferencias = \n"), 1);
+    EXPECT_EQ(leida_.Minterminos.NumElementos, 32768);
+
+    const std::string blancos(60000, ' ');
+    std::string largo;
+    for (int i = 0; i < 20; ++i)
+        largo += blancos + "...\n";
+    EXPECT_EQ(Leer(cabeza + "ListaMinterminos = 1 " + largo + "2\n"), -7);
+}
+
 TEST_F(FicheroFuncion, ReaderKeepsWhatItSetBeforeAFailure)
 {
     leida_ = Funcion(PEQUENA);
