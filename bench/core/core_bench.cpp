@@ -106,12 +106,10 @@ uint64_t RunLoop(const uint8_t (&program)[N], const Expected& expected, uint32_t
   BusWriteWord(LOAD_ADDRESS + 2, static_cast<uint16_t>(passes - 1));
   CpuPc = LOAD_ADDRESS;
 
-  uint64_t executed = 0;
+  uint64_t left = expected.instructions;
   CpuStart();
-  while (CpuIsRunning() && executed < expected.instructions) {
-    CpuRunStep();
-    ++executed;
-  }
+  for (; left && CpuIsRunning(); --left) CpuRunStep();
+  const uint64_t executed = expected.instructions - left;
   int reason = 0;
   CpuGetStopStatus(&reason, nullptr);
   const bool ok = !CpuIsRunning() && reason == STOP_INSTRUCTION && executed == expected.instructions &&

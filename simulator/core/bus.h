@@ -41,64 +41,59 @@ void BusSetAddressError(uint32_t address, FaultAccess access);
 
 // Accesses the RAM fast path leaves to the device list, odd word and long
 // addresses (address errors) included.
-uint8_t BusReadByteSlow(uint32_t address);
-uint16_t BusReadWordSlow(uint32_t address);
-uint32_t BusReadLongSlow(uint32_t address);
-void BusWriteByteSlow(uint32_t address, uint8_t value);
-void BusWriteWordSlow(uint32_t address, uint16_t value);
-void BusWriteLongSlow(uint32_t address, uint32_t value);
+[[gnu::cold]] uint8_t BusReadByteSlow(uint32_t address);
+[[gnu::cold]] uint16_t BusReadWordSlow(uint32_t address);
+[[gnu::cold]] uint32_t BusReadLongSlow(uint32_t address);
+[[gnu::cold]] void BusWriteByteSlow(uint32_t address, uint8_t value);
+[[gnu::cold]] void BusWriteWordSlow(uint32_t address, uint16_t value);
+[[gnu::cold]] void BusWriteLongSlow(uint32_t address, uint32_t value);
 
-// Whether a word or long access at a (already 24 bits) is even and lies in
-// RAM's fast part. Rotating bit 0 to the top makes an odd address too large,
-// so one comparison with a limit kept beside BusRamFastEnd tests both.
+// Whether a word or long access at address is even and lies in RAM's fast
+// part. Rotating bit 0 to the top makes an odd address too large, so one
+// comparison with a limit kept beside BusRamFastEnd tests both. An address
+// above 24 bits fails the test too and is reduced on the slow path.
 extern uint32_t BusRamFastWordLimit;
 extern uint32_t BusRamFastLongLimit;
 
 template <uint32_t BYTES>
-[[gnu::always_inline]] inline bool BusFastAligned(uint32_t a) {
-  return std::rotr(a, 1) < (BYTES == 2 ? BusRamFastWordLimit : BusRamFastLongLimit);
+[[gnu::always_inline]] inline bool BusFastAligned(uint32_t address) {
+  return std::rotr(address, 1) < (BYTES == 2 ? BusRamFastWordLimit : BusRamFastLongLimit);
 }
 
 // The processor's accesses: a fault is latched, a faulted read gives 0 and a
 // faulted write does nothing. Forced inline so every handler gets the RAM fast
 // path without a call.
 [[gnu::always_inline]] inline uint8_t BusReadByte(uint32_t address) {
-  const uint32_t a = address & ADDRESS_MASK;
-  return a < BusRamFastEnd ? RamMemory[a] : BusReadByteSlow(a);
+  return address < BusRamFastEnd ? RamMemory[address] : BusReadByteSlow(address & ADDRESS_MASK);
 }
 
 [[gnu::always_inline]] inline uint16_t BusReadWord(uint32_t address) {
-  const uint32_t a = address & ADDRESS_MASK;
-  return BusFastAligned<2>(a) ? RamLoadWord(a) : BusReadWordSlow(a);
+  return BusFastAligned<2>(address) ? RamLoadWord(address) : BusReadWordSlow(address & ADDRESS_MASK);
 }
 
 [[gnu::always_inline]] inline uint32_t BusReadLong(uint32_t address) {
-  const uint32_t a = address & ADDRESS_MASK;
-  return BusFastAligned<4>(a) ? RamLoadLong(a) : BusReadLongSlow(a);
+  return BusFastAligned<4>(address) ? RamLoadLong(address) : BusReadLongSlow(address & ADDRESS_MASK);
 }
 
 [[gnu::always_inline]] inline void BusWriteByte(uint32_t address, uint8_t value) {
-  const uint32_t a = address & ADDRESS_MASK;
-  if (a < BusRamFastEnd)
-    RamMemory[a] = value;
+  if (address < BusRamFastEnd)
+    RamMemory[address] = value;
   else
-    BusWriteByteSlow(a, value);
+    BusWriteByteSlow(address & ADDRESS_MASK, value);
 }
 
 [[gnu::always_inline]] inline void BusWriteWord(uint32_t address, uint16_t value) {
-  const uint32_t a = address & ADDRESS_MASK;
-  if (BusFastAligned<2>(a))
-    RamStoreWord(a, value);
+  if (BusFastAligned<2>(address))
+    RamStoreWord(address, value);
   else
-    BusWriteWordSlow(a, value);
+    BusWriteWordSlow(address & ADDRESS_MASK, value);
 }
 
 [[gnu::always_inline]] inline void BusWriteLong(uint32_t address, uint32_t value) {
-  const uint32_t a = address & ADDRESS_MASK;
-  if (BusFastAligned<4>(a))
-    RamStoreLong(a, value);
+  if (BusFastAligned<4>(address))
+    RamStoreLong(address, value);
   else
-    BusWriteLongSlow(a, value);
+    BusWriteLongSlow(address & ADDRESS_MASK, value);
 }
 
 // Debugger-side word accesses (breakpoint insertion and removal, step over):

@@ -106,10 +106,11 @@ namespace {
 // A fault pending from the fetch, or from the previous instruction's trace or
 // interrupt processing, runs no handler and leaves PC at the fetch address.
 [[gnu::always_inline]] inline void FetchAndExecute() {
-  CpuOpcode = BusReadWord(CpuPc);
+  const uint16_t opcode = BusReadWord(CpuPc);
+  CpuOpcode = opcode;
   if (BusFault.kind == FAULT_NONE) {
     CpuPc += 2;
-    OpcodeTable[CpuOpcode](CpuOpcode);
+    OpcodeTable[opcode](opcode);
   }
 }
 

@@ -191,13 +191,14 @@ template <Size S, Mode M>
   if constexpr (M == Mode::A_POSTINC) AddrReg(ea.reg) += EaStep<S>(ea.reg);
 }
 
-// A source operand: extension words, read, then the (An)+ step.
+// A source operand: extension words, read, then the (An)+ step. The step is
+// made before the read here: the address is already known and nothing can
+// see An in between, and the register is then dead across a slow bus call.
 template <Size S, Mode M>
 [[gnu::always_inline]] inline uint32_t EaReadOperand(unsigned reg) {
   const Ea ea = EaLocate<S, M>(reg);
-  const uint32_t v = EaRead<S, M>(ea);
   EaFinish<S, M>(ea);
-  return v;
+  return EaRead<S, M>(ea);
 }
 
 // A destination that is only written: extension words, write, (An)+ step.

@@ -18,8 +18,9 @@ template <Size S>
   if constexpr (S == Size::BYTE) {
     return CpuPc + SignExtend<Size::BYTE>(op);
   } else {
-    const uint32_t ext = CpuPc;
-    return ext + SignExtend<Size::WORD>(EaFetchWord());
+    // PC is read again after the fetch, so nothing is held across a slow bus call.
+    const uint32_t d16 = SignExtend<Size::WORD>(EaFetchWord());
+    return CpuPc - 2 + d16;
   }
 }
 

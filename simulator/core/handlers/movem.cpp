@@ -9,7 +9,7 @@ namespace {
 // The list word is read twice at the same address, its upper byte from the
 // first read and its lower byte from the second, as the processor's two byte
 // fetches would see it.
-uint16_t MovemFetchList() {
+[[gnu::always_inline]] inline uint16_t MovemFetchList() {
   const uint16_t upper = BusReadWord(CpuPc);
   const uint16_t lower = BusReadWord(CpuPc);
   CpuPc += 2;

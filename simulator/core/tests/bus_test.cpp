@@ -41,6 +41,10 @@ TEST_F(Bus, EdgesOfTheAddressSpace) {
   PokeLong(0x10, 0x11223344);
   EXPECT_EQ(BusReadLong(0x1000010), 0x11223344u) << "addresses wrap at 24 bits";
   EXPECT_EQ(BusReadWord(0xFF000012), 0x3344);
+  BusWriteLong(0x01000020, 0xCAFEF00D);
+  EXPECT_EQ(PeekLong(0x20), 0xCAFEF00Du);
+  EXPECT_EQ(BusReadWord(0x01000011), 0);
+  ExpectFault(FAULT_ADDRESS_ERROR, 0x11, FAULT_READ);
 
   EXPECT_EQ(BusReadWord(0x80000), 0);
   ExpectFault(FAULT_BUS_ERROR, 0x80000, FAULT_READ);
