@@ -1,11 +1,10 @@
 // MOVEM in both directions and every mode.
 #include <gtest/gtest.h>
 
-#include <string>
 #include <vector>
 
 #include "simulator/core/exceptions.h"
-#include "simulator/core/tests/logging_device.h"
+#include "simulator/core/tests/access_order.h"
 #include "simulator/core/tests/step_case.h"
 
 namespace {
@@ -95,37 +94,19 @@ TEST_F(Movem, WordsOutsideTheFormsStayIllegal) {
   for (uint16_t w : {0x4898, 0x4CA0, 0x48BA, 0x48BB, 0x48BC, 0x4888, 0x4C80, 0x4C88, 0x4CBC, 0x4CE0}) ExpectIllegal(w);
 }
 
-class MovemOrder : public CpuFixture {
- protected:
-  void SetUp() override {
-    CpuFixture::SetUp();
-    logging_device::Register();
-  }
-};
+using MovemOrder = AccessOrderFixture;
 
 // The list word twice, the extension words, then the transfers in list order.
 TEST_F(MovemOrder, AccessOrders) {
-  struct Case {
-    const char* name;
-    std::initializer_list<uint16_t> code;
-    std::vector<std::string> log;
-  };
-  const Case cases[] = {
+  const AccessOrderCase cases[] = {
       {"MOVEM.W D0-D1,(2,A0)", {0x48A8, 0x0003, 0x0002},
        {"rw ff0000", "rw ff0002", "rw ff0002", "rw ff0004", "ww ff8002", "ww ff8004"}},
-      {"MOVEM.L D0/A1,-(A0) from the top down", {0x48E0, 0x8040}, {"rw ff0000", "rw ff0002", "rw ff0002", "wl ff7ffc", "wl ff7ff8"}},
+      {"MOVEM.L D0/A1,-(A0) from the top down", {0x48E0, 0x8040},
+       {"rw ff0000", "rw ff0002", "rw ff0002", "wl ff7ffc", "wl ff7ff8"}},
       {"MOVEM.L (A0)+,D0/A1", {0x4CD8, 0x0201}, {"rw ff0000", "rw ff0002", "rw ff0002", "rl ff8000", "rl ff8004"}},
       {"empty list", {0x4CE8, 0x0000, 0x0002}, {"rw ff0000", "rw ff0002", "rw ff0002", "rw ff0004"}},
   };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    logging_device::Log.clear();
-    CpuPc = logging_device::BASE;
-    CpuRegs[REG_A0] = 0xFF8000;
-    logging_device::PokeWords(logging_device::BASE, c.code);
-    CpuStep();
-    EXPECT_EQ(logging_device::Log, c.log);
-  }
+  for (const AccessOrderCase& c : cases) RunOrderCase(c);
 }
 
 // The two reads of the list word may differ on a device: the upper byte comes

@@ -1,10 +1,7 @@
 // MOVEP, EXG, LINK, UNLK and MOVEQ. CCR bits: X 0x10, N 0x08, Z 0x04, V 0x02, C 0x01.
 #include <gtest/gtest.h>
 
-#include <string>
-#include <vector>
-
-#include "simulator/core/tests/logging_device.h"
+#include "simulator/core/tests/access_order.h"
 #include "simulator/core/tests/step_case.h"
 
 namespace {
@@ -82,38 +79,24 @@ TEST_F(SmallMoves, WordsOutsideTheFormsStayIllegal) {
   for (uint16_t w : {0x7100, 0x7FFF, 0xC180, 0xC1C8}) ExpectIllegal(w);
 }
 
-class SmallMovesOrder : public CpuFixture {
- protected:
-  void SetUp() override {
-    CpuFixture::SetUp();
-    logging_device::Register();
-  }
-};
+using SmallMovesOrder = AccessOrderFixture;
 
+// MOVEP's bytes in their fixed order; LINK fetches its displacement after the
+// push. The stack lies in the logging device too.
 TEST_F(SmallMovesOrder, AccessOrders) {
-  struct Case {
-    const char* name;
-    std::initializer_list<uint16_t> code;
-    std::vector<std::string> log;
-  };
-  const Case cases[] = {
-      {"MOVEP.L (0,A0),D0", {0x0148, 0x0000}, {"rw ff0000", "rw ff0002", "rb ff8004", "rb ff8002", "rb ff8000", "rb ff8006"}},
+  const AccessOrderCase cases[] = {
+      {"MOVEP.L (0,A0),D0", {0x0148, 0x0000},
+       {"rw ff0000", "rw ff0002", "rb ff8004", "rb ff8002", "rb ff8000", "rb ff8006"}},
       {"MOVEP.W (1,A0),D0", {0x0108, 0x0001}, {"rw ff0000", "rw ff0002", "rb ff8003", "rb ff8001"}},
-      {"MOVEP.L D0,(0,A0)", {0x01C8, 0x0000}, {"rw ff0000", "rw ff0002", "wb ff8000", "wb ff8002", "wb ff8004", "wb ff8006"}},
+      {"MOVEP.L D0,(0,A0)", {0x01C8, 0x0000},
+       {"rw ff0000", "rw ff0002", "wb ff8000", "wb ff8002", "wb ff8004", "wb ff8006"}},
       {"MOVEP.W D0,(0,A0)", {0x0188, 0x0000}, {"rw ff0000", "rw ff0002", "wb ff8000", "wb ff8002"}},
-      {"LINK fetches its displacement after the push", {0x4E56, 0xFFF8}, {"rw ff0000", "wl ff8ffc", "rw ff0002"}},
-      {"UNLK A6", {0x4E5E}, {"rw ff0000", "rl ff8000"}},
+      {"LINK A0,#-8", {0x4E50, 0xFFF8}, {"rw ff0000", "wl ff8ffc", "rw ff0002"}},
+      {"UNLK A0", {0x4E58}, {"rw ff0000", "rl ff8000"}},
   };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    logging_device::Log.clear();
-    CpuPc = logging_device::BASE;
-    CpuRegs[REG_A0] = 0xFF8000;
-    CpuRegs[REG_A6] = 0xFF8000;
-    CpuRegs[REG_A7] = 0xFF9000;
-    logging_device::PokeWords(logging_device::BASE, c.code);
-    CpuStep();
-    EXPECT_EQ(logging_device::Log, c.log);
+  for (const AccessOrderCase& c : cases) {
+    CpuRegs[REG_A7] = OPERAND + 0x1000;
+    RunOrderCase(c);
   }
 }
 
