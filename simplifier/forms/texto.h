@@ -1,0 +1,10 @@
+// The forms' texts are written here in UTF-8 and kept in Windows-1252, as
+// the engine and the form layer keep them.
+#pragma once
+
+#include "simplifier/engine/texto1252.h"
+
+#include <string>
+#include <string_view>
+
+inline std::string W(std::string_view utf8) { return Utf8ACp1252(utf8); }

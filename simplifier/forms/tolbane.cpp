@@ -1,0 +1,3 @@
+#include "simplifier/forms/winmain.h"
+
+int main() { return WinMain(); }

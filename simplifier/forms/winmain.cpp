@@ -1,0 +1,37 @@
+#include "simplifier/forms/winmain.h"
+
+#include "simplifier/forms/aboutform.h"
+#include "simplifier/forms/formespfunlog.h"
+#include "simplifier/forms/formexc.h"
+#include "simplifier/forms/formmain.h"
+#include "simplifier/forms/okrightdlg.h"
+#include "simplifier/forms/texto.h"
+
+#include <cstdio>
+
+void CrearFormularios()
+{
+    Application->CreateForm(FormMain);
+    Application->CreateForm(AboutForm);
+    Application->CreateForm(FormEspFunLog);
+    Application->CreateForm(OKRightDlg);
+    Application->CreateForm(FormExc);
+}
+
+int WinMain()
+{
+    try {
+        Application->Initialize();
+        Application->SetTitle(W("Tolbane :: Simplificación de Funciones Lógicas por el Método de Quine-McCluskey"));
+        CrearFormularios();
+        Application->Run();
+    } catch (const TExcStd& e) {
+        char texto[400];
+        std::snprintf(texto, sizeof texto, W("Error: Código= %d, Mensaje= %s").c_str(), static_cast<int>(e.Codigo),
+                      e.Mensaje);
+        Application->MessageBox(texto, W("Excepción en la aplicación"), MB_OK);
+    } catch (const Exception& e) {
+        Application->ShowException(e);
+    }
+    return 0;
+}
