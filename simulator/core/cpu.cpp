@@ -130,7 +130,9 @@ namespace {
 // request: they need nothing after the handler but one test.
 void CpuRunStep() {
   if (!CpuRunning) return;
-  if (CpuFlags.t || BpState == BP_STATE_RESUME) return CpuRunStepFull();
+  // Any breakpoint state but the normal one takes the full cycle too: only
+  // resuming needs it, and the others do not occur inside a run.
+  if (CpuFlags.t | BpState) return CpuRunStepFull();
   FetchAndExecute();
   if (BusFault.kind | CpuPendingInt.level) FinishInstruction(false, 0);
 }
