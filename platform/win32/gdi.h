@@ -6,85 +6,80 @@
 
 // System colour indices. The colours are fixed, so pixels are the same on
 // every desktop.
-enum : int {
-  COLOR_SCROLLBAR = 0,
-  COLOR_BACKGROUND = 1,
-  COLOR_WINDOW = 2,
-  COLOR_WINDOWTEXT = 3,
-  COLOR_BTNFACE = 4,
-  COLOR_BTNSHADOW = 5,
-  COLOR_BTNTEXT = 6,
-  COLOR_BTNHIGHLIGHT = 7,
-  COLOR_GRAYTEXT = 8,
-  COLOR_HIGHLIGHT = 9,
-  COLOR_HIGHLIGHTTEXT = 10,
-  COLOR_3DDKSHADOW = 11,
-  COLOR_3DLIGHT = 12,
-  COLOR_APPWORKSPACE = 13,
-  COLOR_COUNT = 14,
-  COLOR_3DFACE = COLOR_BTNFACE,
-  COLOR_3DSHADOW = COLOR_BTNSHADOW,
-  COLOR_3DHIGHLIGHT = COLOR_BTNHIGHLIGHT,
-};
+inline constexpr int COLOR_SCROLLBAR = 0;
+inline constexpr int COLOR_BACKGROUND = 1;
+inline constexpr int COLOR_WINDOW = 2;
+inline constexpr int COLOR_WINDOWTEXT = 3;
+inline constexpr int COLOR_BTNFACE = 4;
+inline constexpr int COLOR_BTNSHADOW = 5;
+inline constexpr int COLOR_BTNTEXT = 6;
+inline constexpr int COLOR_BTNHIGHLIGHT = 7;
+inline constexpr int COLOR_GRAYTEXT = 8;
+inline constexpr int COLOR_HIGHLIGHT = 9;
+inline constexpr int COLOR_HIGHLIGHTTEXT = 10;
+inline constexpr int COLOR_3DDKSHADOW = 11;
+inline constexpr int COLOR_3DLIGHT = 12;
+inline constexpr int COLOR_APPWORKSPACE = 13;
+inline constexpr int COLOR_COUNT = 14;
+inline constexpr int COLOR_3DFACE = COLOR_BTNFACE;
+inline constexpr int COLOR_3DSHADOW = COLOR_BTNSHADOW;
+inline constexpr int COLOR_3DHIGHLIGHT = COLOR_BTNHIGHLIGHT;
 
-enum : int {
-  WHITE_BRUSH = 0,
-  LTGRAY_BRUSH = 1,
-  GRAY_BRUSH = 2,
-  DKGRAY_BRUSH = 3,
-  BLACK_BRUSH = 4,
-  NULL_BRUSH = 5,
-  HOLLOW_BRUSH = NULL_BRUSH,
-  WHITE_PEN = 6,
-  BLACK_PEN = 7,
-  NULL_PEN = 8,
-  ANSI_FIXED_FONT = 9,
-  ANSI_VAR_FONT = 10,
-  SYSTEM_FONT = 11,
-  DEFAULT_GUI_FONT = 12,
-  SYSTEM_FIXED_FONT = 13,
-  STOCK_OBJECT_COUNT = 14,
-};
+inline constexpr int WHITE_BRUSH = 0;
+inline constexpr int LTGRAY_BRUSH = 1;
+inline constexpr int GRAY_BRUSH = 2;
+inline constexpr int DKGRAY_BRUSH = 3;
+inline constexpr int BLACK_BRUSH = 4;
+inline constexpr int NULL_BRUSH = 5;
+inline constexpr int HOLLOW_BRUSH = NULL_BRUSH;
+inline constexpr int WHITE_PEN = 6;
+inline constexpr int BLACK_PEN = 7;
+inline constexpr int NULL_PEN = 8;
+inline constexpr int ANSI_FIXED_FONT = 9;
+inline constexpr int ANSI_VAR_FONT = 10;
+inline constexpr int SYSTEM_FONT = 11;
+inline constexpr int DEFAULT_GUI_FONT = 12;
+inline constexpr int SYSTEM_FIXED_FONT = 13;
+inline constexpr int STOCK_OBJECT_COUNT = 14;
 
-enum : int { TRANSPARENT = 1, OPAQUE = 2 };
+inline constexpr int TRANSPARENT = 1;
+inline constexpr int OPAQUE = 2;
 
-enum : int { ALTERNATE = 1, WINDING = 2 };
+inline constexpr int ALTERNATE = 1;
+inline constexpr int WINDING = 2;
 
-enum : DWORD { SRCCOPY = 0x1, SRCINVERT = 0x2, BLACKNESS = 0x3, WHITENESS = 0x4 };
+inline constexpr DWORD SRCCOPY = 0x1;
+inline constexpr DWORD SRCINVERT = 0x2;
+inline constexpr DWORD BLACKNESS = 0x3;
+inline constexpr DWORD WHITENESS = 0x4;
 
-enum : UINT {
-  DT_TOP = 0x0000,
-  DT_LEFT = 0x0000,
-  DT_CENTER = 0x0001,
-  DT_RIGHT = 0x0002,
-  DT_VCENTER = 0x0004,
-  DT_BOTTOM = 0x0008,
-  DT_WORDBREAK = 0x0010,
-  DT_SINGLELINE = 0x0020,
-  DT_EXPANDTABS = 0x0040,
-  DT_NOCLIP = 0x0100,
-  DT_CALCRECT = 0x0400,
-  DT_NOPREFIX = 0x0800,
-};
+inline constexpr UINT DT_TOP = 0x0000;
+inline constexpr UINT DT_LEFT = 0x0000;
+inline constexpr UINT DT_CENTER = 0x0001;
+inline constexpr UINT DT_RIGHT = 0x0002;
+inline constexpr UINT DT_VCENTER = 0x0004;
+inline constexpr UINT DT_BOTTOM = 0x0008;
+inline constexpr UINT DT_WORDBREAK = 0x0010;
+inline constexpr UINT DT_SINGLELINE = 0x0020;
+inline constexpr UINT DT_EXPANDTABS = 0x0040;
+inline constexpr UINT DT_NOCLIP = 0x0100;
+inline constexpr UINT DT_CALCRECT = 0x0400;
+inline constexpr UINT DT_NOPREFIX = 0x0800;
 
 // DrawEdge edges and borders.
-enum : UINT {
-  BDR_RAISEDOUTER = 0x1,
-  BDR_SUNKENOUTER = 0x2,
-  BDR_RAISEDINNER = 0x4,
-  BDR_SUNKENINNER = 0x8,
-  EDGE_RAISED = BDR_RAISEDOUTER | BDR_RAISEDINNER,
-  EDGE_SUNKEN = BDR_SUNKENOUTER | BDR_SUNKENINNER,
-  EDGE_ETCHED = BDR_SUNKENOUTER | BDR_RAISEDINNER,
-  EDGE_BUMP = BDR_RAISEDOUTER | BDR_SUNKENINNER,
-};
-enum : UINT {
-  BF_LEFT = 0x1,
-  BF_TOP = 0x2,
-  BF_RIGHT = 0x4,
-  BF_BOTTOM = 0x8,
-  BF_RECT = BF_LEFT | BF_TOP | BF_RIGHT | BF_BOTTOM,
-};
+inline constexpr UINT BDR_RAISEDOUTER = 0x1;
+inline constexpr UINT BDR_SUNKENOUTER = 0x2;
+inline constexpr UINT BDR_RAISEDINNER = 0x4;
+inline constexpr UINT BDR_SUNKENINNER = 0x8;
+inline constexpr UINT EDGE_RAISED = BDR_RAISEDOUTER | BDR_RAISEDINNER;
+inline constexpr UINT EDGE_SUNKEN = BDR_SUNKENOUTER | BDR_SUNKENINNER;
+inline constexpr UINT EDGE_ETCHED = BDR_SUNKENOUTER | BDR_RAISEDINNER;
+inline constexpr UINT EDGE_BUMP = BDR_RAISEDOUTER | BDR_SUNKENINNER;
+inline constexpr UINT BF_LEFT = 0x1;
+inline constexpr UINT BF_TOP = 0x2;
+inline constexpr UINT BF_RIGHT = 0x4;
+inline constexpr UINT BF_BOTTOM = 0x8;
+inline constexpr UINT BF_RECT = BF_LEFT | BF_TOP | BF_RIGHT | BF_BOTTOM;
 
 constexpr COLORREF CLR_INVALID = 0xFFFFFFFF;
 

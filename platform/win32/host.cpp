@@ -29,6 +29,9 @@ class ClientWidget : public QWidget {
   void paintEvent(QPaintEvent* event) override {
     Window* w = FindWin(hwnd_);
     if (!w) return;
+    // A paint the program did not ask for (first show, exposure, a grab)
+    // starts from nothing, so it always erases.
+    if (!w->invalid) w->erasePending = true;
     QPainter painter(this);
     w->paintPainter = &painter;
     w->paintRect = event->rect();
@@ -196,6 +199,7 @@ bool EnsureQt() {
     qApp->installEventFilter(filter);
     QApplication::setQuitOnLastWindowClosed(false);
   }
+  RegisterBuiltInClasses();
   return true;
 }
 

@@ -48,6 +48,7 @@ HWND ChangeFocus(HWND hwnd, bool moveQtFocus) {
   if (old) SendMessage(old, WM_KILLFOCUS, reinterpret_cast<WPARAM>(hwnd), 0);
   if (in.focus != hwnd) return old;
   if (hwnd) {
+    NoteDialogFocus(hwnd);
     if (moveQtFocus) GiveQtFocus(hwnd);
     SendMessage(hwnd, WM_SETFOCUS, reinterpret_cast<WPARAM>(old), 0);
   } else if (moveQtFocus) {

@@ -4,6 +4,7 @@
 
 #include "platform/win32/gdi.h"
 #include "platform/win32/resources.h"
+#include "platform/win32/testing.h"
 #include "platform/win32/user.h"
 
 #include <QIcon>
@@ -47,6 +48,7 @@ int CopyOut(const std::string& text, char* buffer, int size);
 // state; a custom class gets the layer's host widgets.
 struct ControlState {
   virtual ~ControlState() = default;
+  UINT colorMessage = 0;  // what the control asks its parent for its colours
 };
 struct Window;
 using WidgetFactory = QWidget* (*)(Window& window, QWidget* parent);
@@ -180,6 +182,33 @@ void AttachMenu(HWND hwnd);  // builds a top-level window's menu bar
 bool IsMenuCommandEnabled(HMENU menu, UINT id, bool* found);
 const std::vector<ACCEL>* AcceleratorsOf(HACCEL table);
 QIcon IconOf(HICON icon);
+
+// Built-in controls.
+void RegisterBuiltInClasses();
+void RegisterEditClass();
+void RegisterButtonClasses();
+void RegisterListClasses();
+void RegisterCommonControlClasses();
+// Remembers the control that had the focus last in its dialog.
+void NoteDialogFocus(HWND hwnd);
+void RegisterControlClass(const char* name, WNDPROC proc, WidgetFactory factory, HBRUSH background = nullptr);
+void NotifyParent(HWND hwnd, WORD code);
+// Asks the parent for the control's colours before each paint of `widget`.
+void AskColoursBeforePaint(HWND hwnd, QWidget* widget, UINT colorMessage);
+// Hands a navigation key of WM_KEYDOWN to the control's Qt widget.
+void DeliverKeyDown(QWidget* widget, WPARAM vk, LPARAM lParam);
+QSize DialogBaseUnits(HFONT font);
+template <typename T>
+T* StateOf(HWND hwnd) {
+  Window* w = FindWin(hwnd);
+  return w ? dynamic_cast<T*>(w->control.get()) : nullptr;
+}
+
+// Modal windows: logs one as it opens and lets a responder act on it.
+// Returns true when a responder was called; `record` then holds what it
+// filled in. CloseModal writes the answer into the log.
+bool OpenModal(ModalRecord& record, size_t* index);
+void CloseModal(size_t index, int answer, const std::string& fileName = {});
 
 // Painting.
 HDC CreatePaintDC(HWND hwnd, QPainter* painter);

@@ -6,7 +6,9 @@
 
 constexpr int MAX_PATH = 260;
 
-enum : DWORD { FILE_ATTRIBUTE_READONLY = 0x01, FILE_ATTRIBUTE_DIRECTORY = 0x10, FILE_ATTRIBUTE_NORMAL = 0x80 };
+inline constexpr DWORD FILE_ATTRIBUTE_READONLY = 0x01;
+inline constexpr DWORD FILE_ATTRIBUTE_DIRECTORY = 0x10;
+inline constexpr DWORD FILE_ATTRIBUTE_NORMAL = 0x80;
 
 struct WIN32_FIND_DATA {
   DWORD dwFileAttributes;
@@ -18,7 +20,8 @@ using LPWIN32_FIND_DATA = WIN32_FIND_DATA*;
 
 #define INVALID_HANDLE_VALUE (reinterpret_cast<HANDLE>(~static_cast<uintptr_t>(0)))
 
-enum : DWORD { ICC_BAR_CLASSES = 0x4, ICC_UPDOWN_CLASS = 0x10 };
+inline constexpr DWORD ICC_BAR_CLASSES = 0x4;
+inline constexpr DWORD ICC_UPDOWN_CLASS = 0x10;
 
 struct INITCOMMONCONTROLSEX {
   DWORD dwSize;

@@ -7,18 +7,16 @@
 #include <span>
 
 // Menu item flags, used by menu templates and by the menu calls.
-enum : UINT {
-  MF_STRING = 0x0000,
-  MF_ENABLED = 0x0000,
-  MF_BYCOMMAND = 0x0000,
-  MF_UNCHECKED = 0x0000,
-  MF_GRAYED = 0x0001,
-  MF_DISABLED = 0x0002,
-  MF_CHECKED = 0x0008,
-  MF_POPUP = 0x0010,
-  MF_BYPOSITION = 0x0400,
-  MF_SEPARATOR = 0x0800,
-};
+inline constexpr UINT MF_STRING = 0x0000;
+inline constexpr UINT MF_ENABLED = 0x0000;
+inline constexpr UINT MF_BYCOMMAND = 0x0000;
+inline constexpr UINT MF_UNCHECKED = 0x0000;
+inline constexpr UINT MF_GRAYED = 0x0001;
+inline constexpr UINT MF_DISABLED = 0x0002;
+inline constexpr UINT MF_CHECKED = 0x0008;
+inline constexpr UINT MF_POPUP = 0x0010;
+inline constexpr UINT MF_BYPOSITION = 0x0400;
+inline constexpr UINT MF_SEPARATOR = 0x0800;
 
 // One line of a menu template. A popup's items follow it one level deeper,
 // as in a resource script; a separator has no text.
@@ -34,7 +32,10 @@ struct MenuResource {
   std::span<const MenuTemplateItem> items;
 };
 
-enum : BYTE { FVIRTKEY = 0x01, FSHIFT = 0x04, FCONTROL = 0x08, FALT = 0x10 };
+inline constexpr BYTE FVIRTKEY = 0x01;
+inline constexpr BYTE FSHIFT = 0x04;
+inline constexpr BYTE FCONTROL = 0x08;
+inline constexpr BYTE FALT = 0x10;
 
 struct ACCEL {
   BYTE fVirt;

@@ -5,115 +5,111 @@
 #include "platform/win32/types.h"
 
 // Window styles. The low 16 bits belong to the window's class.
-enum : DWORD {
-  WS_OVERLAPPED = 0x00000000,
-  WS_TABSTOP = 0x00010000,
-  WS_MAXIMIZEBOX = 0x00010000,
-  WS_GROUP = 0x00020000,
-  WS_MINIMIZEBOX = 0x00020000,
-  WS_THICKFRAME = 0x00040000,
-  WS_SYSMENU = 0x00080000,
-  WS_HSCROLL = 0x00100000,
-  WS_VSCROLL = 0x00200000,
-  WS_DLGFRAME = 0x00400000,
-  WS_BORDER = 0x00800000,
-  WS_CAPTION = WS_BORDER | WS_DLGFRAME,
-  WS_MAXIMIZE = 0x01000000,
-  WS_CLIPCHILDREN = 0x02000000,
-  WS_CLIPSIBLINGS = 0x04000000,
-  WS_DISABLED = 0x08000000,
-  WS_VISIBLE = 0x10000000,
-  WS_MINIMIZE = 0x20000000,
-  WS_CHILD = 0x40000000,
-  WS_POPUP = 0x80000000,
-  WS_OVERLAPPEDWINDOW = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_THICKFRAME | WS_MINIMIZEBOX | WS_MAXIMIZEBOX,
-  WS_POPUPWINDOW = WS_POPUP | WS_BORDER | WS_SYSMENU,
-};
+inline constexpr DWORD WS_OVERLAPPED = 0x00000000;
+inline constexpr DWORD WS_TABSTOP = 0x00010000;
+inline constexpr DWORD WS_MAXIMIZEBOX = 0x00010000;
+inline constexpr DWORD WS_GROUP = 0x00020000;
+inline constexpr DWORD WS_MINIMIZEBOX = 0x00020000;
+inline constexpr DWORD WS_THICKFRAME = 0x00040000;
+inline constexpr DWORD WS_SYSMENU = 0x00080000;
+inline constexpr DWORD WS_HSCROLL = 0x00100000;
+inline constexpr DWORD WS_VSCROLL = 0x00200000;
+inline constexpr DWORD WS_DLGFRAME = 0x00400000;
+inline constexpr DWORD WS_BORDER = 0x00800000;
+inline constexpr DWORD WS_CAPTION = WS_BORDER | WS_DLGFRAME;
+inline constexpr DWORD WS_MAXIMIZE = 0x01000000;
+inline constexpr DWORD WS_CLIPCHILDREN = 0x02000000;
+inline constexpr DWORD WS_CLIPSIBLINGS = 0x04000000;
+inline constexpr DWORD WS_DISABLED = 0x08000000;
+inline constexpr DWORD WS_VISIBLE = 0x10000000;
+inline constexpr DWORD WS_MINIMIZE = 0x20000000;
+inline constexpr DWORD WS_CHILD = 0x40000000;
+inline constexpr DWORD WS_POPUP = 0x80000000;
+inline constexpr DWORD WS_OVERLAPPEDWINDOW = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_THICKFRAME | WS_MINIMIZEBOX | WS_MAXIMIZEBOX;
+inline constexpr DWORD WS_POPUPWINDOW = WS_POPUP | WS_BORDER | WS_SYSMENU;
 
-enum : DWORD {
-  WS_EX_DLGMODALFRAME = 0x0001,
-  WS_EX_TOPMOST = 0x0002,
-  WS_EX_TOOLWINDOW = 0x0004,
-  WS_EX_WINDOWEDGE = 0x0008,
-  WS_EX_CLIENTEDGE = 0x0010,
-  WS_EX_CONTROLPARENT = 0x0020,
-  WS_EX_MDICHILD = 0x0040,
-  WS_EX_STATICEDGE = 0x0080,
-};
+inline constexpr DWORD WS_EX_DLGMODALFRAME = 0x0001;
+inline constexpr DWORD WS_EX_TOPMOST = 0x0002;
+inline constexpr DWORD WS_EX_TOOLWINDOW = 0x0004;
+inline constexpr DWORD WS_EX_WINDOWEDGE = 0x0008;
+inline constexpr DWORD WS_EX_CLIENTEDGE = 0x0010;
+inline constexpr DWORD WS_EX_CONTROLPARENT = 0x0020;
+inline constexpr DWORD WS_EX_MDICHILD = 0x0040;
+inline constexpr DWORD WS_EX_STATICEDGE = 0x0080;
 
 constexpr int CW_USEDEFAULT = INT32_MIN;
 
 // Class styles (accepted; the layer draws nothing differently for them).
-enum : UINT { CS_VREDRAW = 0x1, CS_HREDRAW = 0x2, CS_DBLCLKS = 0x4 };
+inline constexpr UINT CS_VREDRAW = 0x1;
+inline constexpr UINT CS_HREDRAW = 0x2;
+inline constexpr UINT CS_DBLCLKS = 0x4;
 
-enum : int {
-  SW_HIDE = 0,
-  SW_SHOWNORMAL = 1,
-  SW_NORMAL = 1,
-  SW_SHOWMINIMIZED = 2,
-  SW_SHOWMAXIMIZED = 3,
-  SW_MAXIMIZE = 3,
-  SW_SHOWNOACTIVATE = 4,
-  SW_SHOW = 5,
-  SW_MINIMIZE = 6,
-  SW_SHOWNA = 7,
-  SW_RESTORE = 8,
-};
+inline constexpr int SW_HIDE = 0;
+inline constexpr int SW_SHOWNORMAL = 1;
+inline constexpr int SW_NORMAL = 1;
+inline constexpr int SW_SHOWMINIMIZED = 2;
+inline constexpr int SW_SHOWMAXIMIZED = 3;
+inline constexpr int SW_MAXIMIZE = 3;
+inline constexpr int SW_SHOWNOACTIVATE = 4;
+inline constexpr int SW_SHOW = 5;
+inline constexpr int SW_MINIMIZE = 6;
+inline constexpr int SW_SHOWNA = 7;
+inline constexpr int SW_RESTORE = 8;
 
-enum : UINT {
-  SWP_NOSIZE = 0x0001,
-  SWP_NOMOVE = 0x0002,
-  SWP_NOZORDER = 0x0004,
-  SWP_NOREDRAW = 0x0008,
-  SWP_NOACTIVATE = 0x0010,
-  SWP_FRAMECHANGED = 0x0020,
-  SWP_SHOWWINDOW = 0x0040,
-  SWP_HIDEWINDOW = 0x0080,
-};
+inline constexpr UINT SWP_NOSIZE = 0x0001;
+inline constexpr UINT SWP_NOMOVE = 0x0002;
+inline constexpr UINT SWP_NOZORDER = 0x0004;
+inline constexpr UINT SWP_NOREDRAW = 0x0008;
+inline constexpr UINT SWP_NOACTIVATE = 0x0010;
+inline constexpr UINT SWP_FRAMECHANGED = 0x0020;
+inline constexpr UINT SWP_SHOWWINDOW = 0x0040;
+inline constexpr UINT SWP_HIDEWINDOW = 0x0080;
 
 #define HWND_TOP (reinterpret_cast<HWND>(static_cast<uintptr_t>(0)))
 
 // Window data slots for Get/SetWindowLongPtr.
-enum : int {
-  GWLP_WNDPROC = -1,
-  GWLP_HINSTANCE = -2,
-  GWLP_HWNDPARENT = -3,
-  GWLP_ID = -4,
-  GWL_STYLE = -5,
-  GWL_EXSTYLE = -6,
-  GWLP_USERDATA = -7,
-  // Dialog windows only.
-  DWLP_MSGRESULT = -8,
-  DWLP_DLGPROC = -9,
-  DWLP_USER = -10,
-};
+inline constexpr int GWLP_WNDPROC = -1;
+inline constexpr int GWLP_HINSTANCE = -2;
+inline constexpr int GWLP_HWNDPARENT = -3;
+inline constexpr int GWLP_ID = -4;
+inline constexpr int GWL_STYLE = -5;
+inline constexpr int GWL_EXSTYLE = -6;
+inline constexpr int GWLP_USERDATA = -7;
+// Dialog windows only.
+inline constexpr int DWLP_MSGRESULT = -8;
+inline constexpr int DWLP_DLGPROC = -9;
+inline constexpr int DWLP_USER = -10;
 
-enum : UINT { GW_HWNDFIRST = 0, GW_HWNDLAST = 1, GW_HWNDNEXT = 2, GW_HWNDPREV = 3, GW_OWNER = 4, GW_CHILD = 5 };
+inline constexpr UINT GW_HWNDFIRST = 0;
+inline constexpr UINT GW_HWNDLAST = 1;
+inline constexpr UINT GW_HWNDNEXT = 2;
+inline constexpr UINT GW_HWNDPREV = 3;
+inline constexpr UINT GW_OWNER = 4;
+inline constexpr UINT GW_CHILD = 5;
 
-enum : int {
-  SM_CXSCREEN = 0,
-  SM_CYSCREEN = 1,
-  SM_CXVSCROLL = 2,
-  SM_CYHSCROLL = 3,
-  SM_CYCAPTION = 4,
-  SM_CXBORDER = 5,
-  SM_CYBORDER = 6,
-  SM_CXDLGFRAME = 7,
-  SM_CYDLGFRAME = 8,
-  SM_CXFRAME = 9,
-  SM_CYFRAME = 10,
-  SM_CYMENU = 11,
-  SM_CXEDGE = 12,
-  SM_CYEDGE = 13,
-  SM_CXFIXEDFRAME = SM_CXDLGFRAME,
-  SM_CYFIXEDFRAME = SM_CYDLGFRAME,
-  SM_CXSIZEFRAME = SM_CXFRAME,
-  SM_CYSIZEFRAME = SM_CYFRAME,
-};
+inline constexpr int SM_CXSCREEN = 0;
+inline constexpr int SM_CYSCREEN = 1;
+inline constexpr int SM_CXVSCROLL = 2;
+inline constexpr int SM_CYHSCROLL = 3;
+inline constexpr int SM_CYCAPTION = 4;
+inline constexpr int SM_CXBORDER = 5;
+inline constexpr int SM_CYBORDER = 6;
+inline constexpr int SM_CXDLGFRAME = 7;
+inline constexpr int SM_CYDLGFRAME = 8;
+inline constexpr int SM_CXFRAME = 9;
+inline constexpr int SM_CYFRAME = 10;
+inline constexpr int SM_CYMENU = 11;
+inline constexpr int SM_CXEDGE = 12;
+inline constexpr int SM_CYEDGE = 13;
+inline constexpr int SM_CXFIXEDFRAME = SM_CXDLGFRAME;
+inline constexpr int SM_CYFIXEDFRAME = SM_CYDLGFRAME;
+inline constexpr int SM_CXSIZEFRAME = SM_CXFRAME;
+inline constexpr int SM_CYSIZEFRAME = SM_CYFRAME;
 
-enum : UINT { SPI_GETWORKAREA = 1 };
+inline constexpr UINT SPI_GETWORKAREA = 1;
 
-enum : UINT { PM_NOREMOVE = 0, PM_REMOVE = 1 };
+inline constexpr UINT PM_NOREMOVE = 0;
+inline constexpr UINT PM_REMOVE = 1;
 
 // Key state bits returned by GetKeyState.
 constexpr SHORT KEY_STATE_DOWN = static_cast<SHORT>(0x8000);

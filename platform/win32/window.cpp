@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QMdiSubWindow>
 #include <QScreen>
+#include <QWindow>
 
 #include <unordered_map>
 
@@ -158,9 +159,9 @@ HWND CreateWindowEx(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD st
   if (style & WS_CHILD) {
     qtParent = parentWin->client;
   } else {
-    Window* ownerWin = FindWin(w.owner);
-    qtParent = ownerWin ? ownerWin->outer.data() : nullptr;
-    flags = ownerWin ? Qt::Dialog : Qt::Window;
+    // An owned window is a window of its own to Qt, so that disabling its
+    // owner leaves it enabled; it only stays above the owner.
+    flags = FindWin(w.owner) ? Qt::Dialog : Qt::Window;
   }
   if (cls->factory) {
     QWidget* widget = cls->factory(w, qtParent);
@@ -176,6 +177,13 @@ HWND CreateWindowEx(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD st
       if (cls->icon) w.outer->setWindowIcon(IconOf(cls->icon));
       if (w.menu) AttachMenu(hwnd);
     }
+  }
+
+  if (Window* ownerWin = FindWin(w.owner); ownerWin && ownerWin->outer && w.outer) {
+    w.outer->winId();
+    ownerWin->outer->winId();
+    if (w.outer->windowHandle() && ownerWin->outer->windowHandle())
+      w.outer->windowHandle()->setTransientParent(ownerWin->outer->windowHandle());
   }
 
   {

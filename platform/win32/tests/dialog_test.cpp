@@ -1,0 +1,260 @@
+// Dialogs from templates: every control, the dialog keys, the commit of the
+// focused field when Enter closes, and message boxes answered by a responder.
+#include "platform/win32/tests/recorder.h"
+
+#include <cstring>
+#include <string>
+
+namespace {
+
+constexpr int ID_HEX = 1000;
+constexpr int ID_NUMBER = 1001;
+constexpr int ID_CHECK = 1002;
+constexpr int ID_LIST = 1003;
+constexpr int ID_COMBO = 1004;
+constexpr int ID_PC = 1005;
+constexpr int ID_UPDOWN = 1006;
+constexpr int ID_LEVEL = 1007;
+
+const DialogItemTemplate ITEMS[] = {
+    {WC_STATIC, "&Value:", 0xFFFF, SS_LEFT, 0, 7, 9, 40, 8},
+    {WC_EDIT, "", ID_HEX, ES_UPPERCASE | ES_AUTOHSCROLL | WS_TABSTOP | WS_VISIBLE, WS_EX_CLIENTEDGE, 50, 7, 60, 12},
+    {WC_EDIT, "1", ID_LEVEL, ES_NUMBER | WS_TABSTOP | WS_VISIBLE, WS_EX_CLIENTEDGE, 50, 23, 20, 12},
+    {UPDOWN_CLASS, "", ID_UPDOWN, UDS_SETBUDDYINT | UDS_ARROWKEYS | WS_VISIBLE, 0, 70, 23, 10, 12},
+    {WC_EDIT, "", ID_NUMBER, ES_NUMBER | WS_TABSTOP | WS_VISIBLE, WS_EX_CLIENTEDGE, 90, 23, 30, 12},
+    {WC_BUTTON, "Break when condition is true", ID_CHECK, BS_AUTOCHECKBOX | WS_TABSTOP | WS_VISIBLE, 0, 7, 40, 120, 10},
+    {WC_LISTBOX, "", ID_LIST, LBS_NOTIFY | LBS_USETABSTOPS | WS_VSCROLL | WS_TABSTOP | WS_VISIBLE, WS_EX_CLIENTEDGE, 7,
+     54, 120, 40},
+    {WC_COMBOBOX, "", ID_COMBO, CBS_DROPDOWNLIST | WS_TABSTOP | WS_VISIBLE, 0, 135, 54, 60, 60},
+    {WC_STATIC, "00000000", ID_PC, SS_SUNKEN | SS_LEFTNOWORDWRAP | WS_VISIBLE, 0, 135, 72, 60, 10},
+    {WC_BUTTON, "OK", IDOK, BS_DEFPUSHBUTTON | WS_TABSTOP | WS_VISIBLE, 0, 90, 100, 50, 14},
+    {WC_BUTTON, "Cancel", IDCANCEL, BS_PUSHBUTTON | WS_TABSTOP | WS_VISIBLE, 0, 145, 100, 50, 14},
+};
+const DialogResource DIALOGS[] = {
+    {105, "Set Breakpoint", DS_MODALFRAME | WS_POPUP | WS_CAPTION | WS_SYSMENU, 202, 121, "MS Shell Dlg", 8, ITEMS},
+};
+
+std::string Text(HWND control) {
+  char buffer[256];
+  GetWindowText(control, buffer, sizeof buffer);
+  return buffer;
+}
+
+// What the dialog procedure and the hex field's subclass saw.
+struct Seen {
+  uint32_t committed = 0;
+  int commits = 0;
+  std::vector<WORD> notifications;
+  std::vector<int> deltas;
+  bool refuseUp = false;
+  WNDPROC editProc = nullptr;
+};
+Seen seen;
+
+void CommitHex(HWND edit) {
+  char text[16];
+  GetWindowText(edit, text, sizeof text);
+  if (std::strspn(text, "0123456789abcdefABCDEF") != std::strlen(text)) return;
+  seen.committed = static_cast<uint32_t>(std::strtoul(text, nullptr, 16));
+  ++seen.commits;
+}
+
+LRESULT CALLBACK HexEditProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+  if (msg == WM_KILLFOCUS) CommitHex(hwnd);
+  if (msg == WM_CHAR && !std::isxdigit(static_cast<int>(wParam)) && wParam != VK_BACK) return 0;
+  return CallWindowProc(seen.editProc, hwnd, msg, wParam, lParam);
+}
+
+INT_PTR CALLBACK BreakpointDlgProc(HWND dlg, UINT msg, WPARAM wParam, LPARAM lParam) {
+  switch (msg) {
+    case WM_INITDIALOG: {
+      HWND hex = GetDlgItem(dlg, ID_HEX);
+      seen.editProc = reinterpret_cast<WNDPROC>(SetWindowLongPtr(hex, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(HexEditProc)));
+      SendMessage(hex, EM_LIMITTEXT, 8, 0);
+      SetWindowText(hex, "00001f0a");
+      HWND updown = GetDlgItem(dlg, ID_UPDOWN);
+      SendMessage(updown, UDM_SETBUDDY, reinterpret_cast<WPARAM>(GetDlgItem(dlg, ID_LEVEL)), 0);
+      SendMessage(updown, UDM_SETRANGE, 0, MAKELPARAM(7, 1));
+      SendMessage(updown, UDM_SETPOS, 0, 1);
+      for (const char* row : {"00001000\tAlways", "00002000\tD0 is equal to 00FF"})
+        SendDlgItemMessage(dlg, ID_LIST, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(row));
+      for (const char* size : {"Byte", "Word", "Long"})
+        SendDlgItemMessage(dlg, ID_COMBO, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(size));
+      SendDlgItemMessage(dlg, ID_COMBO, CB_SETCURSEL, 0, 0);
+      return TRUE;
+    }
+    case WM_COMMAND:
+      if (LOWORD(wParam) == IDOK || LOWORD(wParam) == IDCANCEL) {
+        EndDialog(dlg, LOWORD(wParam));
+        return TRUE;
+      }
+      seen.notifications.push_back(HIWORD(wParam));
+      return TRUE;
+    case WM_NOTIFY: {
+      auto* nm = reinterpret_cast<NMUPDOWN*>(lParam);
+      if (nm->hdr.code != UDN_DELTAPOS) return FALSE;
+      seen.deltas.push_back(nm->iDelta);
+      SetWindowLongPtr(dlg, DWLP_MSGRESULT, seen.refuseUp && nm->iDelta > 0);
+      return TRUE;
+    }
+    default:
+      return FALSE;
+  }
+}
+
+class DialogTest : public RecorderTest {
+ protected:
+  void SetUp() override {
+    RecorderTest::SetUp();
+    seen = Seen{};
+    RegisterResources(GetModuleHandle(nullptr), ResourceSet{{}, {}, DIALOGS, {}});
+    Win32ClearModalLog();
+    owner = MakeTop("owner", 500, 400);
+  }
+  void TearDown() override {
+    Win32SetModalResponder(nullptr);
+    RecorderTest::TearDown();
+  }
+
+  INT_PTR Run(std::function<void(HWND)> act) {
+    Win32SetModalResponder([this, act](ModalRecord& r) {
+      ASSERT_EQ(r.kind, ModalKind::DIALOG);
+      EXPECT_FALSE(IsWindowEnabled(owner)) << "the owner is disabled while the dialog runs";
+      act(r.window);
+    });
+    return DialogBoxParam(GetModuleHandle(nullptr), MAKEINTRESOURCE(105), owner, BreakpointDlgProc, 0);
+  }
+
+  static void Type(HWND control, const char* text) {
+    for (const char* p = text; *p; ++p) PostMessage(control, WM_CHAR, static_cast<unsigned char>(*p), 1);
+  }
+  static void Key(HWND control, WPARAM vk, LPARAM mods = 0) { PostMessage(control, WM_KEYDOWN, vk, mods | 1); }
+
+  HWND owner = nullptr;
+};
+
+TEST_F(DialogTest, EnterTakesTheTypedValueBecauseTheFieldCommitsFirst) {
+  INT_PTR result = Run([](HWND dlg) {
+    HWND hex = GetDlgItem(dlg, ID_HEX);
+    EXPECT_EQ(GetFocus(), hex) << "WM_INITDIALOG returned TRUE: focus to the first tab stop";
+    EXPECT_EQ(Text(hex), "00001F0A") << "upper case applies to text that is set";
+    SendMessage(hex, EM_SETSEL, 0, -1);
+    Type(hex, "12x3g4");
+    Key(hex, VK_RETURN);
+  });
+  EXPECT_EQ(result, IDOK);
+  EXPECT_EQ(seen.committed, 0x1234u) << "the subclass dropped x and g, and committed before the dialog returned";
+  EXPECT_TRUE(IsWindowEnabled(owner));
+  EXPECT_EQ(GetFocus(), owner);
+  ASSERT_EQ(Win32ModalLog().size(), 1u);
+  EXPECT_EQ(Win32ModalLog()[0].caption, "Set Breakpoint");
+  EXPECT_EQ(Win32ModalLog()[0].answer, IDOK);
+}
+
+HWND g_focusAfterTabs = nullptr;
+
+TEST_F(DialogTest, TabMovesBetweenStopsAndEscapeCancels) {
+  HWND cancel = nullptr;
+  INT_PTR result = Run([&cancel](HWND dlg) {
+    cancel = GetDlgItem(dlg, IDCANCEL);
+    // Eight stops: all the way round to the hex field, then one back.
+    for (int i = 0; i < 8; ++i) Key(dlg, VK_TAB);
+    Key(dlg, VK_TAB, KF_SHIFT_DOWN);
+    SetTimer(dlg, 1, 10, [](HWND d, UINT, UINT_PTR, DWORD) {
+      KillTimer(d, 1);
+      g_focusAfterTabs = GetFocus();
+      PostMessage(GetFocus(), WM_KEYDOWN, VK_ESCAPE, 1);
+    });
+  });
+  EXPECT_EQ(result, IDCANCEL);
+  EXPECT_EQ(g_focusAfterTabs, cancel);
+  EXPECT_EQ(seen.commits, 2) << "the hex field committed each time the focus left it";
+}
+
+std::string g_hexAtEnd, g_numberAtEnd;
+
+TEST_F(DialogTest, ControlsAnswerTheirMessages) {
+  INT_PTR result = Run([](HWND dlg) {
+    HWND hex = GetDlgItem(dlg, ID_HEX);
+    EXPECT_EQ(SendMessage(hex, EM_GETLIMITTEXT, 0, 0), 8);
+    SetWindowText(hex, "abcdef0123");
+    EXPECT_EQ(Text(hex), "ABCDEF0123") << "set text is not cut by the limit";
+    SendMessage(hex, EM_SETSEL, 0, -1);
+    SendMessage(hex, WM_CLEAR, 0, 0);
+    Type(hex, "123456789");
+
+    HWND number = GetDlgItem(dlg, ID_NUMBER);
+    Type(number, "4a2");
+
+    CheckDlgButton(dlg, ID_CHECK, BST_CHECKED);
+    EXPECT_EQ(IsDlgButtonChecked(dlg, ID_CHECK), BST_CHECKED);
+
+    HWND list = GetDlgItem(dlg, ID_LIST);
+    EXPECT_EQ(SendMessage(list, LB_GETCOUNT, 0, 0), 2);
+    EXPECT_EQ(SendMessage(list, LB_GETCURSEL, 0, 0), LB_ERR);
+    SendMessage(list, LB_SETCURSEL, 1, 0);
+    EXPECT_EQ(SendMessage(list, LB_GETCURSEL, 0, 0), 1);
+    char row[64];
+    SendMessage(list, LB_GETTEXT, 0, reinterpret_cast<LPARAM>(row));
+    EXPECT_STREQ(row, "00001000\tAlways");
+    int stops = 16;
+    EXPECT_TRUE(SendMessage(list, LB_SETTABSTOPS, 1, reinterpret_cast<LPARAM>(&stops)));
+    EXPECT_EQ(SendDlgItemMessage(dlg, ID_COMBO, CB_GETCURSEL, 0, 0), 0);
+    SendDlgItemMessage(dlg, ID_COMBO, CB_SETCURSEL, 2, 0);
+
+    SetFocus(GetDlgItem(dlg, ID_LEVEL));
+    Key(GetDlgItem(dlg, ID_LEVEL), VK_UP);
+    Key(GetDlgItem(dlg, ID_LEVEL), VK_UP);
+    SetTimer(dlg, 1, 10, [](HWND d, UINT, UINT_PTR, DWORD) {
+      KillTimer(d, 1);
+      g_hexAtEnd = Text(GetDlgItem(d, ID_HEX));
+      g_numberAtEnd = Text(GetDlgItem(d, ID_NUMBER));
+      QImage shot = Win32GrabClient(d);
+      shot.save("dialog_test.png");
+      PostMessage(GetDlgItem(d, IDOK), WM_CHAR, ' ', 1);
+    });
+  });
+  EXPECT_EQ(result, IDOK) << "space on the OK button clicks it";
+  EXPECT_EQ(g_hexAtEnd, "12345678") << "typing stops at the limit of 8";
+  EXPECT_EQ(g_numberAtEnd, "42") << "a number field takes digits only";
+  EXPECT_EQ(seen.deltas, (std::vector<int>{1, 1}));
+}
+
+TEST_F(DialogTest, UpDownAsksItsParentAndShowsThePositionInItsBuddy) {
+  std::string level;
+  Run([&level](HWND dlg) {
+    HWND updown = GetDlgItem(dlg, ID_UPDOWN);
+    HWND buddy = GetDlgItem(dlg, ID_LEVEL);
+    SetWindowText(buddy, "6");
+    SendMessage(updown, WM_KEYDOWN, VK_UP, 1);
+    EXPECT_EQ(Text(buddy), "7") << "the buddy's text is the position that counts";
+    SendMessage(updown, WM_KEYDOWN, VK_UP, 1);
+    EXPECT_EQ(Text(buddy), "7") << "the range ends at 7";
+    seen.refuseUp = true;
+    SetWindowText(buddy, "3");
+    SendMessage(updown, WM_KEYDOWN, VK_UP, 1);
+    EXPECT_EQ(Text(buddy), "3") << "a non-zero reply refuses the step";
+    SendMessage(updown, WM_KEYDOWN, VK_DOWN, 1);
+    EXPECT_EQ(Text(buddy), "2");
+    EndDialog(dlg, IDCANCEL);
+  });
+  EXPECT_EQ(seen.deltas, (std::vector<int>{1, 1, 1, -1})) << "the parent is asked at the end of the range too";
+}
+
+TEST_F(DialogTest, MessageBoxesAreAnsweredAndLogged) {
+  Win32SetModalResponder([](ModalRecord& r) {
+    ASSERT_EQ(r.kind, ModalKind::MESSAGE_BOX);
+    r.answer = r.caption == "Restore Default State" ? IDCANCEL : IDNO;
+  });
+  EXPECT_EQ(MessageBox(owner, "This will reset the chip.", "Restore Default State", MB_OKCANCEL | MB_ICONQUESTION), IDCANCEL);
+  EXPECT_EQ(MessageBox(owner, "\"a.asm\" has changed.", "TAVRIN", MB_YESNOCANCEL | MB_ICONEXCLAMATION), IDNO);
+  EXPECT_EQ(MessageBox(owner, "The specified text was not found.", "Find", MB_OK | MB_ICONINFORMATION), IDOK)
+      << "an answer the box does not offer becomes its first button";
+  const auto& log = Win32ModalLog();
+  ASSERT_EQ(log.size(), 3u);
+  EXPECT_EQ(log[1].text, "\"a.asm\" has changed.");
+  EXPECT_EQ(log[1].flags, MB_YESNOCANCEL | MB_ICONEXCLAMATION);
+  EXPECT_EQ(log[2].answer, IDOK);
+}
+
+}  // namespace
