@@ -63,6 +63,7 @@ void RegisterBuiltInClasses() {
   RegisterButtonClasses();
   RegisterListClasses();
   RegisterCommonControlClasses();
+  RegisterMdiClientClass();
 }
 
 void RegisterControlClass(const char* name, WNDPROC proc, WidgetFactory factory, HBRUSH background) {

@@ -63,7 +63,7 @@ void LayoutFrame(Window& w) {
   }
   int inset = 0;
   if (w.exStyle & WS_EX_CLIENTEDGE) inset += EDGE;
-  if ((w.style & WS_CHILD) && (w.style & WS_BORDER)) inset += BORDER;
+  if ((w.style & WS_CHILD) && (w.style & WS_BORDER) && !(w.exStyle & WS_EX_MDICHILD)) inset += BORDER;
   r.adjust(inset, inset, -inset, -inset);
   bool showV = (w.style & WS_VSCROLL) != 0;
   bool showH = (w.style & WS_HSCROLL) != 0;

@@ -189,6 +189,9 @@ void RegisterEditClass();
 void RegisterButtonClasses();
 void RegisterListClasses();
 void RegisterCommonControlClasses();
+void RegisterMdiClientClass();
+void WrapMdiChild(Window& w, int x, int y, int width, int height);
+void ForgetMdiChild(HWND hwnd);
 // Remembers the control that had the focus last in its dialog.
 void NoteDialogFocus(HWND hwnd);
 void RegisterControlClass(const char* name, WNDPROC proc, WidgetFactory factory, HBRUSH background = nullptr);

@@ -6,6 +6,7 @@
 #include "platform/win32/dialogs.h"
 #include "platform/win32/gdi.h"
 #include "platform/win32/kernel.h"
+#include "platform/win32/mdi.h"
 #include "platform/win32/menus.h"
 #include "platform/win32/messages.h"
 #include "platform/win32/resources.h"

@@ -107,6 +107,9 @@ void FreeTree(HWND hwnd) {
   if (!w) return;
   KillWindowTimers(hwnd);
   DropWindowMessages(hwnd);
+  ForgetMdiChild(hwnd);
+  w = FindWin(hwnd);
+  if (!w) return;
   if (Window* parent = FindWin(w->parent)) std::erase(parent->children, hwnd);
   auto& t = Table();
   for (QObject* o : {static_cast<QObject*>(w->outer.data()), static_cast<QObject*>(w->client.data())})
@@ -156,7 +159,10 @@ HWND CreateWindowEx(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD st
 
   QWidget* qtParent = nullptr;
   Qt::WindowFlags flags;
-  if (style & WS_CHILD) {
+  bool mdiChild = (exStyle & WS_EX_MDICHILD) && (style & WS_CHILD);
+  if (mdiChild) {
+    qtParent = nullptr;
+  } else if (style & WS_CHILD) {
     qtParent = parentWin->client;
   } else {
     // An owned window is a window of its own to Qt, so that disabling its
@@ -172,6 +178,7 @@ HWND CreateWindowEx(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD st
     MapWidget(widget, hwnd);
   } else {
     CreateHostWidgets(w, qtParent, flags);
+    if (mdiChild) WrapMdiChild(w, x, y, width, height);
     if (!(style & WS_CHILD)) {
       if (!w.menu && cls->menuId) w.menu = LoadMenu(cls->instance, MAKEINTRESOURCE(cls->menuId));
       if (cls->icon) w.outer->setWindowIcon(IconOf(cls->icon));

@@ -1,0 +1,134 @@
+// MDI: children created, activated, cycled, listed in the Window menu and
+// closed, with the frame's and children's default processing.
+#include "platform/win32/tests/recorder.h"
+
+namespace {
+
+constexpr UINT FIRST_CHILD = 1000;
+
+LPARAM g_createParam = 0;
+
+LRESULT CALLBACK ChildProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+  RecorderTest::log.push_back({hwnd, msg, wParam, lParam});
+  if (msg == WM_CREATE)
+    g_createParam = static_cast<MDICREATESTRUCT*>(reinterpret_cast<CREATESTRUCT*>(lParam)->lpCreateParams)->lParam;
+  return DefMDIChildProc(hwnd, msg, wParam, lParam);
+}
+
+class MdiTest : public RecorderTest {
+ protected:
+  void SetUp() override {
+    RecorderTest::SetUp();
+    WNDCLASSEX wc{};
+    wc.cbSize = sizeof wc;
+    wc.lpfnWndProc = ChildProc;
+    wc.hbrBackground = reinterpret_cast<HBRUSH>(static_cast<uintptr_t>(COLOR_BTNFACE + 1));
+    wc.lpszClassName = "MDI_CHILD";
+    RegisterClassEx(&wc);
+    frame = MakeTop("frame", 640, 480);
+    menu = CreateMenu();
+    windowMenu = CreatePopupMenu();
+    AppendMenu(windowMenu, MF_STRING, 40002, "CPU &Registers\tCtrl+R");
+    AppendMenu(menu, MF_POPUP, reinterpret_cast<UINT_PTR>(windowMenu), "&Window");
+    SetMenu(frame, menu);
+    CLIENTCREATESTRUCT ccs{windowMenu, FIRST_CHILD};
+    client = CreateWindowEx(WS_EX_CLIENTEDGE, MDICLIENT_CLASS, nullptr,
+                            WS_CHILD | WS_CLIPCHILDREN | WS_VSCROLL | WS_HSCROLL | MDIS_ALLCHILDSTYLES, 0, 0, 600, 400,
+                            frame, nullptr, nullptr, &ccs);
+    ShowWindow(client, SW_SHOW);
+  }
+  void TearDown() override {
+    Win32DestroyAllWindows();
+    UnregisterClass("MDI_CHILD", nullptr);
+    RecorderTest::TearDown();
+  }
+
+  HWND Child(const char* title, int x = 10, int y = 10, LPARAM param = 0) {
+    RECT r{0, 0, 200, 100};
+    AdjustWindowRectEx(&r, WS_CAPTION | WS_SYSMENU, FALSE, 0);
+    return CreateMDIWindow("MDI_CHILD", title, WS_CHILD | WS_VISIBLE | WS_CAPTION | WS_SYSMENU | WS_CLIPSIBLINGS, x, y,
+                           r.right - r.left, r.bottom - r.top, client, nullptr, param);
+  }
+  HWND Active() const { return reinterpret_cast<HWND>(SendMessage(client, WM_MDIGETACTIVE, 0, 0)); }
+  std::vector<std::string> Listed() const {
+    std::vector<std::string> out;
+    for (int i = 0; i < GetMenuItemCount(windowMenu); ++i) {
+      char text[128];
+      GetMenuString(windowMenu, static_cast<UINT>(i), text, sizeof text, MF_BYPOSITION);
+      bool checked = GetMenuState(windowMenu, static_cast<UINT>(i), MF_BYPOSITION) & MF_CHECKED;
+      out.push_back(std::string(checked ? "*" : "") + text);
+    }
+    return out;
+  }
+
+  HWND frame = nullptr, client = nullptr;
+  HMENU menu = nullptr, windowMenu = nullptr;
+};
+
+TEST_F(MdiTest, ChildrenAreActivatedCycledAndListed) {
+  HWND a = Child("Registers");
+  HWND b = Child("Memory", 40, 40);
+  HWND c = Child("Disassembly", 70, 70);
+  ASSERT_TRUE(a && b && c);
+  EXPECT_EQ(GetParent(a), client);
+  RECT r{};
+  GetClientRect(a, &r);
+  EXPECT_EQ(r.right, 200);
+  EXPECT_EQ(r.bottom, 100);
+  RECT outer{};
+  GetWindowRect(b, &outer);
+  POINT corner{outer.left, outer.top};
+  ScreenToClient(client, &corner);
+  EXPECT_EQ(corner.x, 40) << "MDI children are placed in the client's coordinates";
+  EXPECT_EQ(corner.y, 40);
+
+  EXPECT_EQ(Active(), c) << "a new child becomes the active one";
+  EXPECT_EQ(Listed(), (std::vector<std::string>{"CPU &Registers\tCtrl+R", "", "&1 Registers", "&2 Memory",
+                                                 "*&3 Disassembly"}));
+  SendMessage(client, WM_MDIACTIVATE, reinterpret_cast<WPARAM>(a), 0);
+  EXPECT_EQ(Active(), a);
+  EXPECT_EQ(GetFocus(), a);
+  SendMessage(client, WM_MDINEXT, 0, 0);
+  EXPECT_EQ(Active(), b);
+
+  MSG ctrlF6{frame, WM_KEYDOWN, VK_F6, KF_CONTROL_DOWN | 1, 0, {0, 0}};
+  EXPECT_TRUE(TranslateMDISysAccel(client, &ctrlF6));
+  EXPECT_EQ(Active(), c);
+  MSG plainF6{frame, WM_KEYDOWN, VK_F6, 1, 0, {0, 0}};
+  EXPECT_FALSE(TranslateMDISysAccel(client, &plainF6));
+
+  // Choosing a child from the Window menu activates it.
+  DefFrameProc(frame, client, WM_COMMAND, MAKEWPARAM(FIRST_CHILD + 1, 0), 0);
+  EXPECT_EQ(Active(), b);
+
+  SetWindowText(b, "Memory 2");
+  EXPECT_EQ(Listed()[3], "*&2 Memory 2");
+
+  MSG ctrlF4{frame, WM_KEYDOWN, VK_F4, KF_CONTROL_DOWN | 1, 0, {0, 0}};
+  log.clear();
+  EXPECT_TRUE(TranslateMDISysAccel(client, &ctrlF4));
+  EXPECT_FALSE(IsWindow(b)) << "Ctrl+F4 closed the active child";
+  EXPECT_FALSE(Of(WM_CLOSE).empty());
+  EXPECT_EQ(Listed(), (std::vector<std::string>{"CPU &Registers\tCtrl+R", "", "&1 Registers", "*&2 Disassembly"}));
+  EXPECT_EQ(Active(), c);
+
+  SendMessage(client, WM_MDIDESTROY, reinterpret_cast<WPARAM>(a), 0);
+  SendMessage(client, WM_MDIDESTROY, reinterpret_cast<WPARAM>(c), 0);
+  EXPECT_EQ(Active(), nullptr);
+  EXPECT_EQ(Listed(), (std::vector<std::string>{"CPU &Registers\tCtrl+R"}));
+}
+
+TEST_F(MdiTest, ChildCreationCarriesTheCreateRecordAndTilingKeepsChildren) {
+  HWND a = Child("one", 10, 10, 77);
+  EXPECT_EQ(g_createParam, 77) << "WM_CREATE carries the MDICREATESTRUCT";
+  HWND b = Child("two");
+  SendMessage(client, WM_MDITILE, MDITILE_VERTICAL, 0);
+  SendMessage(client, WM_MDICASCADE, 0, 0);
+  EXPECT_TRUE(IsWindow(a) && IsWindow(b));
+  QImage shot = Win32GrabClient(frame);
+  shot.save("mdi_test.png");
+  DestroyWindow(frame);
+  EXPECT_FALSE(IsWindow(a));
+}
+
+}  // namespace
