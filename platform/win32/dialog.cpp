@@ -106,7 +106,9 @@ QPoint CentredOver(HWND owner, QSize size) {
                 std::clamp(p.y(), area.top(), std::max(area.top(), area.bottom() - size.height())));
 }
 
-HWND CreateFromTemplate(HINSTANCE instance, const DialogResource& res, HWND owner, DLGPROC proc, LPARAM param) {
+}  // namespace
+
+HWND CreateDialogFromResource(HINSTANCE instance, const DialogResource& res, HWND owner, DLGPROC proc, LPARAM param) {
   if (!EnsureQt()) return nullptr;
   RegisterDialogClass();
   HFONT font = DefaultGuiFont();
@@ -140,8 +142,6 @@ HWND CreateFromTemplate(HINSTANCE instance, const DialogResource& res, HWND owne
   return IsWindow(dialog) ? dialog : nullptr;
 }
 
-}  // namespace
-
 void NoteDialogFocus(HWND hwnd) {
   for (HWND h = hwnd; h; h = GetParent(h)) {
     Window* w = FindWin(h);
@@ -160,7 +160,7 @@ using namespace w32;
 HWND CreateDialogParam(HINSTANCE instance, LPCSTR templateName, HWND owner, DLGPROC proc, LPARAM param) {
   const DialogResource* res = FindDialogResource(instance, templateName);
   if (!res) return nullptr;
-  HWND dialog = CreateFromTemplate(instance, *res, owner, proc, param);
+  HWND dialog = CreateDialogFromResource(instance, *res, owner, proc, param);
   if (dialog && (res->style & WS_VISIBLE)) ShowWindow(dialog, SW_SHOW);
   return dialog;
 }
@@ -170,7 +170,7 @@ INT_PTR DialogBoxParam(HINSTANCE instance, LPCSTR templateName, HWND owner, DLGP
   if (!res || (owner && !IsWindow(owner))) return -1;
   HWND ownerTop = TopLevelOf(owner);
   bool disableOwner = ownerTop && IsWindowEnabled(ownerTop);
-  HWND dialog = CreateFromTemplate(instance, *res, owner, proc, param);
+  HWND dialog = CreateDialogFromResource(instance, *res, owner, proc, param);
   if (!dialog) return -1;
   StateOf<DialogState>(dialog)->modal = true;
   if (disableOwner) EnableWindow(ownerTop, FALSE);

@@ -192,6 +192,7 @@ void RegisterCommonControlClasses();
 void RegisterMdiClientClass();
 void WrapMdiChild(Window& w, int x, int y, int width, int height);
 void ForgetMdiChild(HWND hwnd);
+HWND CreateDialogFromResource(HINSTANCE instance, const DialogResource& res, HWND owner, DLGPROC proc, LPARAM param);
 // Remembers the control that had the focus last in its dialog.
 void NoteDialogFocus(HWND hwnd);
 void RegisterControlClass(const char* name, WNDPROC proc, WidgetFactory factory, HBRUSH background = nullptr);

@@ -2,6 +2,7 @@
 // Our own Win32-shaped platform layer over Qt 6 Widgets: the calls, records
 // and constants the simulator's workbench is written against.
 
+#include "platform/win32/commdlg.h"
 #include "platform/win32/controls.h"
 #include "platform/win32/dialogs.h"
 #include "platform/win32/gdi.h"

@@ -1,0 +1,147 @@
+// Common dialogs: file names named by the responder, and the Find dialog.
+#include "platform/win32/tests/recorder.h"
+
+#include <filesystem>
+#include <fstream>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+class CommonDialogTest : public RecorderTest {
+ protected:
+  void SetUp() override {
+    RecorderTest::SetUp();
+    saved = fs::current_path();
+    dir = fs::temp_directory_path() / "plat_win32_commdlg";
+    fs::remove_all(dir);
+    fs::create_directories(dir / "src");
+    std::ofstream(dir / "src" / "prog.ASM") << "x";
+    owner = MakeTop("owner");
+    Win32ClearModalLog();
+  }
+  void TearDown() override {
+    Win32SetModalResponder(nullptr);
+    fs::current_path(saved);
+    fs::remove_all(dir);
+    RecorderTest::TearDown();
+  }
+  OPENFILENAME Request(DWORD flags, const char* defExt = nullptr) {
+    OPENFILENAME ofn{};
+    ofn.lStructSize = sizeof ofn;
+    ofn.hwndOwner = owner;
+    ofn.lpstrFilter = "Assembly Source Files (*.asm)\0*.asm\0";
+    ofn.lpstrFile = file;
+    ofn.nMaxFile = sizeof file;
+    ofn.lpstrFileTitle = title;
+    ofn.nMaxFileTitle = sizeof title;
+    ofn.Flags = flags;
+    ofn.lpstrDefExt = defExt;
+    file[0] = title[0] = '\0';
+    return ofn;
+  }
+
+  fs::path saved, dir;
+  HWND owner = nullptr;
+  char file[512];
+  char title[256];
+};
+
+TEST_F(CommonDialogTest, OpenTakesTheNamedFileAndChangesTheCurrentDirectory) {
+  std::string named = (dir / "src" / "prog.ASM").string();
+  Win32SetModalResponder([&named](ModalRecord& r) {
+    ASSERT_EQ(r.kind, ModalKind::OPEN_FILE);
+    EXPECT_EQ(r.text, "Assembly Source Files (*.asm)|*.asm|");
+    r.fileName = named;
+  });
+  OPENFILENAME ofn = Request(OFN_FILEMUSTEXIST | OFN_PATHMUSTEXIST | OFN_HIDEREADONLY);
+  ASSERT_TRUE(GetOpenFileName(&ofn));
+  EXPECT_EQ(std::string(file), named);
+  EXPECT_STREQ(title, "prog.ASM");
+  EXPECT_EQ(std::string(file + ofn.nFileOffset), "prog.ASM");
+  EXPECT_EQ(std::string(file + ofn.nFileExtension), "ASM");
+  EXPECT_EQ(fs::current_path(), dir / "src");
+  ASSERT_EQ(Win32ModalLog().size(), 1u);
+  EXPECT_EQ(Win32ModalLog()[0].fileName, named);
+
+  named = (dir / "missing.asm").string();
+  OPENFILENAME again = Request(OFN_FILEMUSTEXIST);
+  Win32SetModalResponder([&named](ModalRecord& r) {
+    if (r.kind == ModalKind::OPEN_FILE) r.fileName = named;
+  });
+  EXPECT_FALSE(GetOpenFileName(&again)) << "a file that must exist and does not";
+  EXPECT_EQ(Win32ModalLog().back().kind, ModalKind::MESSAGE_BOX);
+}
+
+TEST_F(CommonDialogTest, SaveAddsTheDefaultExtensionAndAsksBeforeReplacing) {
+  fs::current_path(dir);
+  int boxes = 0;
+  int answer = IDNO;
+  Win32SetModalResponder([&](ModalRecord& r) {
+    if (r.kind == ModalKind::SAVE_FILE) r.fileName = (dir / "src" / "prog").string();
+    if (r.kind == ModalKind::MESSAGE_BOX) {
+      ++boxes;
+      r.answer = answer;
+    }
+  });
+  OPENFILENAME ofn = Request(OFN_PATHMUSTEXIST | OFN_OVERWRITEPROMPT | OFN_HIDEREADONLY, "asm");
+  ASSERT_TRUE(GetSaveFileName(&ofn));
+  EXPECT_EQ(fs::path(file), dir / "src" / "prog.asm");
+  EXPECT_EQ(boxes, 0);
+
+  std::ofstream(dir / "src" / "prog.asm") << "x";
+  OPENFILENAME replace = Request(OFN_PATHMUSTEXIST | OFN_OVERWRITEPROMPT, "asm");
+  EXPECT_FALSE(GetSaveFileName(&replace)) << "No keeps the file";
+  EXPECT_EQ(boxes, 1);
+  answer = IDYES;
+  EXPECT_TRUE(GetSaveFileName(&replace));
+
+  Win32SetModalResponder([](ModalRecord& r) { r.fileName.clear(); });
+  OPENFILENAME cancelled = Request(0);
+  EXPECT_FALSE(GetSaveFileName(&cancelled));
+}
+
+TEST_F(CommonDialogTest, FindDialogReportsThroughTheRegisteredMessage) {
+  static UINT findMsg = RegisterWindowMessage(FINDMSGSTRING);
+  static std::vector<std::pair<DWORD, std::string>> reports;
+  reports.clear();
+  hook = [](HWND, UINT msg, WPARAM, LPARAM lParam, LRESULT*) {
+    if (msg != findMsg) return false;
+    auto* fr = reinterpret_cast<FINDREPLACE*>(lParam);
+    reports.emplace_back(fr->Flags, fr->lpstrFindWhat);
+    return true;
+  };
+  char what[256] = "";
+  FINDREPLACE fr{};
+  fr.lStructSize = sizeof fr;
+  fr.hwndOwner = owner;
+  fr.lpstrFindWhat = what;
+  fr.wFindWhatLen = sizeof what;
+  fr.Flags = FR_DOWN | FR_HIDEWHOLEWORD;
+  HWND dlg = FindText(&fr);
+  ASSERT_TRUE(dlg);
+  HWND edit = GetNextDlgTabItem(dlg, nullptr, FALSE);
+  EXPECT_EQ(GetFocus(), edit);
+  EXPECT_FALSE(IsWindowEnabled(GetDlgItem(dlg, IDOK))) << "nothing to find yet";
+  for (char c : std::string("MOVE")) PostMessage(edit, WM_CHAR, static_cast<WPARAM>(c), 1);
+  PostMessage(edit, WM_KEYDOWN, VK_RETURN, 1);
+  PostMessage(edit, WM_KEYDOWN, VK_ESCAPE, 1);
+  MSG m;
+  for (int idle = 0; idle < 200;) {
+    if (!PeekMessage(&m, nullptr, 0, 0, PM_REMOVE)) {
+      ++idle;
+      continue;
+    }
+    if (!IsWindow(dlg) || !IsDialogMessage(dlg, &m)) {
+      TranslateMessage(&m);
+      DispatchMessage(&m);
+    }
+  }
+  ASSERT_EQ(reports.size(), 2u);
+  EXPECT_EQ(reports[0].first & (FR_FINDNEXT | FR_DOWN | FR_MATCHCASE), FR_FINDNEXT | FR_DOWN);
+  EXPECT_EQ(reports[0].second, "MOVE");
+  EXPECT_TRUE(reports[1].first & FR_DIALOGTERM);
+  EXPECT_FALSE(IsWindow(dlg));
+}
+
+}  // namespace

@@ -1,0 +1,116 @@
+// Controls outside dialogs: the multi-line edit, the status bar, window
+// scroll bars and colours asked of the parent.
+#include "platform/win32/tests/recorder.h"
+
+#include <QColor>
+
+namespace {
+
+using ControlsTest = RecorderTest;
+
+std::string TextOf(HWND hwnd) {
+  std::string s(static_cast<size_t>(GetWindowTextLength(hwnd)) + 1, '\0');
+  GetWindowText(hwnd, s.data(), static_cast<int>(s.size()));
+  s.resize(s.size() - 1);
+  return s;
+}
+
+TEST_F(ControlsTest, MultiLineEditSpeaksCrLfAndCountsItInOffsets) {
+  HWND top = MakeTop();
+  HWND edit = CreateWindowEx(WS_EX_CLIENTEDGE, WC_EDIT, "", WS_CHILD | WS_VISIBLE | WS_VSCROLL | WS_HSCROLL |
+                             ES_MULTILINE | ES_AUTOVSCROLL | ES_AUTOHSCROLL | ES_NOHIDESEL, 0, 0, 200, 100, top,
+                             reinterpret_cast<HMENU>(static_cast<uintptr_t>(7)), nullptr, nullptr);
+  SendMessage(edit, EM_SETLIMITTEXT, 0x100000, 0);
+  log.clear();
+  SetWindowText(edit, "MOVE D0,D1\nNOP\r\nEND");
+  EXPECT_EQ(TextOf(edit), "MOVE D0,D1\r\nNOP\r\nEND");
+  ASSERT_FALSE(Of(WM_COMMAND).empty()) << "EN_CHANGE after WM_SETTEXT";
+  EXPECT_EQ(Of(WM_COMMAND).back().wParam, MAKEWPARAM(7, EN_CHANGE));
+
+  SendMessage(edit, EM_SETSEL, 12, 15);  // "NOP", after the first CR LF
+  DWORD start = 0, end = 0;
+  SendMessage(edit, EM_GETSEL, reinterpret_cast<WPARAM>(&start), reinterpret_cast<LPARAM>(&end));
+  EXPECT_EQ(start, 12u);
+  EXPECT_EQ(end, 15u);
+  SendMessage(edit, WM_CLEAR, 0, 0);
+  EXPECT_EQ(TextOf(edit), "MOVE D0,D1\r\n\r\nEND");
+  EXPECT_TRUE(SendMessage(edit, EM_CANUNDO, 0, 0));
+  SendMessage(edit, EM_UNDO, 0, 0);
+  EXPECT_EQ(TextOf(edit), "MOVE D0,D1\r\nNOP\r\nEND");
+
+  SendMessage(edit, EM_SETSEL, 0, 0);
+  for (char c : std::string("AB\r")) SendMessage(edit, WM_CHAR, static_cast<WPARAM>(c), 1);
+  EXPECT_EQ(TextOf(edit).substr(0, 4), "AB\r\n");
+  SendMessage(edit, EM_SETSEL, 0, -1);
+  SendMessage(edit, EM_GETSEL, reinterpret_cast<WPARAM>(&start), reinterpret_cast<LPARAM>(&end));
+  EXPECT_EQ(end, TextOf(edit).size());
+  int tabs = 16;
+  EXPECT_TRUE(SendMessage(edit, EM_SETTABSTOPS, 1, reinterpret_cast<LPARAM>(&tabs)));
+}
+
+TEST_F(ControlsTest, StatusBarKeepsItsTextAndSitsAtTheBottom) {
+  HWND top = MakeTop("status", 400, 300);
+  HWND bar = CreateWindowEx(0, STATUSCLASSNAME, "", WS_CHILD | WS_VISIBLE | SBARS_SIZEGRIP, 0, 0, 0, 0, top,
+                            reinterpret_cast<HMENU>(static_cast<uintptr_t>(1000)), nullptr, nullptr);
+  SendMessage(bar, SB_SETTEXT, 0, reinterpret_cast<LPARAM>("Processor Ready"));
+  char text[64] = "";
+  LRESULT r = SendMessage(bar, SB_GETTEXT, 0, reinterpret_cast<LPARAM>(text));
+  EXPECT_STREQ(text, "Processor Ready");
+  EXPECT_EQ(LOWORD(r), 15);
+  RECT client{}, barRect{};
+  GetClientRect(top, &client);
+  SendMessage(bar, WM_SIZE, 0, MAKELPARAM(static_cast<uint32_t>(client.right), static_cast<uint32_t>(client.bottom)));
+  GetWindowRect(bar, &barRect);
+  POINT corner{barRect.left, barRect.bottom};
+  ScreenToClient(top, &corner);
+  EXPECT_EQ(corner.x, 0);
+  EXPECT_EQ(corner.y, client.bottom);
+  EXPECT_EQ(barRect.right - barRect.left, client.right);
+}
+
+TEST_F(ControlsTest, ScrollBarsReportActionsAndMoveOnlyWhenTold) {
+  HWND top = MakeTop();
+  HWND view = MakeChild(top, 1, 0, 0, 150, 100);
+  RECT before{};
+  GetClientRect(view, &before);
+  SCROLLINFO si{sizeof si, SIF_RANGE | SIF_PAGE | SIF_POS, 0, 32752, 1, 0, 0};
+  SetScrollInfo(view, SB_VERT, &si, TRUE);
+  RECT after{};
+  GetClientRect(view, &after);
+  EXPECT_EQ(after.right, before.right - GetSystemMetrics(SM_CXVSCROLL)) << "the bar takes its room from the client";
+  EXPECT_EQ(SetScrollPos(view, SB_VERT, 40000, TRUE), 0);
+  EXPECT_EQ(GetScrollPos(view, SB_VERT), 32752) << "positions stay in the range";
+  EXPECT_TRUE(EnableScrollBar(view, SB_VERT, ESB_DISABLE_BOTH));
+  SCROLLINFO got{sizeof got, SIF_ALL, 0, 0, 0, 0, 0};
+  EXPECT_TRUE(GetScrollInfo(view, SB_VERT, &got));
+  EXPECT_EQ(got.nMax, 32752);
+  EXPECT_EQ(got.nPage, 1u);
+}
+
+HBRUSH g_window = nullptr;
+
+TEST_F(ControlsTest, EditAsksItsParentForColours) {
+  HWND top = MakeTop("colours", 300, 120);
+  HWND edit = CreateWindowEx(WS_EX_CLIENTEDGE, WC_EDIT, "CHANGED", WS_CHILD | WS_VISIBLE, 10, 10, 120, 22, top,
+                             reinterpret_cast<HMENU>(static_cast<uintptr_t>(3)), nullptr, nullptr);
+  SendMessage(edit, WM_SETFONT, reinterpret_cast<WPARAM>(GetStockObject(ANSI_FIXED_FONT)), TRUE);
+  g_window = GetSysColorBrush(COLOR_WINDOW);
+  hook = [](HWND, UINT msg, WPARAM wParam, LPARAM, LRESULT* result) {
+    if (msg != WM_CTLCOLOREDIT) return false;
+    SetTextColor(reinterpret_cast<HDC>(wParam), RGB(255, 0, 0));
+    *result = reinterpret_cast<LRESULT>(g_window);
+    return true;
+  };
+  QImage image = Win32GrabClient(top);
+  image = Win32GrabClient(top);
+  image.save("controls_test.png");
+  int red = 0;
+  for (int y = 10; y < 32; ++y)
+    for (int x = 10; x < 130; ++x) {
+      QColor c(image.pixel(x, y));
+      if (c.red() > 180 && c.green() < 100 && c.blue() < 100) ++red;
+    }
+  EXPECT_GT(red, 10) << "the text is drawn in the colour the parent chose";
+}
+
+}  // namespace
