@@ -9,6 +9,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <functional>
 #include <string>
 
 TFormMain* FormMain = nullptr;
@@ -23,6 +24,19 @@ std::string Formato(const char* formato, auto... valores)
     char texto[512];
     std::snprintf(texto, sizeof texto, formato, valores...);
     return texto;
+}
+
+// Runs a handler's body under the error policy for both kinds of the
+// program's exceptions.
+void ConPolitica(TFormMain* form, const std::function<void()>& cuerpo)
+{
+    try {
+        cuerpo();
+    } catch (const TExcStd& e) {
+        form->TratarExcStd(e);
+    } catch (const char* texto) {
+        form->TratarTexto(texto);
+    }
 }
 
 }  // namespace
@@ -195,7 +209,7 @@ bool TFormMain::CerrarFuncion()
 
 void TFormMain::AbrirFuncin1Click(TObject*)
 {
-    try {
+    ConPolitica(this, [this] {
         // The active function stays as it is until a file has been read.
         if (!OpenDialog1->Execute())
             return;
@@ -210,39 +224,30 @@ void TFormMain::AbrirFuncin1Click(TObject*)
         if (!CerrarFuncion())
             return;
         FormEspFunLog->Funcion = leida;
-        FormEspFunLog->FuncionCargada = true;
-        if (FormEspFunLog->ShowModal() == mrOk) {
-            Funcion = FormEspFunLog->Funcion;
-            PonerActiva(true);
-        } else {
-            PonerActiva(false);
-        }
-        MostrarTablaVerdad();
-    } catch (const TExcStd& e) {
-        TratarExcStd(e);
-    } catch (const char* texto) {
-        TratarTexto(texto);
-    }
+        Especificar(true);
+    });
 }
 
 void TFormMain::Especificar1Click(TObject*)
 {
-    try {
-        if (!CerrarFuncion())
-            return;
-        FormEspFunLog->FuncionCargada = false;
-        if (FormEspFunLog->ShowModal() == mrOk) {
-            Funcion = FormEspFunLog->Funcion;
-            PonerActiva(true);
-        } else {
-            PonerActiva(false);
-        }
-        MostrarTablaVerdad();
-    } catch (const TExcStd& e) {
-        TratarExcStd(e);
-    } catch (const char* texto) {
-        TratarTexto(texto);
+    ConPolitica(this, [this] {
+        if (CerrarFuncion())
+            Especificar(false);
+    });
+}
+
+// The specification form, loaded with FormEspFunLog's function or new; its
+// function becomes the active one when the user accepts it.
+void TFormMain::Especificar(bool Cargada)
+{
+    FormEspFunLog->FuncionCargada = Cargada;
+    if (FormEspFunLog->ShowModal() == mrOk) {
+        Funcion = FormEspFunLog->Funcion;
+        PonerActiva(true);
+    } else {
+        PonerActiva(false);
     }
+    MostrarTablaVerdad();
 }
 
 void TFormMain::Guardarcomo1Click(TObject*)
@@ -272,7 +277,7 @@ void TFormMain::Guardarcomo1Click(TObject*)
 
 void TFormMain::MostrarTablaVerdad()
 {
-    try {
+    ConPolitica(this, [&] {
         if (!FuncionActiva) {
             StringGrid1->Hide();
             Label1->Hide();
@@ -301,24 +306,16 @@ void TFormMain::MostrarTablaVerdad()
             StringGrid1->Cells[2][Funcion.Minterminos(i) + 1] = "1";
         for (int32_t i = 1; i <= Funcion.Indiferencias.NumElementos; ++i)
             StringGrid1->Cells[2][Funcion.Indiferencias(i) + 1] = "X";
-    } catch (const TExcStd& e) {
-        TratarExcStd(e);
-    } catch (const char* texto) {
-        TratarTexto(texto);
-    }
+    });
 }
 
 void TFormMain::LimpiarTabla()
 {
-    try {
+    ConPolitica(this, [&] {
         for (int c = 0; c < StringGrid1->ColCount(); ++c)
             for (int r = 0; r < StringGrid1->RowCount(); ++r)
                 StringGrid1->Cells[c][r] = "";
-    } catch (const TExcStd& e) {
-        TratarExcStd(e);
-    } catch (const char* texto) {
-        TratarTexto(texto);
-    }
+    });
 }
 
 // Stage columns of an earlier run would mix with this one's.
@@ -332,7 +329,7 @@ void TFormMain::LimpiarEtapas()
 
 void TFormMain::MostrarListaImp(int Columna, const TqzString& Titulo, const TListaImp& Lista)
 {
-    try {
+    ConPolitica(this, [&] {
         if (StringGrid1->RowCount() < Lista.NumElementos + 1)
             StringGrid1->SetRowCount(Lista.NumElementos + 1);
         StringGrid1->Cells[Columna][0] = Titulo.Cadena();
@@ -342,11 +339,7 @@ void TFormMain::MostrarListaImp(int Columna, const TqzString& Titulo, const TLis
             StringGrid1->Cells[Columna][r] = texto.Cadena();
         }
         Application->ProcessMessages();
-    } catch (const TExcStd& e) {
-        TratarExcStd(e);
-    } catch (const char* texto) {
-        TratarTexto(texto);
-    }
+    });
 }
 
 int TFormMain::MostrarProgreso(int Porcentaje, const char* Texto)

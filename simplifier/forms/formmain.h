@@ -78,6 +78,7 @@ public:
 
 private:
     bool CerrarFuncion();
+    void Especificar(bool Cargada);
     void PonerActiva(bool Activa);
     void Estado(std::string_view Texto);
     void LimpiarEtapas();
