@@ -205,6 +205,20 @@ QColor PenColor(const DeviceContext& dc, bool* isNull) {
   return p ? p->color : QColor(Qt::black);
 }
 
+// One setting of a DC: swapped for a new value, or read; `invalid` for a
+// handle that is no DC.
+template <typename T>
+T Exchange(HDC hdc, T DeviceContext::*field, T value, T invalid) {
+  DeviceContext* dc = Dc(hdc);
+  return dc ? std::exchange(dc->*field, value) : invalid;
+}
+
+template <typename T>
+T Read(HDC hdc, T DeviceContext::*field, T invalid) {
+  DeviceContext* dc = Dc(hdc);
+  return dc ? dc->*field : invalid;
+}
+
 QRect ToQRect(const RECT& r) { return QRect(QPoint(r.left, r.top), QPoint(r.right - 1, r.bottom - 1)); }
 
 QString TextOf(LPCSTR text, int length) {
@@ -401,27 +415,10 @@ HBRUSH CreateSolidBrush(COLORREF color) {
   return AddObject<HBRUSH>(std::move(o));
 }
 
-COLORREF SetTextColor(HDC hdc, COLORREF color) {
-  DeviceContext* dc = Dc(hdc);
-  if (!dc) return CLR_INVALID;
-  return std::exchange(dc->text, color);
-}
-
-COLORREF GetTextColor(HDC hdc) {
-  DeviceContext* dc = Dc(hdc);
-  return dc ? dc->text : CLR_INVALID;
-}
-
-COLORREF SetBkColor(HDC hdc, COLORREF color) {
-  DeviceContext* dc = Dc(hdc);
-  if (!dc) return CLR_INVALID;
-  return std::exchange(dc->background, color);
-}
-
-COLORREF GetBkColor(HDC hdc) {
-  DeviceContext* dc = Dc(hdc);
-  return dc ? dc->background : CLR_INVALID;
-}
+COLORREF SetTextColor(HDC hdc, COLORREF color) { return Exchange(hdc, &DeviceContext::text, color, CLR_INVALID); }
+COLORREF GetTextColor(HDC hdc) { return Read(hdc, &DeviceContext::text, CLR_INVALID); }
+COLORREF SetBkColor(HDC hdc, COLORREF color) { return Exchange(hdc, &DeviceContext::background, color, CLR_INVALID); }
+COLORREF GetBkColor(HDC hdc) { return Read(hdc, &DeviceContext::background, CLR_INVALID); }
 
 int SetBkMode(HDC hdc, int mode) {
   DeviceContext* dc = Dc(hdc);
@@ -429,10 +426,7 @@ int SetBkMode(HDC hdc, int mode) {
   return std::exchange(dc->bkMode, mode);
 }
 
-int GetBkMode(HDC hdc) {
-  DeviceContext* dc = Dc(hdc);
-  return dc ? dc->bkMode : 0;
-}
+int GetBkMode(HDC hdc) { return Read(hdc, &DeviceContext::bkMode, 0); }
 
 int FillRect(HDC hdc, const RECT* rect, HBRUSH brush) {
   QPainter* p = PainterOf(hdc);
