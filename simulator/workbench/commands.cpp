@@ -1,0 +1,106 @@
+// The command table: what each menu command and accelerator does.
+#include "simulator/workbench/commands.h"
+
+#include "simulator/core/breakpoints.h"
+#include "simulator/core/cpu.h"
+#include "simulator/core/debug_access.h"
+#include "simulator/core/exceptions.h"
+#include "simulator/resources/resource_ids.h"
+#include "simulator/workbench/frame.h"
+
+namespace {
+
+constexpr uint32_t RAM_END = 0x80000;
+constexpr int32_t REGISTER_COUNT = 19;
+
+// Everything a command may have changed; the tool windows join this as
+// they are built.
+void FullRefresh() { UpdateStatusBar(); }
+
+void RunOrStop() {
+  if (CpuIsRunning()) {
+    CpuStop();
+    FullRefresh();
+  } else {
+    CpuStart();
+    UpdateStatusBar();
+  }
+}
+
+void RestoreDefaultState() {
+  const int answer = MessageBox(GetMdiClient(),
+                                "This will reset the chip, clear memory and clear all breakpoints.\n"
+                                "Do you wish to continue?",
+                                "Restore Default State", MB_OKCANCEL | MB_ICONQUESTION);
+  if (answer != IDOK) return;
+  for (int32_t r = 0; r < REGISTER_COUNT; ++r) CpuSetRegister(r, 0);
+  BpRemoveAll();
+  for (uint32_t a = 0; a < RAM_END; ++a) MemPokeByte(a, 0);
+  CpuReset();
+  FullRefresh();
+}
+
+void ClearAllBreakpoints() {
+  while (BpCount() > 0) BpRemove(BpGetNth(0)->address);
+}
+
+void RequestAutovector(uint8_t level) { CpuRequestInterrupt(VEC_AUTOVECTOR_BASE + level, level); }
+
+}  // namespace
+
+void DispatchCommand(HWND frame, WPARAM command, LPARAM) {
+  switch (LOWORD(command)) {
+    case CMD_EXIT:
+      DestroyFrameWindow();
+      break;
+    case CMD_STEP:
+      CpuStep();
+      FullRefresh();
+      break;
+    case CMD_STEP_OVER:
+      CpuStepOver();
+      FullRefresh();
+      break;
+    case CMD_RUN:
+      RunOrStop();
+      break;
+    case CMD_RESTORE_DEFAULT_STATE:
+      RestoreDefaultState();
+      break;
+    case CMD_TOGGLE_BREAKPOINT:
+      BpToggle(CpuGetRegister(REG_PC));
+      break;
+    case CMD_CLEAR_ALL_BREAKPOINTS:
+      ClearAllBreakpoints();
+      break;
+    case CMD_SYSTEM_RESET:
+      CpuReset();
+      FullRefresh();
+      break;
+    case CMD_AUTOVECTOR_1:
+      RequestAutovector(1);
+      break;
+    case CMD_AUTOVECTOR_2:
+      RequestAutovector(2);
+      break;
+    case CMD_AUTOVECTOR_3:
+      RequestAutovector(3);
+      break;
+    case CMD_AUTOVECTOR_4:
+      RequestAutovector(4);
+      break;
+    case CMD_AUTOVECTOR_5:
+      RequestAutovector(5);
+      break;
+    case CMD_AUTOVECTOR_6:
+      RequestAutovector(6);
+      break;
+    case CMD_AUTOVECTOR_7:
+      RequestAutovector(7);
+      break;
+    default:
+      break;
+  }
+  // The frame may be gone after Exit.
+  if (IsWindow(frame)) UpdateMenuState(frame);
+}

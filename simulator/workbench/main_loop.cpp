@@ -1,0 +1,72 @@
+// Program start-up, the message loop and shutdown.
+#include "simulator/workbench/main_loop.h"
+
+#include "simulator/core/cpu.h"
+#include "simulator/resources/resource_ids.h"
+#include "simulator/resources/resources.h"
+#include "simulator/workbench/config.h"
+#include "simulator/workbench/frame.h"
+
+namespace {
+
+HACCEL Accelerators = nullptr;
+
+// The filters first: the MDI system keys, then the frame's accelerators.
+void FilterAndDispatch(MSG* msg) {
+  if (TranslateMDISysAccel(GetMdiClient(), msg)) return;
+  if (TranslateAccelerator(GetFrameWindow(), Accelerators, msg)) return;
+  TranslateMessage(msg);
+  DispatchMessage(msg);
+}
+
+}  // namespace
+
+void OnCpuStopped(int, int) {
+  UpdateStatusBar();
+  UpdateMenuState(GetFrameWindow());
+}
+
+void WorkbenchStart(HINSTANCE instance) {
+  const INITCOMMONCONTROLSEX controls = {sizeof(INITCOMMONCONTROLSEX), ICC_BAR_CLASSES | ICC_UPDOWN_CLASS};
+  InitCommonControlsEx(&controls);
+  RegisterWorkbenchResources(instance);
+  ConfigLoad();
+  CreateFrameWindow(instance);
+  CpuInit();
+  CpuSetStopCallback(OnCpuStopped);
+  UpdateStatusBar();
+  Accelerators = LoadAccelerators(instance, MAKEINTRESOURCE(IDR_ACCELERATORS));
+}
+
+bool MainLoopTurn(int* exitCode) {
+  MSG msg{};
+  if (CpuIsRunning()) {
+    if (!PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE)) {
+      CpuRunStep();
+      return true;
+    }
+    if (msg.message == WM_QUIT) {
+      *exitCode = static_cast<int>(msg.wParam);
+      return false;
+    }
+  } else if (!GetMessage(&msg, nullptr, 0, 0)) {
+    *exitCode = static_cast<int>(msg.wParam);
+    return false;
+  }
+  FilterAndDispatch(&msg);
+  return true;
+}
+
+int MainLoopRun() {
+  int exitCode = 0;
+  while (MainLoopTurn(&exitCode)) {
+  }
+  return exitCode;
+}
+
+void WorkbenchShutdown() {
+  DestroyAcceleratorTable(Accelerators);
+  Accelerators = nullptr;
+  CpuShutdown();
+  ConfigSave();
+}

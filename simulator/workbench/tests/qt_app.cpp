@@ -1,0 +1,27 @@
+// The workbench's tests share one QApplication, made before the first test.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+
+#include "platform/win32/testing.h"
+
+namespace {
+
+class QtApp : public ::testing::Environment {
+ public:
+  void SetUp() override { app_ = new QApplication(argc_, argv_); }
+  void TearDown() override {
+    Win32DestroyAllWindows();
+    delete app_;
+  }
+
+ private:
+  int argc_ = 1;
+  char program_[16] = "workbench_test";
+  char* argv_[2] = {program_, nullptr};
+  QApplication* app_ = nullptr;
+};
+
+[[maybe_unused]] const auto* const environment = ::testing::AddGlobalTestEnvironment(new QtApp);
+
+}  // namespace
