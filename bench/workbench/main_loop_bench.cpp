@@ -1,0 +1,111 @@
+// Emulated instructions per second of the common benchmark loop run by the
+// workbench's own message loop with an offscreen frame, against the same
+// loop calling CpuRunStep directly.
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+
+#include <filesystem>
+
+#include "bench/core/bench_loop.h"
+#include "platform/win32/testing.h"
+#include "simulator/resources/resource_ids.h"
+#include "simulator/workbench/frame.h"
+#include "simulator/workbench/main_loop.h"
+
+namespace {
+
+constexpr uint32_t PASSES = 20;
+
+void StartQt() {
+  static int argc = 1;
+  static char name[] = "bench_main_loop";
+  static char* argv[] = {name, nullptr};
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  // Left to the process's end: windows of the layer outlive the benchmarks.
+  static const QApplication* app = new QApplication(argc, argv);
+  benchmark::DoNotOptimize(app);
+}
+
+void Report(benchmark::State& state, uint64_t instructions) {
+  state.counters["instructions/s"] =
+      benchmark::Counter(static_cast<double>(instructions), benchmark::Counter::kIsRate);
+}
+
+void BM_DirectRunStep(benchmark::State& state) {
+  CpuInit();
+  uint64_t instructions = 0;
+  for (auto _ : state) {
+    BenchLoopLoad(PASSES);
+    CpuStart();
+    uint64_t executed = 0;
+    while (CpuIsRunning() && executed < BenchLoopInstructions(PASSES)) {
+      CpuRunStep();
+      ++executed;
+    }
+    if (!BenchLoopFinished(PASSES) || executed != BenchLoopInstructions(PASSES)) {
+      state.SkipWithError("the loop does not run to its STOP with the expected state");
+      break;
+    }
+    instructions += executed;
+  }
+  Report(state, instructions);
+  CpuShutdown();
+}
+BENCHMARK(BM_DirectRunStep)->Unit(benchmark::kMillisecond);
+
+// Ends the workbench's loop when the run stops, after the workbench's own
+// stop callback has done its work.
+void StopThenQuit(int reason, int detail) {
+  OnCpuStopped(reason, detail);
+  PostQuitMessage(0);
+}
+
+// A direct run bounded by the loop's length: the workbench's loop would
+// turn for ever on a loop that never reaches its STOP.
+bool LoopRunsToItsStop() {
+  BenchLoopLoad(1);
+  CpuStart();
+  for (uint64_t executed = 0; CpuIsRunning() && executed < BenchLoopInstructions(1); ++executed) CpuRunStep();
+  const bool ok = BenchLoopFinished(1);
+  CpuStop();
+  return ok;
+}
+
+// The run starts through the Run command and ends at the loop's STOP; the
+// workbench's own loop takes every instruction, one per empty turn.
+void BM_MainLoop(benchmark::State& state) {
+  StartQt();
+  const auto home = std::filesystem::current_path();
+  const auto scratch = std::filesystem::temp_directory_path() / "bench_main_loop";
+  std::filesystem::create_directories(scratch);
+  std::filesystem::current_path(scratch);
+  WorkbenchStart(GetModuleHandle(nullptr));
+  CpuSetStopCallback(StopThenQuit);
+  uint64_t instructions = 0;
+  // Whatever the check left queued, the measured runs start on an empty queue.
+  if (!LoopRunsToItsStop()) state.SkipWithError("the loop does not run to its STOP with the expected state");
+  PostQuitMessage(0);
+  MainLoopRun();
+  for (auto _ : state) {
+    BenchLoopLoad(PASSES);
+    SendMessage(GetFrameWindow(), WM_COMMAND, CMD_RUN, 0);
+    MainLoopRun();
+    if (!BenchLoopFinished(PASSES)) {
+      state.SkipWithError("the loop does not run to its STOP with the expected state");
+      break;
+    }
+    instructions += BenchLoopInstructions(PASSES);
+  }
+  Report(state, instructions);
+  CpuSetStopCallback(OnCpuStopped);
+  DestroyFrameWindow();
+  MainLoopRun();
+  WorkbenchShutdown();
+  Win32DestroyAllWindows();
+  std::filesystem::current_path(home);
+  std::filesystem::remove_all(scratch);
+}
+BENCHMARK(BM_MainLoop)->Unit(benchmark::kMillisecond);
+
+}  // namespace
