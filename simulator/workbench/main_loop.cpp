@@ -39,7 +39,7 @@ void WorkbenchStart(HINSTANCE instance) {
 }
 
 bool MainLoopTurn(int* exitCode) {
-  MSG msg{};
+  MSG msg;  // filled by the queue whenever a message is taken
   if (CpuIsRunning()) {
     if (!PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE)) {
       CpuRunStep();
