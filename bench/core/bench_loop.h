@@ -46,11 +46,34 @@ inline void BenchLoopLoad(uint32_t passes) {
   CpuPc = BENCH_LOOP_ADDRESS;
 }
 
-// The state the loop leaves at its STOP.
+inline constexpr uint32_t BENCH_LOOP_END_PC = 0x1048;
+
+// The registers the loop leaves at its STOP.
+inline bool BenchLoopRegistersOk(uint32_t passes) {
+  return CpuRegs[REG_D3] == static_cast<uint32_t>(passes * uint64_t{0xD8C8E000}) && CpuRegs[REG_D4] == 8191 * passes &&
+         (CpuRegs[REG_D7] & 0xFFFF) == 0xFFFF && CpuRegs[REG_A0] == 0x20000;
+}
+
+// The whole state the loop leaves at its STOP.
 inline bool BenchLoopFinished(uint32_t passes) {
   int reason = 0;
   CpuGetStopStatus(&reason, nullptr);
-  return !CpuIsRunning() && reason == STOP_INSTRUCTION && CpuPc == 0x1048 &&
-         CpuRegs[REG_D3] == static_cast<uint32_t>(passes * uint64_t{0xD8C8E000}) && CpuRegs[REG_D4] == 8191 * passes &&
-         (CpuRegs[REG_D7] & 0xFFFF) == 0xFFFF && CpuRegs[REG_A0] == 0x20000 && CpuGetSr() == 0x2700;
+  return !CpuIsRunning() && reason == STOP_INSTRUCTION && CpuPc == BENCH_LOOP_END_PC && CpuGetSr() == 0x2700 &&
+         BenchLoopRegistersOk(passes);
+}
+
+// Loads the loop and runs it to its STOP with CpuRunStep, bounded by its length;
+// returns the instructions executed, or 0 when the end state is off.
+inline uint64_t BenchLoopRun(uint32_t passes) {
+  BenchLoopLoad(passes);
+  const uint64_t limit = BenchLoopInstructions(passes);
+  uint64_t executed = 0;
+  CpuStart();
+  while (CpuIsRunning() && executed < limit) {
+    CpuRunStep();
+    ++executed;
+  }
+  const bool ok = executed == limit && BenchLoopFinished(passes);
+  CpuStop();
+  return ok ? executed : 0;
 }

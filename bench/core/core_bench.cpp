@@ -4,40 +4,11 @@
 
 #include <cstdint>
 
-#include "simulator/core/bus.h"
-#include "simulator/core/cpu.h"
-#include "simulator/core/exceptions.h"
+#include "bench/core/bench_loop.h"
 
 namespace {
 
-// The loop, loaded at $1000 and started there in supervisor mode. It fills a
-// 64 KB buffer at $10000 with i * $9E3779B9, then makes PASSES passes over it,
-// summing the longs into D3 and counting in D4 those at or above $80000000.
-// The word at $1002 holds PASSES - 1. It ends with STOP #$2700 at $1044.
-constexpr uint8_t BENCH_LOOP[72] = {
-    0x3e, 0x3c, 0x03, 0xe7,              // $1000 MOVE.W #PASSES-1,D7
-    0x41, 0xf9, 0x00, 0x01, 0x00, 0x00,  // $1004 LEA $10000,A0
-    0x32, 0x3c, 0x3f, 0xff,              // $100A MOVE.W #$3FFF,D1
-    0x20, 0x3c, 0x9e, 0x37, 0x79, 0xb9,  // $100E MOVE.L #$9E3779B9,D0
-    0x74, 0x00,                          // $1014 MOVEQ #0,D2
-    0x20, 0xc2,                          // $1016 MOVE.L D2,(A0)+
-    0xd4, 0x80,                          // $1018 ADD.L D0,D2
-    0x51, 0xc9, 0xff, 0xfa,              // $101A DBRA D1,$1016
-    0x76, 0x00,                          // $101E MOVEQ #0,D3
-    0x78, 0x00,                          // $1020 MOVEQ #0,D4
-    0x2a, 0x3c, 0x80, 0x00, 0x00, 0x00,  // $1022 MOVE.L #$80000000,D5
-    0x41, 0xf9, 0x00, 0x01, 0x00, 0x00,  // $1028 LEA $10000,A0
-    0x32, 0x3c, 0x3f, 0xff,              // $102E MOVE.W #$3FFF,D1
-    0x24, 0x18,                          // $1032 MOVE.L (A0)+,D2
-    0xd6, 0x82,                          // $1034 ADD.L D2,D3
-    0xb4, 0x85,                          // $1036 CMP.L D5,D2
-    0x65, 0x02,                          // $1038 BCS.S $103C
-    0x52, 0x84,                          // $103A ADDQ.L #1,D4
-    0x51, 0xc9, 0xff, 0xf4,              // $103C DBRA D1,$1032
-    0x51, 0xcf, 0xff, 0xe6,              // $1040 DBRA D7,$1028
-    0x4e, 0x72, 0x27, 0x00,              // $1044 STOP #$2700
-};
-constexpr uint32_t LOAD_ADDRESS = 0x1000;
+constexpr uint32_t LOAD_ADDRESS = BENCH_LOOP_ADDRESS;
 
 // The loop heavy in MOVEM, MULU and DIVU, loaded and started like the other.
 // Each inner iteration saves D0-D3, scales D0 and D1 by the counter D5, divides
@@ -70,11 +41,6 @@ struct Expected {
   uint32_t pc;
   bool (*registersOk)(uint32_t passes);
 };
-
-bool BenchLoopOk(uint32_t passes) {
-  return CpuRegs[REG_D3] == static_cast<uint32_t>(passes * uint64_t{0xD8C8E000}) &&
-         CpuRegs[REG_D4] == 8191 * passes && (CpuRegs[REG_D7] & 0xFFFF) == 0xFFFF && CpuRegs[REG_A0] == 0x20000;
-}
 
 // The same arithmetic on the host: a 16 by 16 product, then a division that
 // leaves the register alone when the quotient needs more than 16 bits.
@@ -118,7 +84,9 @@ uint64_t RunLoop(const uint8_t (&program)[N], const Expected& expected, uint32_t
   return ok ? executed : 0;
 }
 
-Expected BenchLoopExpected(uint32_t passes) { return {49161 + uint64_t{90114} * passes, 0x1048, BenchLoopOk}; }
+Expected BenchLoopExpected(uint32_t passes) {
+  return {BenchLoopInstructions(passes), BENCH_LOOP_END_PC, BenchLoopRegistersOk};
+}
 // Setup 7, per pass 2 + 256 x 9, STOP.
 Expected MulDivLoopExpected(uint32_t passes) { return {8 + uint64_t{2306} * passes, 0x103A, MulDivLoopOk}; }
 

@@ -36,14 +36,8 @@ void BM_DirectRunStep(benchmark::State& state) {
   CpuInit();
   uint64_t instructions = 0;
   for (auto _ : state) {
-    BenchLoopLoad(PASSES);
-    CpuStart();
-    uint64_t executed = 0;
-    while (CpuIsRunning() && executed < BenchLoopInstructions(PASSES)) {
-      CpuRunStep();
-      ++executed;
-    }
-    if (!BenchLoopFinished(PASSES) || executed != BenchLoopInstructions(PASSES)) {
+    const uint64_t executed = BenchLoopRun(PASSES);
+    if (executed == 0) {
       state.SkipWithError("the loop does not run to its STOP with the expected state");
       break;
     }
@@ -61,17 +55,6 @@ void StopThenQuit(int reason, int detail) {
   PostQuitMessage(0);
 }
 
-// A direct run bounded by the loop's length: the workbench's loop would
-// turn for ever on a loop that never reaches its STOP.
-bool LoopRunsToItsStop() {
-  BenchLoopLoad(1);
-  CpuStart();
-  for (uint64_t executed = 0; CpuIsRunning() && executed < BenchLoopInstructions(1); ++executed) CpuRunStep();
-  const bool ok = BenchLoopFinished(1);
-  CpuStop();
-  return ok;
-}
-
 // The run starts through the Run command and ends at the loop's STOP; the
 // workbench's own loop takes every instruction, one per empty turn.
 void BM_MainLoop(benchmark::State& state) {
@@ -84,7 +67,7 @@ void BM_MainLoop(benchmark::State& state) {
   CpuSetStopCallback(StopThenQuit);
   uint64_t instructions = 0;
   // Whatever the check left queued, the measured runs start on an empty queue.
-  if (!LoopRunsToItsStop()) state.SkipWithError("the loop does not run to its STOP with the expected state");
+  if (BenchLoopRun(1) == 0) state.SkipWithError("the loop does not run to its STOP with the expected state");
   PostQuitMessage(0);
   MainLoopRun();
   for (auto _ : state) {
