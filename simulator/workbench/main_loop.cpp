@@ -5,14 +5,17 @@
 #include "simulator/resources/resource_ids.h"
 #include "simulator/resources/resources.h"
 #include "simulator/workbench/config.h"
+#include "simulator/workbench/find_dialog.h"
 #include "simulator/workbench/frame.h"
 
 namespace {
 
 HACCEL Accelerators = nullptr;
 
-// The filters first: the MDI system keys, then the frame's accelerators.
+// The filters first: the Find dialog's own keys, the MDI system keys, then
+// the frame's accelerators.
 void FilterAndDispatch(MSG* msg) {
+  if (HWND find = GetFindDialog(); find && IsDialogMessage(find, msg)) return;
   if (TranslateMDISysAccel(GetMdiClient(), msg)) return;
   if (TranslateAccelerator(GetFrameWindow(), Accelerators, msg)) return;
   TranslateMessage(msg);

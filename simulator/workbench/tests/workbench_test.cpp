@@ -7,6 +7,7 @@
 #include "simulator/core/breakpoints.h"
 #include "simulator/core/exceptions.h"
 #include "simulator/resources/resource_ids.h"
+#include "simulator/workbench/find_dialog.h"
 #include "simulator/workbench/tests/workbench_fixture.h"
 
 namespace {
@@ -148,6 +149,26 @@ TEST_F(WorkbenchTest, F2RunsAndStopsBetweenTwoInstructionsWithATextFieldFocused)
   char text[16] = "";
   GetWindowText(field, text, sizeof text);
   EXPECT_STREQ(text, "") << "the accelerator key never reached the field";
+}
+
+TEST_F(WorkbenchTest, TheFindDialogTakesItsKeysBeforeTheAccelerators) {
+  Start();
+  Program(0x1000, {ADDQ_1_D0, BRA_BACK_4});
+  HWND find = CreateWindowEx(0, WC_STATIC, "Find", WS_POPUP | WS_CAPTION | WS_VISIBLE, 10, 10, 200, 80,
+                             GetFrameWindow(), nullptr, GetModuleHandle(nullptr), nullptr);
+  HWND field = CreateWindowEx(0, WC_EDIT, "", WS_CHILD | WS_VISIBLE, 4, 4, 120, 20, find, nullptr,
+                              GetModuleHandle(nullptr), nullptr);
+  SetFindDialog(find);
+  SetFocus(field);
+  Press(Qt::Key_F2);
+  Turns(4);
+  EXPECT_FALSE(CpuIsRunning());
+  SetFindDialog(nullptr);
+  Press(Qt::Key_F2);
+  Turns(4);
+  EXPECT_TRUE(CpuIsRunning()) << "without the dialog the same key is an accelerator";
+  CpuStop();
+  DestroyWindow(find);
 }
 
 TEST_F(WorkbenchTest, F1StepsOneInstructionAndShiftF1StepsOverAPlainOne) {
