@@ -7,6 +7,7 @@
 #include "simulator/core/exceptions.h"
 #include "simulator/resources/resource_ids.h"
 #include "simulator/workbench/frame.h"
+#include "simulator/workbench/load_program.h"
 
 namespace {
 
@@ -52,6 +53,10 @@ void DispatchCommand(HWND frame, WPARAM command, LPARAM) {
   switch (LOWORD(command)) {
     case CMD_EXIT:
       DestroyFrameWindow();
+      break;
+    case CMD_LOAD_PROGRAM:
+      LoadProgramCommand(frame);
+      FullRefresh();
       break;
     case CMD_STEP:
       CpuStep();

@@ -254,6 +254,56 @@ TEST_F(WorkbenchTest, CtrlEAndCommandsWithoutTheirWindowsChangeNothing) {
   for (UINT id : {CMD_CLOSE_SOURCE, CMD_SAVE_SOURCE, CMD_SAVE_SOURCE_AS}) EXPECT_TRUE(Grayed(id)) << id;
 }
 
+class LoadProgramTest : public WorkbenchTest {
+ protected:
+  std::filesystem::path WriteProgram(const char* name, const char* text) {
+    const auto path = scratch_ / name;
+    std::ofstream(path) << text;
+    return path;
+  }
+
+  void AnswerFileWith(const std::filesystem::path& path) {
+    Win32SetModalResponder([path](ModalRecord& r) {
+      if (r.kind == ModalKind::OPEN_FILE) r.fileName = path.string();
+      if (r.kind == ModalKind::MESSAGE_BOX) r.answer = IDOK;
+    });
+  }
+};
+
+TEST_F(LoadProgramTest, AChosenFileLoadsAfterEveryBreakpointIsRemoved) {
+  Start();
+  Program(0x1000, {NOP, NOP, 0x4E75});
+  ASSERT_EQ(BpAdd(0x1002, 0, 0, 0, 0, 0, 0), BP_OK);
+  AnswerFileWith(WriteProgram("good.h68", "S00600004844521B\nS10510004E712B\nS9030000FC\n"));
+  Command(CMD_LOAD_PROGRAM);
+  ASSERT_EQ(Win32ModalLog().size(), 1u);
+  EXPECT_EQ(Win32ModalLog()[0].kind, ModalKind::OPEN_FILE);
+  EXPECT_NE(Win32ModalLog()[0].text.find("*.h68"), std::string::npos);
+  EXPECT_EQ(BpCount(), 0);
+  EXPECT_EQ(MemPeekWord(0x1000), 0x4E71);
+  EXPECT_EQ(MemPeekWord(0x1002), NOP) << "the breakpoint's word was put back";
+}
+
+TEST_F(LoadProgramTest, ABadFileShowsTheLoaderMessageAndCancelKeepsBreakpoints) {
+  Start();
+  Program(0x1000, {NOP, NOP});
+  ASSERT_EQ(BpAdd(0x1002, 0, 0, 0, 0, 0, 0), BP_OK);
+  Win32SetModalResponder([](ModalRecord& r) { r.fileName.clear(); });
+  Command(CMD_LOAD_PROGRAM);
+  EXPECT_EQ(BpCount(), 1) << "cancelled: nothing removed";
+
+  Win32ClearModalLog();
+  AnswerFileWith(WriteProgram("bad.h68", "S10510004E712C\n"));
+  Command(CMD_LOAD_PROGRAM);
+  EXPECT_EQ(BpCount(), 0);
+  ASSERT_EQ(Win32ModalLog().size(), 2u);
+  const ModalRecord& box = Win32ModalLog()[1];
+  EXPECT_EQ(box.kind, ModalKind::MESSAGE_BOX);
+  EXPECT_EQ(box.caption, "Load Program Error");
+  EXPECT_EQ(box.text, "The checksum of this S-Record is incorrect.");
+  EXPECT_EQ(box.flags, MB_OK | MB_ICONEXCLAMATION);
+}
+
 TEST_F(WorkbenchTest, RestoreDefaultStateAsksFirstAndClearsEverythingOnOk) {
   Start();
   Program(0x1000, {ADDQ_1_D0, NOP});
