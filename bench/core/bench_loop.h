@@ -67,13 +67,10 @@ inline bool BenchLoopFinished(uint32_t passes) {
 inline uint64_t BenchLoopRun(uint32_t passes) {
   BenchLoopLoad(passes);
   const uint64_t limit = BenchLoopInstructions(passes);
-  uint64_t executed = 0;
+  uint64_t left = limit;
   CpuStart();
-  while (CpuIsRunning() && executed < limit) {
-    CpuRunStep();
-    ++executed;
-  }
-  const bool ok = executed == limit && BenchLoopFinished(passes);
+  for (; left && CpuIsRunning(); --left) CpuRunStep();
+  const bool ok = left == 0 && BenchLoopFinished(passes);
   CpuStop();
-  return ok ? executed : 0;
+  return ok ? limit : 0;
 }
