@@ -47,7 +47,10 @@ void UpdateWindowMenu(HWND client) {
     if (n == MAX_LISTED) break;
     char title[256];
     GetWindowText(child, title, sizeof title);
-    std::string text = "&" + std::to_string(n + 1) + " " + title;
+    std::string text = "&";
+    text += std::to_string(n + 1);
+    text += ' ';
+    text += title;
     AppendMenu(s->windowMenu, MF_STRING | (child == s->active ? MF_CHECKED : 0), s->idFirst + static_cast<UINT>(n), text.c_str());
     ++s->listed;
     ++n;
