@@ -3,6 +3,9 @@
 
 #include <filesystem>
 #include <fstream>
+#include <string>
+
+#include <unistd.h>
 
 namespace fs = std::filesystem;
 
@@ -13,7 +16,10 @@ class CommonDialogTest : public RecorderTest {
   void SetUp() override {
     RecorderTest::SetUp();
     saved = fs::current_path();
-    dir = fs::temp_directory_path() / "plat_win32_commdlg";
+    // One folder per test and process: ctest runs these tests side by side.
+    dir = fs::temp_directory_path() /
+          ("plat_win32_commdlg_" + std::to_string(::getpid()) + "_" +
+           ::testing::UnitTest::GetInstance()->current_test_info()->name());
     fs::remove_all(dir);
     fs::create_directories(dir / "src");
     std::ofstream(dir / "src" / "prog.ASM") << "x";

@@ -5,6 +5,9 @@
 
 #include <filesystem>
 #include <fstream>
+#include <string>
+
+#include <unistd.h>
 
 namespace fs = std::filesystem;
 
@@ -25,7 +28,7 @@ TEST(KernelTest, LoadsALibraryAndCallsItsExport) {
 
 TEST(KernelTest, FindsMatchingNamesInByteOrderAndFollowsTheCurrentDirectory) {
   fs::path saved = fs::current_path();
-  fs::path dir = fs::temp_directory_path() / "plat_win32_find";
+  fs::path dir = fs::temp_directory_path() / ("plat_win32_find_" + std::to_string(::getpid()));
   fs::remove_all(dir);
   fs::create_directories(dir);
   for (const char* name : {"b.so", "A.SO", "c.txt", "a.so", ".hidden.so"}) std::ofstream(dir / name) << "x";
