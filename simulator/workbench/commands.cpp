@@ -8,6 +8,7 @@
 #include "simulator/resources/resource_ids.h"
 #include "simulator/workbench/frame.h"
 #include "simulator/workbench/load_program.h"
+#include "simulator/workbench/registers_window.h"
 
 namespace {
 
@@ -16,13 +17,28 @@ constexpr int32_t REGISTER_COUNT = 19;
 
 // Everything a command may have changed; the tool windows join this as
 // they are built.
-void FullRefresh() { UpdateStatusBar(); }
+void FullRefresh() {
+  RefreshRegisters();
+  UpdateStatusBar();
+}
+
+void EnableToolWindows() { EnableRegistersWindow(); }
+
+void ToggleRegistersWindow() {
+  if (IsRegistersWindowOpen())
+    CloseRegistersWindow();
+  else
+    OpenRegistersWindow();
+}
 
 void RunOrStop() {
   if (CpuIsRunning()) {
     CpuStop();
     FullRefresh();
+    EnableToolWindows();
   } else {
+    DisableRegistersWindow();
+    CommitRegisterEdits();
     CpuStart();
     UpdateStatusBar();
   }
@@ -39,6 +55,7 @@ void RestoreDefaultState() {
   for (uint32_t a = 0; a < RAM_END; ++a) MemPokeByte(a, 0);
   CpuReset();
   FullRefresh();
+  EnableToolWindows();
 }
 
 void ClearAllBreakpoints() {
@@ -54,15 +71,21 @@ void DispatchCommand(HWND frame, WPARAM command, LPARAM) {
     case CMD_EXIT:
       DestroyFrameWindow();
       break;
+    case CMD_WINDOW_REGISTERS:
+      ToggleRegistersWindow();
+      break;
     case CMD_LOAD_PROGRAM:
+      CommitRegisterEdits();
       LoadProgramCommand(frame);
       FullRefresh();
       break;
     case CMD_STEP:
+      CommitRegisterEdits();
       CpuStep();
       FullRefresh();
       break;
     case CMD_STEP_OVER:
+      CommitRegisterEdits();
       CpuStepOver();
       FullRefresh();
       break;
@@ -80,6 +103,7 @@ void DispatchCommand(HWND frame, WPARAM command, LPARAM) {
       break;
     case CMD_SYSTEM_RESET:
       CpuReset();
+      EnableToolWindows();
       FullRefresh();
       break;
     case CMD_AUTOVECTOR_1:

@@ -8,6 +8,7 @@
 #include "simulator/resources/resource_ids.h"
 #include "simulator/workbench/commands.h"
 #include "simulator/workbench/config.h"
+#include "simulator/workbench/registers_window.h"
 
 namespace {
 
@@ -48,6 +49,7 @@ void OnSize(WPARAM wParam, LPARAM lParam) {
 
 void OnDestroy(HWND hwnd) {
   ConfigSet(CFG_SHOW_STATE, IsIconic(hwnd) ? 1 : IsZoomed(hwnd) ? 2 : 0);
+  ConfigSet(CFG_REGISTERS_OPEN, IsRegistersWindowOpen() ? 1 : 0);
   PostQuitMessage(0);
 }
 
@@ -136,6 +138,7 @@ void UpdateStatusBar() {
 
 void UpdateMenuState(HWND frame) {
   HMENU menu = GetMenu(frame);
+  CheckMenuItem(menu, CMD_WINDOW_REGISTERS, IsRegistersWindowOpen() ? MF_CHECKED : MF_UNCHECKED);
   EnableMenuItem(menu, CMD_CLEAR_ALL_BREAKPOINTS, GrayedIf(BpCount() == 0));
   if (CpuIsRunning()) {
     ModifyMenu(menu, CMD_RUN, MF_BYCOMMAND | MF_STRING, CMD_RUN, "Stop\tF2");
@@ -171,6 +174,7 @@ LRESULT CALLBACK FrameWndProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
       OnSize(wParam, lParam);
       return 0;
     case WM_CLOSE:
+      CloseRegistersWindow();
       DestroyFrameWindow();
       return 0;
     case WM_DESTROY:

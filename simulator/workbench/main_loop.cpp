@@ -7,6 +7,8 @@
 #include "simulator/workbench/config.h"
 #include "simulator/workbench/find_dialog.h"
 #include "simulator/workbench/frame.h"
+#include "simulator/workbench/registers_window.h"
+#include "simulator/workbench/viewer_control.h"
 
 namespace {
 
@@ -24,7 +26,12 @@ void FilterAndDispatch(MSG* msg) {
 
 }  // namespace
 
-void OnCpuStopped(int, int) {
+void OnCpuStopped(int reason, int) {
+  if (reason == STOP_INSTRUCTION || reason == STOP_DOUBLE_FAULT)
+    DisableRegistersWindow();
+  else
+    EnableRegistersWindow();
+  RefreshRegisters();
   UpdateStatusBar();
   UpdateMenuState(GetFrameWindow());
 }
@@ -37,7 +44,11 @@ void WorkbenchStart(HINSTANCE instance) {
   CreateFrameWindow(instance);
   CpuInit();
   CpuSetStopCallback(OnCpuStopped);
+  RegisterRegistersClass();
+  RegisterMemViewerClass();
+  RegisterDisasmViewerClass();
   UpdateStatusBar();
+  if (ConfigGet(CFG_REGISTERS_OPEN)) OpenRegistersWindow();
   Accelerators = LoadAccelerators(instance, MAKEINTRESOURCE(IDR_ACCELERATORS));
 }
 
@@ -70,6 +81,9 @@ int MainLoopRun() {
 void WorkbenchShutdown() {
   DestroyAcceleratorTable(Accelerators);
   Accelerators = nullptr;
+  UnregisterDisasmViewerClass();
+  UnregisterMemViewerClass();
+  UnregisterRegistersClass();
   CpuShutdown();
   ConfigSave();
 }
