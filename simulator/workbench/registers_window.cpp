@@ -384,7 +384,8 @@ LRESULT CALLBACK RegisterEditProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lPa
       SetFocus(g.edits[(index + (back ? REGISTER_COUNT - 1 : 1)) % REGISTER_COUNT]);
       return 0;
     }
-    if (!std::isxdigit(c) && c != '.' && c != VK_BACK) return 0;
+    const bool hex = c >= 0 && c < 0x80 && std::isxdigit(c);
+    if (!hex && c != '.' && c != VK_BACK) return 0;
   }
   return CallWindowProc(g_editProc, hwnd, msg, wParam, lParam);
 }

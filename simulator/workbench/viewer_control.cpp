@@ -92,6 +92,25 @@ void Repaint(HWND hwnd, bool erase) { InvalidateRect(hwnd, nullptr, erase ? TRUE
 
 DWORD TextColour(bool enabled) { return GetSysColor(enabled ? COLOR_WINDOWTEXT : COLOR_GRAYTEXT); }
 
+// Both viewers keep their setup, off-screen bitmap and size rule alike.
+template <typename State, typename Setup>
+State* NewViewerState(HWND hwnd, const Setup& setup) {
+  auto* s = new State;
+  s->setup = setup;
+  SetWindowLongPtr(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(s));
+  s->screen = CreateOffScreen(hwnd, setup.width, setup.height);
+  ClearOffScreen(s->screen, setup.width, setup.height);
+  ApplySizeRule(hwnd, setup.x, setup.y, setup.width, setup.height);
+  return s;
+}
+
+template <typename State>
+void FreeViewerState(HWND hwnd, State* s) {
+  DestroyOffScreen(s->screen);
+  SetWindowLongPtr(hwnd, GWLP_USERDATA, 0);
+  delete s;
+}
+
 // ---------------------------------------------------------------- memory viewer
 
 MemViewerState* MemState(HWND hwnd) { return reinterpret_cast<MemViewerState*>(GetWindowLongPtr(hwnd, GWLP_USERDATA)); }
@@ -245,14 +264,15 @@ void MemViewerScroll(HWND hwnd, MemViewerState& s, WORD request, int thumb) {
   Repaint(hwnd, false);
 }
 
+bool CanShow(const MemViewerSetup* setup) {
+  return setup && setup->rows > 0 && setup->longsPerRow > 0 &&
+         static_cast<int64_t>(setup->memorySize) >= int64_t{ROW_BYTES} * setup->rows;
+}
+
 LRESULT MemViewerCreate(HWND hwnd, const CREATESTRUCT* cs) {
   const auto* setup = static_cast<const MemViewerSetup*>(cs->lpCreateParams);
-  auto* s = new MemViewerState;
-  s->setup = *setup;
-  SetWindowLongPtr(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(s));
-  s->screen = CreateOffScreen(hwnd, setup->width, setup->height);
-  ClearOffScreen(s->screen, setup->width, setup->height);
-  ApplySizeRule(hwnd, setup->x, setup->y, setup->width, setup->height);
+  if (!CanShow(setup)) return -1;
+  const MemViewerState* s = NewViewerState<MemViewerState>(hwnd, *setup);
   if (setup->scrollBar) {
     SCROLLINFO si{};
     si.cbSize = sizeof si;
@@ -367,14 +387,12 @@ void RegisterDisasmViewerClass() { RegisterViewerClass(DISASMVIEWER_CLASS_NAME, 
 void UnregisterDisasmViewerClass() { UnregisterClass(DISASMVIEWER_CLASS_NAME, GetModuleHandle(nullptr)); }
 
 HWND CreateMemViewer(HWND parent, int id, const MemViewerSetup* setup) {
-  if (!setup || setup->rows <= 0 || setup->longsPerRow <= 0 || setup->memorySize < 0 ||
-      static_cast<int64_t>(setup->memorySize) < int64_t{ROW_BYTES} * setup->rows)
-    return nullptr;
+  if (!setup) return nullptr;
   return CreateViewer(parent, id, MEMVIEWER_CLASS_NAME, setup->x, setup->y, setup->width, setup->height, setup);
 }
 
 HWND CreateDisasmViewer(HWND parent, int id, const DisasmViewerSetup* setup) {
-  if (!setup || setup->lineCount <= 0) return nullptr;
+  if (!setup) return nullptr;
   return CreateViewer(parent, id, DISASMVIEWER_CLASS_NAME, setup->x, setup->y, setup->width, setup->height, setup);
 }
 
@@ -451,9 +469,7 @@ LRESULT CALLBACK MemViewerWndProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lPa
       Repaint(hwnd, true);
       return 0;
     case WM_DESTROY:
-      DestroyOffScreen(s->screen);
-      SetWindowLongPtr(hwnd, GWLP_USERDATA, 0);
-      delete s;
+      FreeViewerState(hwnd, s);
       return 0;
     default:
       break;
@@ -464,14 +480,10 @@ LRESULT CALLBACK MemViewerWndProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lPa
 LRESULT CALLBACK DisasmViewerWndProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
   if (msg == WM_CREATE) {
     const auto* setup = static_cast<const DisasmViewerSetup*>(reinterpret_cast<CREATESTRUCT*>(lParam)->lpCreateParams);
-    auto* s = new DisasmViewerState;
-    s->setup = *setup;
+    if (!setup || setup->lineCount <= 0) return -1;
+    DisasmViewerState* s = NewViewerState<DisasmViewerState>(hwnd, *setup);
     s->lines.assign(static_cast<size_t>(setup->lineCount), 0);
     LayOutLines(*s);
-    SetWindowLongPtr(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(s));
-    s->screen = CreateOffScreen(hwnd, setup->width, setup->height);
-    ClearOffScreen(s->screen, setup->width, setup->height);
-    ApplySizeRule(hwnd, setup->x, setup->y, setup->width, setup->height);
     return 0;
   }
   DisasmViewerState* s = DisasmState(hwnd);
@@ -504,9 +516,7 @@ LRESULT CALLBACK DisasmViewerWndProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM 
       Repaint(hwnd, false);
       return 0;
     case WM_DESTROY:
-      DestroyOffScreen(s->screen);
-      SetWindowLongPtr(hwnd, GWLP_USERDATA, 0);
-      delete s;
+      FreeViewerState(hwnd, s);
       return 0;
     default:
       break;

@@ -5,6 +5,7 @@
 #include <QColor>
 #include <QImage>
 
+#include <algorithm>
 #include <vector>
 
 #include "platform/win32/testing.h"
@@ -25,6 +26,13 @@ std::vector<WPARAM> g_commands;
 LRESULT CALLBACK ParentProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
   if (msg == WM_COMMAND) g_commands.push_back(wParam);
   return DefWindowProc(hwnd, msg, wParam, lParam);
+}
+
+int DarkestRed(const QImage& image) {
+  int darkest = 255;
+  for (int y = 0; y < image.height(); ++y)
+    for (int x = 0; x < image.width(); ++x) darkest = std::min(darkest, QColor(image.pixel(x, y)).red());
+  return darkest;
 }
 
 LPARAM At(int x, int y) { return MAKELPARAM(static_cast<uint16_t>(x), static_cast<uint16_t>(y)); }
@@ -300,6 +308,9 @@ TEST_F(ViewerTest, TheMemoryCursorIsAnInvertedCell) {
   EnableWindow(v, FALSE);
   const QImage disabled = Win32GrabClient(v);
   EXPECT_EQ(QColor(disabled.pixel(16 * 5 + 91 + 1, 3)), QColor(255, 255, 255));
+  // Black text draws pixels darker than any the gray text draws.
+  EXPECT_LT(DarkestRed(image), 0x40);
+  EXPECT_GE(DarkestRed(disabled), 0x70);
 }
 
 }  // namespace
