@@ -236,7 +236,7 @@ void TFormMain::Especificar1Click(TObject*)
     });
 }
 
-// The specification form, loaded with FormEspFunLog's function or new; its
+// FormEspFunLog, the function entry form, loaded with its function or new; its
 // function becomes the active one when the user accepts it.
 void TFormMain::Especificar(bool Cargada)
 {

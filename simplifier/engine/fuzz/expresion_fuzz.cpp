@@ -1,5 +1,5 @@
 // Any text as a variable list (first line) and a logic expression (the rest),
-// as typed into the specification form.
+// as typed into the function entry form (FormEspFunLog).
 #include <string>
 
 #include "scripts/fuzz_common.h"

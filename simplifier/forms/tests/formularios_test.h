@@ -15,7 +15,7 @@
 #include <filesystem>
 #include <string>
 
-// A function as typed into the specification form (UTF-8).
+// A function as typed into the function entry form, FormEspFunLog (UTF-8).
 struct Definicion {
     std::string nombre, variables, minterminos, indiferencias;
     bool minterminosPorExpresion = false;
