@@ -45,10 +45,17 @@ struct Queue {
   int dispatchDepth = 0;
 };
 
-Queue& Q() {
-  static Queue q;
-  return q;
-}
+// A plain file-level object, so the polling path reads it without a guard
+// test or a call. It is never destroyed: windows torn down late at exit
+// still drop their messages and timers here.
+union ImmortalQueue {
+  Queue q;
+  ImmortalQueue() : q() {}
+  ~ImmortalQueue() {}
+};
+ImmortalQueue TheQueue;
+
+inline Queue& Q() { return TheQueue.q; }
 
 DWORD NowMs() {
   return static_cast<DWORD>(
@@ -168,17 +175,28 @@ void PostQuitMessage(int exitCode) {
   Q().quitCode = exitCode;
 }
 
-BOOL PeekMessage(LPMSG msg, HWND hwnd, UINT filterMin, UINT filterMax, UINT removeFlags) {
+namespace {
+
+// Taken only when something waits or the pump is due; out of line so the
+// empty path below needs no stack frame.
+[[gnu::noinline]] BOOL PeekMessageSlow(LPMSG msg, HWND hwnd, UINT filterMin, UINT filterMax, UINT removeFlags) {
   auto& q = Q();
-  if (!msg) return FALSE;
   bool remove = (removeFlags & PM_REMOVE) != 0;
   if ((!q.posted.empty() || q.quitPosted) && TakeMessage(msg, hwnd, filterMin, filterMax, remove, false)) return TRUE;
-  if (++q.callsSincePump < CLOCK_EVERY_CALLS) return FALSE;
   q.callsSincePump = 0;
   if (Clock::now() - q.lastPump < PUMP_EVERY_TIME) return FALSE;
   if (!EnsureQt()) return FALSE;
   Pump(QEventLoop::AllEvents);
   return TakeMessage(msg, hwnd, filterMin, filterMax, remove, true) ? TRUE : FALSE;
+}
+
+}  // namespace
+
+BOOL PeekMessage(LPMSG msg, HWND hwnd, UINT filterMin, UINT filterMax, UINT removeFlags) {
+  if (!msg) return FALSE;
+  auto& q = Q();
+  if (q.posted.empty() && !q.quitPosted && ++q.callsSincePump < CLOCK_EVERY_CALLS) return FALSE;
+  return PeekMessageSlow(msg, hwnd, filterMin, filterMax, removeFlags);
 }
 
 BOOL GetMessage(LPMSG msg, HWND hwnd, UINT filterMin, UINT filterMax) {
