@@ -62,6 +62,18 @@ inline bool BenchLoopFinished(uint32_t passes) {
          BenchLoopRegistersOk(passes);
 }
 
+// Calls CpuRunStep until the run stops or about `limit` calls have been made.
+// The calls come in unrolled blocks, so the runner's own test weighs little
+// beside the instruction; a call after the stop does nothing. Out of line so
+// a profiler can count the run alone.
+[[gnu::noinline]] inline void BenchRunToStop(uint64_t limit) {
+  constexpr int BLOCK = 16;
+  for (uint64_t calls = 0; calls < limit && CpuIsRunning(); calls += BLOCK) {
+#pragma GCC unroll 16
+    for (int i = 0; i < BLOCK; ++i) CpuRunStep();
+  }
+}
+
 // Loads the loop and runs it to its STOP with CpuRunStep, bounded by its length;
 // returns the instructions executed, or 0 when the end state is off.
 inline uint64_t BenchLoopRun(uint32_t passes) {

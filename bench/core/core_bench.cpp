@@ -65,17 +65,24 @@ bool MulDivLoopOk(uint32_t passes) {
 
 // Loads the program for the given passes, runs it to its STOP and checks the
 // final state; returns the instructions executed, or 0 when anything is off.
+// The counted run also checks the instruction count, one call per
+// instruction; the timed runs use the lean runner and rely on that check.
 template <size_t N>
-uint64_t RunLoop(const uint8_t (&program)[N], const Expected& expected, uint32_t passes) {
+uint64_t RunLoop(const uint8_t (&program)[N], const Expected& expected, uint32_t passes, bool counted) {
   CpuReset();
   for (uint32_t i = 0; i < N; ++i) BusWriteByte(LOAD_ADDRESS + i, program[i]);
   BusWriteWord(LOAD_ADDRESS + 2, static_cast<uint16_t>(passes - 1));
   CpuPc = LOAD_ADDRESS;
 
-  uint64_t left = expected.instructions;
+  uint64_t executed = expected.instructions;
   CpuStart();
-  for (; left && CpuIsRunning(); --left) CpuRunStep();
-  const uint64_t executed = expected.instructions - left;
+  if (counted) {
+    uint64_t left = expected.instructions;
+    for (; left && CpuIsRunning(); --left) CpuRunStep();
+    executed -= left;
+  } else {
+    BenchRunToStop(expected.instructions);
+  }
   int reason = 0;
   CpuGetStopStatus(&reason, nullptr);
   const bool ok = !CpuIsRunning() && reason == STOP_INSTRUCTION && executed == expected.instructions &&
@@ -93,7 +100,7 @@ Expected MulDivLoopExpected(uint32_t passes) { return {8 + uint64_t{2306} * pass
 template <size_t N>
 void RunBenchmark(benchmark::State& state, const uint8_t (&program)[N], Expected (*expected)(uint32_t)) {
   CpuInit();
-  if (RunLoop(program, expected(1), 1) == 0) {
+  if (RunLoop(program, expected(1), 1, true) == 0 || RunLoop(program, expected(2), 2, true) == 0) {
     state.SkipWithError("the loop does not run to its STOP with the expected state");
     CpuShutdown();
     return;
@@ -102,7 +109,7 @@ void RunBenchmark(benchmark::State& state, const uint8_t (&program)[N], Expected
   const Expected want = expected(passes);
   uint64_t instructions = 0;
   for (auto _ : state) {
-    const uint64_t executed = RunLoop(program, want, passes);
+    const uint64_t executed = RunLoop(program, want, passes, false);
     if (executed == 0) {
       state.SkipWithError("wrong final state");
       break;
