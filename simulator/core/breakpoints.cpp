@@ -97,7 +97,11 @@ void BpExecuteSaved(uint32_t address, uint16_t savedWord) {
     return;
   }
   CpuOpcode = savedWord;
+  // The covered instruction is part of the breakpoint's own: whoever ran that
+  // finishes them together.
+  ++CpuFullCycleDepth;
   OpcodeTable[savedWord](savedWord);
+  --CpuFullCycleDepth;
 }
 
 void BpHit(Breakpoint* bp) {
@@ -167,4 +171,4 @@ void OpBreakpoint(uint16_t) {
     CpuException(VEC_ILLEGAL);
 }
 
-void BreakpointHandlerDefs(OpcodeDefList& defs) { OpcodeDefsAddPattern(defs, OpBreakpoint, "0100 1000 0100 1rrr"); }
+void BreakpointHandlerDefs(OpcodeDefList& defs) { OpcodeDefsAddPattern(defs, OpcodeEntry<OpBreakpoint>, "0100 1000 0100 1rrr"); }

@@ -15,6 +15,7 @@ uint32_t CpuPc;
 CpuFlagBytes CpuFlags;
 uint16_t CpuOpcode;
 CpuInterruptRequest CpuPendingInt;
+int32_t CpuFullCycleDepth;
 int32_t CpuNmiLatch;
 int32_t CpuHalted;
 int32_t CpuRunning;
@@ -37,6 +38,7 @@ void ClearProcessorState() {
   CpuStopDetail = 0;
   CpuResetParams = {};
   CpuExceptionsTaken = 0;
+  CpuFullCycleDepth = 0;
 }
 
 // What follows every instruction: the latched fault, trace, the interrupt.
@@ -105,36 +107,46 @@ namespace {
 
 // A fault pending from the fetch, or from the previous instruction's trace or
 // interrupt processing, runs no handler and leaves PC at the fetch address.
-[[gnu::always_inline]] inline void FetchAndExecute() {
-  const uint16_t opcode = BusReadWord(CpuPc);
-  CpuOpcode = opcode;
-  if (BusFault.kind == FAULT_NONE) {
-    CpuPc += 2;
-    OpcodeTable[opcode](opcode);
-  }
-}
-
 // The full cycle, for an instruction that begins traced or resumes from a
 // breakpoint.
 [[gnu::noinline]] void CpuRunStepFull() {
   const bool beganTraced = CpuFlags.t;
   const uint32_t exceptionsBefore = CpuExceptionsTaken;
-  FetchAndExecute();
+  const uint16_t opcode = BusReadWord(CpuPc);
+  CpuOpcode = opcode;
+  if (BusFault.kind == FAULT_NONE) {
+    CpuPc += 2;
+    ++CpuFullCycleDepth;
+    OpcodeTable[opcode](opcode);
+    --CpuFullCycleDepth;
+  }
   if (BpState == BP_STATE_RESUME) BpState = BP_STATE_NORMAL;
   FinishInstruction(beganTraced, exceptionsBefore);
 }
 
 }  // namespace
 
+void CpuFinishDispatched() {
+  if (CpuFullCycleDepth == 0) FinishInstruction(false, 0);
+}
+
 // Most instructions begin untraced and end with no fault and no interrupt
-// request: they need nothing after the handler but one test.
+// request: the quick path jumps to the table's entry, whose own test after the
+// handler finishes the instruction, and returns nothing further.
 void CpuRunStep() {
   if (!CpuRunning) return;
   // Any breakpoint state but the normal one takes the full cycle too: only
-  // resuming needs it, and the others do not occur inside a run.
-  if (CpuFlags.t | BpState) return CpuRunStepFull();
-  FetchAndExecute();
-  if (BusFault.kind | CpuPendingInt.level) FinishInstruction(false, 0);
+  // resuming needs it, and the others do not occur inside a run. So does a
+  // fetch outside RAM's fast part, which may fault.
+  const uint32_t pc = CpuPc;
+  if ((CpuFlags.t | BpState) || !BusFastAligned<2>(pc)) return CpuRunStepFull();
+  const uint16_t opcode = RamLoadWord(pc);
+  CpuOpcode = opcode;
+  // A fault left by the previous instruction's trace or interrupt processing
+  // runs no handler and leaves PC at the fetch address.
+  if (BusFault.kind != FAULT_NONE) return FinishInstruction(false, 0);
+  CpuPc = pc + 2;
+  return OpcodeTable[opcode](opcode);
 }
 
 void CpuStep() {
@@ -146,10 +158,12 @@ void CpuStep() {
   if (BusFault.kind == FAULT_NONE) {
     const Breakpoint* bp = CpuOpcode == BREAKPOINT_OPCODE ? BpFind(CpuPc) : nullptr;
     CpuPc += 2;
+    ++CpuFullCycleDepth;
     if (bp)
       BpExecuteSaved(bp->address, bp->savedWord);
     else
       OpcodeTable[CpuOpcode](CpuOpcode);
+    --CpuFullCycleDepth;
   }
   FinishInstruction(beganTraced, exceptionsBefore);
   CpuSaveActiveStack();

@@ -11,7 +11,7 @@
 OpcodeHandler OpcodeTable[0x10000];
 
 void CpuBuildOpcodeTable() {
-  std::fill(std::begin(OpcodeTable), std::end(OpcodeTable), OpIllegal);
+  std::fill(std::begin(OpcodeTable), std::end(OpcodeTable), OpcodeEntry<OpIllegal>);
   for (const OpcodeHandlerDef& def : OpcodeHandlerDefs())
     for (int r = 0; r < def.runCount && r < OPCODE_DEF_MAX_RUNS; ++r) {
       const uint32_t first = def.runs[r].first;

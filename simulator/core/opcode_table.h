@@ -5,6 +5,9 @@
 #include <cstdint>
 #include <vector>
 
+#include "simulator/core/bus.h"
+#include "simulator/core/cpu.h"
+
 // Called with PC already past the instruction word; the word is also in CpuOpcode.
 using OpcodeHandler = void (*)(uint16_t opcode);
 
@@ -26,13 +29,38 @@ using OpcodeDefList = std::vector<OpcodeHandlerDef>;
 
 extern OpcodeHandler OpcodeTable[0x10000];
 
-// Every word runs OpIllegal, then each record's runs get its handler.
+// Nonzero while the full cycle (a single step, a traced instruction, a
+// breakpoint's covered instruction) runs a handler and finishes the
+// instruction itself.
+extern int32_t CpuFullCycleDepth;
+
+// The end of an instruction that the run's quick path dispatched: the latched
+// fault, then the interrupt. Does nothing inside the full cycle.
+[[gnu::cold]] void CpuFinishDispatched();
+
+// The test that follows every handler in the table. Placed in the table's
+// entries rather than after the dispatch, so the run's quick path can jump to
+// the entry and the entry return straight to the path's caller.
+[[gnu::always_inline]] inline void OpcodeAfterHandler() {
+  if (BusFault.kind | CpuPendingInt.level) [[unlikely]]
+    CpuFinishDispatched();
+}
+
+// A handler as the table holds it.
+template <OpcodeHandler H>
+void OpcodeEntry(uint16_t opcode) {
+  H(opcode);
+  OpcodeAfterHandler();
+}
+
+// Every word runs OpIllegal's entry, then each record's runs get its handler.
 void CpuBuildOpcodeTable();
 
 // The illegal-instruction exception, stacking the instruction's own address.
 void OpIllegal(uint16_t opcode);
 
-// Appends records serving every word w with (w & mask) == match.
+// Appends records serving every word w with (w & mask) == match. The handler
+// is a table entry (OpcodeEntry).
 void OpcodeDefsAddMatch(OpcodeDefList& defs, OpcodeHandler handler, uint16_t mask, uint16_t match);
 // The same, from a 16-character picture of the word, most significant bit
 // first: '0' and '1' are fixed bits, any other letter is free; spaces are

@@ -83,30 +83,29 @@ void AddDirection(OpcodeDefList& defs) {
 
   ForEachSize([&](auto s) {
     auto toDataReg = [&](auto m) {
-      OpcodeDefsAddForm(defs, OpToDataReg<s, m, D>, base | SizeField(s) | EaField(m), both | EaRegisterBits(m));
+      OpcodeDefsAddForm<OpToDataReg<s, m, D>>(defs, base | SizeField(s) | EaField(m), both | EaRegisterBits(m));
     };
     if constexpr (s == Size::BYTE) ForEachMode(DataModes{}, toDataReg);
     else ForEachMode(AllModes{}, toDataReg);
 
     ForEachMode(MemoryAlterableModes{}, [&](auto m) {
-      OpcodeDefsAddForm(defs, OpToMemory<s, m, D>, base | 0x0100 | SizeField(s) | EaField(m),
-                        both | EaRegisterBits(m));
+      OpcodeDefsAddForm<OpToMemory<s, m, D>>(defs, base | 0x0100 | SizeField(s) | EaField(m), both | EaRegisterBits(m));
     });
     ForEachMode(DataAlterableModes{}, [&](auto m) {
-      OpcodeDefsAddForm(defs, OpImmediate<s, m, D>, immediate | SizeField(s) | EaField(m), EaRegisterBits(m));
-      OpcodeDefsAddForm(defs, OpQuick<s, m, D>, quick | SizeField(s) | EaField(m), both | EaRegisterBits(m));
+      OpcodeDefsAddForm<OpImmediate<s, m, D>>(defs, immediate | SizeField(s) | EaField(m), EaRegisterBits(m));
+      OpcodeDefsAddForm<OpQuick<s, m, D>>(defs, quick | SizeField(s) | EaField(m), both | EaRegisterBits(m));
     });
-    OpcodeDefsAddForm(defs, OpExtendRegister<s, D>, base | 0x0100 | SizeField(s), both | 07);
-    OpcodeDefsAddForm(defs, OpExtendMemory<s, D>, base | 0x0108 | SizeField(s), both | 07);
+    OpcodeDefsAddForm<OpExtendRegister<s, D>>(defs, base | 0x0100 | SizeField(s), both | 07);
+    OpcodeDefsAddForm<OpExtendMemory<s, D>>(defs, base | 0x0108 | SizeField(s), both | 07);
   });
 
   ForEachMode(AllModes{}, [&](auto m) {
-    OpcodeDefsAddForm(defs, OpAddress<Size::WORD, m, D>, base | 0x00C0 | EaField(m), both | EaRegisterBits(m));
-    OpcodeDefsAddForm(defs, OpAddress<Size::LONG, m, D>, base | 0x01C0 | EaField(m), both | EaRegisterBits(m));
+    OpcodeDefsAddForm<OpAddress<Size::WORD, m, D>>(defs, base | 0x00C0 | EaField(m), both | EaRegisterBits(m));
+    OpcodeDefsAddForm<OpAddress<Size::LONG, m, D>>(defs, base | 0x01C0 | EaField(m), both | EaRegisterBits(m));
   });
   // One handler serves ADDQ.W and ADDQ.L to An; there is no byte form.
-  OpcodeDefsAddForm(defs, OpQuickAddress<D>, quick | 0x0040 | EaField(Mode::A_REG), both | 07);
-  OpcodeDefsAddForm(defs, OpQuickAddress<D>, quick | 0x0080 | EaField(Mode::A_REG), both | 07);
+  OpcodeDefsAddForm<OpQuickAddress<D>>(defs, quick | 0x0040 | EaField(Mode::A_REG), both | 07);
+  OpcodeDefsAddForm<OpQuickAddress<D>>(defs, quick | 0x0080 | EaField(Mode::A_REG), both | 07);
 }
 
 }  // namespace

@@ -44,15 +44,15 @@ constexpr OpcodeHandler LeaHandler() {
 
 void AddressHandlerDefs(OpcodeDefList& defs) {
   ForEachMode(AllModes{}, [&](auto m) {
-    OpcodeDefsAddForm(defs, OpMovea<Size::WORD, m>, 0x3040 | EaField(m), OTHER_REGISTER_BITS | EaRegisterBits(m));
+    OpcodeDefsAddForm<OpMovea<Size::WORD, m>>(defs, 0x3040 | EaField(m), OTHER_REGISTER_BITS | EaRegisterBits(m));
   });
   ForEachMode(AllModes{}, [&](auto m) {
-    OpcodeDefsAddForm(defs, MoveaLongHandler<m>(), 0x2040 | EaField(m), OTHER_REGISTER_BITS | EaRegisterBits(m));
+    OpcodeDefsAddForm<MoveaLongHandler<m>()>(defs, 0x2040 | EaField(m), OTHER_REGISTER_BITS | EaRegisterBits(m));
   });
   ForEachMode(ControlModes{}, [&](auto m) {
-    OpcodeDefsAddForm(defs, LeaHandler<m>(), 0x41C0 | EaField(m), OTHER_REGISTER_BITS | EaRegisterBits(m));
+    OpcodeDefsAddForm<LeaHandler<m>()>(defs, 0x41C0 | EaField(m), OTHER_REGISTER_BITS | EaRegisterBits(m));
   });
   ForEachMode(ControlModes{}, [&](auto m) {
-    OpcodeDefsAddForm(defs, OpPea<m>, 0x4840 | EaField(m), EaRegisterBits(m));
+    OpcodeDefsAddForm<OpPea<m>>(defs, 0x4840 | EaField(m), EaRegisterBits(m));
   });
 }

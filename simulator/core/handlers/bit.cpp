@@ -38,9 +38,9 @@ void OpBit(uint16_t op) {
 template <BitOp B>
 void AddBitOp(OpcodeDefList& defs, uint16_t dynamicForm, uint16_t staticForm) {
   auto dynamic = [&](auto m) {
-    OpcodeDefsAddForm(defs, OpBit<m, B, false>, dynamicForm | EaField(m), OTHER_REGISTER_BITS | EaRegisterBits(m));
+    OpcodeDefsAddForm<OpBit<m, B, false>>(defs, dynamicForm | EaField(m), OTHER_REGISTER_BITS | EaRegisterBits(m));
   };
-  auto fixed = [&](auto m) { OpcodeDefsAddForm(defs, OpBit<m, B, true>, staticForm | EaField(m), EaRegisterBits(m)); };
+  auto fixed = [&](auto m) { OpcodeDefsAddForm<OpBit<m, B, true>>(defs, staticForm | EaField(m), EaRegisterBits(m)); };
   if constexpr (B == BitOp::TEST) {
     ForEachMode(DataModes{}, dynamic);
     ForEachMode(DataModesBesideImmediate{}, fixed);

@@ -39,17 +39,17 @@ void CompareHandlerDefs(OpcodeDefList& defs) {
   constexpr uint16_t both = OTHER_REGISTER_BITS;
   ForEachSize([&](auto s) {
     auto cmp = [&](auto m) {
-      OpcodeDefsAddForm(defs, OpCmp<s, m>, 0xB000 | SizeField(s) | EaField(m), both | EaRegisterBits(m));
+      OpcodeDefsAddForm<OpCmp<s, m>>(defs, 0xB000 | SizeField(s) | EaField(m), both | EaRegisterBits(m));
     };
     if constexpr (s == Size::BYTE) ForEachMode(DataModes{}, cmp);
     else ForEachMode(AllModes{}, cmp);
     ForEachMode(DataAlterableModes{}, [&](auto m) {
-      OpcodeDefsAddForm(defs, OpCmpi<s, m>, 0x0C00 | SizeField(s) | EaField(m), EaRegisterBits(m));
+      OpcodeDefsAddForm<OpCmpi<s, m>>(defs, 0x0C00 | SizeField(s) | EaField(m), EaRegisterBits(m));
     });
-    OpcodeDefsAddForm(defs, OpCmpm<s>, 0xB108 | SizeField(s), both | 07);
+    OpcodeDefsAddForm<OpCmpm<s>>(defs, 0xB108 | SizeField(s), both | 07);
   });
   ForEachMode(AllModes{}, [&](auto m) {
-    OpcodeDefsAddForm(defs, OpCmpa<Size::WORD, m>, 0xB0C0 | EaField(m), both | EaRegisterBits(m));
-    OpcodeDefsAddForm(defs, OpCmpa<Size::LONG, m>, 0xB1C0 | EaField(m), both | EaRegisterBits(m));
+    OpcodeDefsAddForm<OpCmpa<Size::WORD, m>>(defs, 0xB0C0 | EaField(m), both | EaRegisterBits(m));
+    OpcodeDefsAddForm<OpCmpa<Size::LONG, m>>(defs, 0xB1C0 | EaField(m), both | EaRegisterBits(m));
   });
 }

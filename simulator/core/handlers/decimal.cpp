@@ -57,11 +57,11 @@ void OpNbcd(uint16_t op) {
 
 void DecimalHandlerDefs(OpcodeDefList& defs) {
   constexpr uint16_t both = OTHER_REGISTER_BITS | 07;
-  OpcodeDefsAddForm(defs, OpDecimalRegister<DecimalAdd>, 0xC100, both);
-  OpcodeDefsAddForm(defs, OpDecimalMemory<DecimalAdd>, 0xC108, both);
-  OpcodeDefsAddForm(defs, OpDecimalRegister<DecimalSub>, 0x8100, both);
-  OpcodeDefsAddForm(defs, OpDecimalMemory<DecimalSub>, 0x8108, both);
+  OpcodeDefsAddForm<OpDecimalRegister<DecimalAdd>>(defs, 0xC100, both);
+  OpcodeDefsAddForm<OpDecimalMemory<DecimalAdd>>(defs, 0xC108, both);
+  OpcodeDefsAddForm<OpDecimalRegister<DecimalSub>>(defs, 0x8100, both);
+  OpcodeDefsAddForm<OpDecimalMemory<DecimalSub>>(defs, 0x8108, both);
   ForEachMode(DataAlterableModes{}, [&](auto m) {
-    OpcodeDefsAddForm(defs, OpNbcd<m>, 0x4800 | EaField(m), EaRegisterBits(m));
+    OpcodeDefsAddForm<OpNbcd<m>>(defs, 0x4800 | EaField(m), EaRegisterBits(m));
   });
 }

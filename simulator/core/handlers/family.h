@@ -16,7 +16,7 @@
 //   void NotHandlerDefs(OpcodeDefList& defs) {
 //     ForEachSize([&](auto s) {
 //       ForEachMode(DataAlterableModes{}, [&](auto m) {
-//         OpcodeDefsAddForm(defs, OpNot<s, m>, 0x4600 | SizeField(s) | EaField(m), EaRegisterBits(m));
+//         OpcodeDefsAddForm<OpNot<s, m>>(defs, 0x4600 | SizeField(s) | EaField(m), EaRegisterBits(m));
 //       });
 //     });
 //   }
@@ -92,6 +92,7 @@ constexpr uint16_t OTHER_REGISTER_BITS = 0x0E00;
 constexpr uint16_t SizeField(Size s) { return s == Size::BYTE ? 0x0000 : s == Size::WORD ? 0x0040 : 0x0080; }
 
 // Serves every word match | (any combination of freeBits).
-inline void OpcodeDefsAddForm(OpcodeDefList& defs, OpcodeHandler handler, uint16_t match, uint16_t freeBits) {
-  OpcodeDefsAddMatch(defs, handler, static_cast<uint16_t>(~freeBits), match);
+template <OpcodeHandler H>
+void OpcodeDefsAddForm(OpcodeDefList& defs, uint16_t match, uint16_t freeBits) {
+  OpcodeDefsAddMatch(defs, OpcodeEntry<H>, static_cast<uint16_t>(~freeBits), match);
 }

@@ -116,37 +116,38 @@ void ForEachCondition(F&& f) {
 
 // A short branch serves every low byte but 0x00, which marks the word form:
 // the blocks 0x01, 0x02-0x03, 0x04-0x07, ... 0x80-0xFF.
-void AddShortBranch(OpcodeDefList& defs, OpcodeHandler handler, uint16_t match, uint16_t otherFreeBits) {
+template <OpcodeHandler H>
+void AddShortBranch(OpcodeDefList& defs, uint16_t match, uint16_t otherFreeBits) {
   for (uint16_t block = 1; block < 0x100; block <<= 1)
-    OpcodeDefsAddForm(defs, handler, match | block, otherFreeBits | static_cast<uint16_t>(block - 1));
+    OpcodeDefsAddForm<H>(defs, match | block, otherFreeBits | static_cast<uint16_t>(block - 1));
 }
 
 }  // namespace
 
 void FlowHandlerDefs(OpcodeDefList& defs) {
   ForEachMode(ControlModes{}, [&](auto m) {
-    OpcodeDefsAddForm(defs, JmpHandler<m>(), 0x4EC0 | EaField(m), EaRegisterBits(m));
+    OpcodeDefsAddForm<JmpHandler<m>()>(defs, 0x4EC0 | EaField(m), EaRegisterBits(m));
   });
   ForEachMode(ControlModes{}, [&](auto m) {
-    OpcodeDefsAddForm(defs, OpJsr<m>, 0x4E80 | EaField(m), EaRegisterBits(m));
+    OpcodeDefsAddForm<OpJsr<m>>(defs, 0x4E80 | EaField(m), EaRegisterBits(m));
   });
-  AddShortBranch(defs, OpBranch<Size::BYTE, CC_T>, 0x6000, 0);
-  OpcodeDefsAddForm(defs, OpBranch<Size::WORD, CC_T>, 0x6000, 0);
-  AddShortBranch(defs, OpBsr<Size::BYTE>, 0x6100, 0);
-  OpcodeDefsAddForm(defs, OpBsr<Size::WORD>, 0x6100, 0);
-  OpcodeDefsAddForm(defs, OpRts, 0x4E75, 0);
-  OpcodeDefsAddForm(defs, OpRtr, 0x4E77, 0);
+  AddShortBranch<OpBranch<Size::BYTE, CC_T>>(defs, 0x6000, 0);
+  OpcodeDefsAddForm<OpBranch<Size::WORD, CC_T>>(defs, 0x6000, 0);
+  AddShortBranch<OpBsr<Size::BYTE>>(defs, 0x6100, 0);
+  OpcodeDefsAddForm<OpBsr<Size::WORD>>(defs, 0x6100, 0);
+  OpcodeDefsAddForm<OpRts>(defs, 0x4E75, 0);
+  OpcodeDefsAddForm<OpRtr>(defs, 0x4E77, 0);
   // One handler per condition, so each tests only its own flags. Bcc serves
   // conditions 2 to 15; 0 and 1 are BRA and BSR.
   ForEachCondition([&](auto cc) {
     const auto field = static_cast<uint16_t>(cc << 8);
     if constexpr (cc >= CC_HI) {
-      AddShortBranch(defs, OpBranch<Size::BYTE, cc>, 0x6000 | field, 0);
-      OpcodeDefsAddForm(defs, OpBranch<Size::WORD, cc>, 0x6000 | field, 0);
+      AddShortBranch<OpBranch<Size::BYTE, cc>>(defs, 0x6000 | field, 0);
+      OpcodeDefsAddForm<OpBranch<Size::WORD, cc>>(defs, 0x6000 | field, 0);
     }
-    OpcodeDefsAddForm(defs, OpDbcc<cc>, 0x50C8 | field, EaRegisterBits(Mode::D_REG));
+    OpcodeDefsAddForm<OpDbcc<cc>>(defs, 0x50C8 | field, EaRegisterBits(Mode::D_REG));
   });
   ForEachMode(DataAlterableModes{}, [&](auto m) {
-    OpcodeDefsAddForm(defs, OpScc<m>, 0x50C0 | EaField(m), CONDITION_BITS | EaRegisterBits(m));
+    OpcodeDefsAddForm<OpScc<m>>(defs, 0x50C0 | EaField(m), CONDITION_BITS | EaRegisterBits(m));
   });
 }

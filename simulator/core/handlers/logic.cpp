@@ -45,22 +45,20 @@ void AddLogic(OpcodeDefList& defs, uint16_t base, uint16_t immediate) {
   ForEachSize([&](auto s) {
     if constexpr (L != Logic::EOR) {
       ForEachMode(DataModes{}, [&](auto m) {
-        OpcodeDefsAddForm(defs, OpToDataReg<s, m, L>, base | SizeField(s) | EaField(m), both | EaRegisterBits(m));
+        OpcodeDefsAddForm<OpToDataReg<s, m, L>>(defs, base | SizeField(s) | EaField(m), both | EaRegisterBits(m));
       });
       ForEachMode(MemoryAlterableModes{}, [&](auto m) {
-        OpcodeDefsAddForm(defs, OpToEa<s, m, L>, base | 0x0100 | SizeField(s) | EaField(m),
-                          both | EaRegisterBits(m));
+        OpcodeDefsAddForm<OpToEa<s, m, L>>(defs, base | 0x0100 | SizeField(s) | EaField(m), both | EaRegisterBits(m));
       });
     } else {
       ForEachMode(DataAlterableModes{}, [&](auto m) {
-        OpcodeDefsAddForm(defs, OpToEa<s, m, L>, base | 0x0100 | SizeField(s) | EaField(m),
-                          both | EaRegisterBits(m));
+        OpcodeDefsAddForm<OpToEa<s, m, L>>(defs, base | 0x0100 | SizeField(s) | EaField(m), both | EaRegisterBits(m));
       });
     }
   });
   ForEachSize([&](auto s) {
     ForEachMode(DataAlterableModes{}, [&](auto m) {
-      OpcodeDefsAddForm(defs, OpImmediate<s, m, L>, immediate | SizeField(s) | EaField(m), EaRegisterBits(m));
+      OpcodeDefsAddForm<OpImmediate<s, m, L>>(defs, immediate | SizeField(s) | EaField(m), EaRegisterBits(m));
     });
   });
 }

@@ -40,8 +40,7 @@ void MoveHandlerDefs(OpcodeDefList& defs) {
     using Sources = std::conditional_t<s == Size::BYTE, DataModes, AllModes>;
     ForEachMode(Sources{}, [&](auto src) {
       ForEachMode(DataAlterableModes{}, [&](auto dst) {
-        OpcodeDefsAddForm(defs, OpMove<s, src, dst>, MoveSizeField(s) | MoveDestField(dst) | EaField(src),
-                EaRegisterBits(src) | static_cast<uint16_t>(EaRegisterBits(dst) << 9));
+        OpcodeDefsAddForm<OpMove<s, src, dst>>(defs, MoveSizeField(s) | MoveDestField(dst) | EaField(src), EaRegisterBits(src) | static_cast<uint16_t>(EaRegisterBits(dst) << 9));
       });
     });
   });

@@ -67,12 +67,12 @@ void MovemHandlerDefs(OpcodeDefList& defs) {
   };
   sizes([&](auto s) {
     ForEachMode(StoreModes{}, [&](auto m) {
-      OpcodeDefsAddForm(defs, OpMovemStore<s, m>, 0x4880 | MovemSizeField(s) | EaField(m), EaRegisterBits(m));
+      OpcodeDefsAddForm<OpMovemStore<s, m>>(defs, 0x4880 | MovemSizeField(s) | EaField(m), EaRegisterBits(m));
     });
   });
   sizes([&](auto s) {
     ForEachMode(LoadModes{}, [&](auto m) {
-      OpcodeDefsAddForm(defs, OpMovemLoad<s, m>, 0x4C80 | MovemSizeField(s) | EaField(m), EaRegisterBits(m));
+      OpcodeDefsAddForm<OpMovemLoad<s, m>>(defs, 0x4C80 | MovemSizeField(s) | EaField(m), EaRegisterBits(m));
     });
   });
 }

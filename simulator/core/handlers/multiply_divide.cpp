@@ -63,9 +63,9 @@ void OpDivide(uint16_t op) {
 void MultiplyDivideHandlerDefs(OpcodeDefList& defs) {
   ForEachMode(DataModes{}, [&](auto m) {
     const uint16_t free = OTHER_REGISTER_BITS | EaRegisterBits(m);
-    OpcodeDefsAddForm(defs, OpMultiply<m, Sign::UNSIGNED>, 0xC0C0 | EaField(m), free);
-    OpcodeDefsAddForm(defs, OpMultiply<m, Sign::SIGNED>, 0xC1C0 | EaField(m), free);
-    OpcodeDefsAddForm(defs, OpDivide<m, Sign::UNSIGNED>, 0x80C0 | EaField(m), free);
-    OpcodeDefsAddForm(defs, OpDivide<m, Sign::SIGNED>, 0x81C0 | EaField(m), free);
+    OpcodeDefsAddForm<OpMultiply<m, Sign::UNSIGNED>>(defs, 0xC0C0 | EaField(m), free);
+    OpcodeDefsAddForm<OpMultiply<m, Sign::SIGNED>>(defs, 0xC1C0 | EaField(m), free);
+    OpcodeDefsAddForm<OpDivide<m, Sign::UNSIGNED>>(defs, 0x80C0 | EaField(m), free);
+    OpcodeDefsAddForm<OpDivide<m, Sign::SIGNED>>(defs, 0x81C0 | EaField(m), free);
   });
 }

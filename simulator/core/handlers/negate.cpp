@@ -32,11 +32,11 @@ void NegateHandlerDefs(OpcodeDefList& defs) {
   ForEachSize([&](auto s) {
     ForEachMode(DataAlterableModes{}, [&](auto m) {
       const uint16_t form = SizeField(s) | EaField(m);
-      OpcodeDefsAddForm(defs, OpNeg<s, m, ArithKind::EXTEND>, 0x4000 | form, EaRegisterBits(m));
-      OpcodeDefsAddForm(defs, OpClr<s, m>, 0x4200 | form, EaRegisterBits(m));
-      OpcodeDefsAddForm(defs, OpNeg<s, m, ArithKind::PLAIN>, 0x4400 | form, EaRegisterBits(m));
+      OpcodeDefsAddForm<OpNeg<s, m, ArithKind::EXTEND>>(defs, 0x4000 | form, EaRegisterBits(m));
+      OpcodeDefsAddForm<OpClr<s, m>>(defs, 0x4200 | form, EaRegisterBits(m));
+      OpcodeDefsAddForm<OpNeg<s, m, ArithKind::PLAIN>>(defs, 0x4400 | form, EaRegisterBits(m));
     });
   });
-  OpcodeDefsAddForm(defs, OpExt<Size::WORD>, 0x4880, 07);
-  OpcodeDefsAddForm(defs, OpExt<Size::LONG>, 0x48C0, 07);
+  OpcodeDefsAddForm<OpExt<Size::WORD>>(defs, 0x4880, 07);
+  OpcodeDefsAddForm<OpExt<Size::LONG>>(defs, 0x48C0, 07);
 }

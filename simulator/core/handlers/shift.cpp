@@ -105,14 +105,13 @@ void AddShift(OpcodeDefList& defs) {
   const uint16_t registerForm = 0xE000 | direction | static_cast<uint16_t>(kind << 3);
   constexpr uint16_t countAndRegister = OTHER_REGISTER_BITS | 07;
   ForEachSize([&](auto s) {
-    OpcodeDefsAddForm(defs, OpShiftByImmediate<s, K, D>, registerForm | SizeField(s), countAndRegister);
+    OpcodeDefsAddForm<OpShiftByImmediate<s, K, D>>(defs, registerForm | SizeField(s), countAndRegister);
   });
   ForEachSize([&](auto s) {
-    OpcodeDefsAddForm(defs, OpShiftByRegister<s, K, D>, registerForm | 0x0020 | SizeField(s), countAndRegister);
+    OpcodeDefsAddForm<OpShiftByRegister<s, K, D>>(defs, registerForm | 0x0020 | SizeField(s), countAndRegister);
   });
   ForEachMode(MemoryAlterableModes{}, [&](auto m) {
-    OpcodeDefsAddForm(defs, OpShiftMemory<m, K, D>, 0xE0C0 | static_cast<uint16_t>(kind << 9) | direction | EaField(m),
-                      EaRegisterBits(m));
+    OpcodeDefsAddForm<OpShiftMemory<m, K, D>>(defs, 0xE0C0 | static_cast<uint16_t>(kind << 9) | direction | EaField(m), EaRegisterBits(m));
   });
 }
 

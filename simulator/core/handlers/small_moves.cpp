@@ -72,14 +72,14 @@ void OpMoveq(uint16_t op) {
 
 void SmallMovesHandlerDefs(OpcodeDefList& defs) {
   constexpr uint16_t both = OTHER_REGISTER_BITS | 07;
-  OpcodeDefsAddForm(defs, OpMovep<Size::WORD, false>, 0x0108, both);
-  OpcodeDefsAddForm(defs, OpMovep<Size::LONG, false>, 0x0148, both);
-  OpcodeDefsAddForm(defs, OpMovep<Size::WORD, true>, 0x0188, both);
-  OpcodeDefsAddForm(defs, OpMovep<Size::LONG, true>, 0x01C8, both);
-  OpcodeDefsAddForm(defs, OpExg<0, 0>, 0xC140, both);
-  OpcodeDefsAddForm(defs, OpExg<8, 8>, 0xC148, both);
-  OpcodeDefsAddForm(defs, OpExg<0, 8>, 0xC188, both);
-  OpcodeDefsAddForm(defs, OpLink, 0x4E50, 07);
-  OpcodeDefsAddForm(defs, OpUnlk, 0x4E58, 07);
-  OpcodeDefsAddForm(defs, OpMoveq, 0x7000, OTHER_REGISTER_BITS | 0x00FF);
+  OpcodeDefsAddForm<OpMovep<Size::WORD, false>>(defs, 0x0108, both);
+  OpcodeDefsAddForm<OpMovep<Size::LONG, false>>(defs, 0x0148, both);
+  OpcodeDefsAddForm<OpMovep<Size::WORD, true>>(defs, 0x0188, both);
+  OpcodeDefsAddForm<OpMovep<Size::LONG, true>>(defs, 0x01C8, both);
+  OpcodeDefsAddForm<OpExg<0, 0>>(defs, 0xC140, both);
+  OpcodeDefsAddForm<OpExg<8, 8>>(defs, 0xC148, both);
+  OpcodeDefsAddForm<OpExg<0, 8>>(defs, 0xC188, both);
+  OpcodeDefsAddForm<OpLink>(defs, 0x4E50, 07);
+  OpcodeDefsAddForm<OpUnlk>(defs, 0x4E58, 07);
+  OpcodeDefsAddForm<OpMoveq>(defs, 0x7000, OTHER_REGISTER_BITS | 0x00FF);
 }

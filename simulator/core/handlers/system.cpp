@@ -123,36 +123,36 @@ void OpNop(uint16_t) {}
 }  // namespace
 
 void SystemHandlerDefs(OpcodeDefList& defs) {
-  OpcodeDefsAddForm(defs, OpLogicToCcr<std::bit_and<>>, 0x023C, 0);
-  OpcodeDefsAddForm(defs, OpLogicToCcr<std::bit_or<>>, 0x003C, 0);
-  OpcodeDefsAddForm(defs, OpLogicToCcr<std::bit_xor<>>, 0x0A3C, 0);
-  OpcodeDefsAddForm(defs, OpLogicToSr<std::bit_and<>>, 0x027C, 0);
-  OpcodeDefsAddForm(defs, OpLogicToSr<std::bit_or<>>, 0x007C, 0);
-  OpcodeDefsAddForm(defs, OpLogicToSr<std::bit_xor<>>, 0x0A7C, 0);
+  OpcodeDefsAddForm<OpLogicToCcr<std::bit_and<>>>(defs, 0x023C, 0);
+  OpcodeDefsAddForm<OpLogicToCcr<std::bit_or<>>>(defs, 0x003C, 0);
+  OpcodeDefsAddForm<OpLogicToCcr<std::bit_xor<>>>(defs, 0x0A3C, 0);
+  OpcodeDefsAddForm<OpLogicToSr<std::bit_and<>>>(defs, 0x027C, 0);
+  OpcodeDefsAddForm<OpLogicToSr<std::bit_or<>>>(defs, 0x007C, 0);
+  OpcodeDefsAddForm<OpLogicToSr<std::bit_xor<>>>(defs, 0x0A7C, 0);
   ForEachMode(DataAlterableModes{}, [&](auto m) {
-    OpcodeDefsAddForm(defs, OpMoveFromCcr<m>, 0x42C0 | EaField(m), EaRegisterBits(m));
+    OpcodeDefsAddForm<OpMoveFromCcr<m>>(defs, 0x42C0 | EaField(m), EaRegisterBits(m));
   });
   ForEachMode(DataModes{}, [&](auto m) {
-    OpcodeDefsAddForm(defs, OpMoveToCcr<m>, 0x44C0 | EaField(m), EaRegisterBits(m));
+    OpcodeDefsAddForm<OpMoveToCcr<m>>(defs, 0x44C0 | EaField(m), EaRegisterBits(m));
   });
   ForEachMode(DataAlterableModes{}, [&](auto m) {
-    OpcodeDefsAddForm(defs, OpMoveFromSr<m>, 0x40C0 | EaField(m), EaRegisterBits(m));
+    OpcodeDefsAddForm<OpMoveFromSr<m>>(defs, 0x40C0 | EaField(m), EaRegisterBits(m));
   });
   ForEachMode(DataModes{}, [&](auto m) {
-    OpcodeDefsAddForm(defs, OpMoveToSr<m>, 0x46C0 | EaField(m), EaRegisterBits(m));
+    OpcodeDefsAddForm<OpMoveToSr<m>>(defs, 0x46C0 | EaField(m), EaRegisterBits(m));
   });
-  OpcodeDefsAddForm(defs, OpMoveToUsp, 0x4E60, 07);
-  OpcodeDefsAddForm(defs, OpMoveFromUsp, 0x4E68, 07);
-  OpcodeDefsAddForm(defs, OpReset, 0x4E70, 0);
-  OpcodeDefsAddForm(defs, OpStop, 0x4E72, 0);
-  OpcodeDefsAddForm(defs, OpRte, 0x4E73, 0);
+  OpcodeDefsAddForm<OpMoveToUsp>(defs, 0x4E60, 07);
+  OpcodeDefsAddForm<OpMoveFromUsp>(defs, 0x4E68, 07);
+  OpcodeDefsAddForm<OpReset>(defs, 0x4E70, 0);
+  OpcodeDefsAddForm<OpStop>(defs, 0x4E72, 0);
+  OpcodeDefsAddForm<OpRte>(defs, 0x4E73, 0);
   ForEachMode(DataModes{}, [&](auto m) {
-    OpcodeDefsAddForm(defs, OpChk<m>, 0x4180 | EaField(m), OTHER_REGISTER_BITS | EaRegisterBits(m));
+    OpcodeDefsAddForm<OpChk<m>>(defs, 0x4180 | EaField(m), OTHER_REGISTER_BITS | EaRegisterBits(m));
   });
-  OpcodeDefsAddForm(defs, OpTrap, 0x4E40, 0x000F);
-  OpcodeDefsAddForm(defs, OpTrapv, 0x4E76, 0);
-  OpcodeDefsAddForm(defs, OpLineA, 0xA000, 0x0FFF);
-  OpcodeDefsAddForm(defs, OpLineF, 0xF000, 0x0FFF);
-  OpcodeDefsAddForm(defs, OpIllegal, 0x4AFC, 0);
-  OpcodeDefsAddForm(defs, OpNop, 0x4E71, 0);
+  OpcodeDefsAddForm<OpTrap>(defs, 0x4E40, 0x000F);
+  OpcodeDefsAddForm<OpTrapv>(defs, 0x4E76, 0);
+  OpcodeDefsAddForm<OpLineA>(defs, 0xA000, 0x0FFF);
+  OpcodeDefsAddForm<OpLineF>(defs, 0xF000, 0x0FFF);
+  OpcodeDefsAddForm<OpIllegal>(defs, 0x4AFC, 0);
+  OpcodeDefsAddForm<OpNop>(defs, 0x4E71, 0);
 }

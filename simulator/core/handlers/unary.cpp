@@ -37,16 +37,16 @@ void OpSwap(uint16_t op) {
 void UnaryHandlerDefs(OpcodeDefList& defs) {
   ForEachSize([&](auto s) {
     ForEachMode(DataAlterableModes{}, [&](auto m) {
-      OpcodeDefsAddForm(defs, OpNot<s, m>, 0x4600 | SizeField(s) | EaField(m), EaRegisterBits(m));
+      OpcodeDefsAddForm<OpNot<s, m>>(defs, 0x4600 | SizeField(s) | EaField(m), EaRegisterBits(m));
     });
   });
   ForEachSize([&](auto s) {
     ForEachMode(DataAlterableModes{}, [&](auto m) {
-      OpcodeDefsAddForm(defs, OpTst<s, m>, 0x4A00 | SizeField(s) | EaField(m), EaRegisterBits(m));
+      OpcodeDefsAddForm<OpTst<s, m>>(defs, 0x4A00 | SizeField(s) | EaField(m), EaRegisterBits(m));
     });
   });
   ForEachMode(DataAlterableModes{}, [&](auto m) {
-    OpcodeDefsAddForm(defs, OpTas<m>, 0x4AC0 | EaField(m), EaRegisterBits(m));
+    OpcodeDefsAddForm<OpTas<m>>(defs, 0x4AC0 | EaField(m), EaRegisterBits(m));
   });
-  OpcodeDefsAddForm(defs, OpSwap, 0x4840, 07);
+  OpcodeDefsAddForm<OpSwap>(defs, 0x4840, 07);
 }

@@ -68,7 +68,23 @@ class CpuFixture : public ::testing::Test {
     CpuSetSupervisor(0);
   }
 
-  // For tests of the cycle itself: serve one word with a stand-in handler
-  // (the table is rebuilt by the next CpuInit).
-  static void SetHandler(uint16_t word, OpcodeHandler handler) { OpcodeTable[word] = handler; }
+  // For tests of the cycle itself: serve one word with a stand-in handler,
+  // entered as the table's own entries are (the table is rebuilt by the next
+  // CpuInit).
+  static void SetHandler(uint16_t word, OpcodeHandler handler) {
+    StandIns()[word] = handler;
+    OpcodeTable[word] = StandInEntry;
+  }
+
+ private:
+  static OpcodeHandler* StandIns() {
+    static OpcodeHandler handlers[0x10000];
+    return handlers;
+  }
+  static void StandInEntry(uint16_t word) {
+    StandIns()[word](word);
+    OpcodeAfterHandler();
+  }
+
+ public:
 };

@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "simulator/core/breakpoints.h"
 #include "simulator/core/tests/cpu_fixture.h"
 #include "simulator/workbench/config.h"
 
@@ -175,6 +176,84 @@ TEST_F(Cpu, AddressErrorFrames) {
     EXPECT_EQ(StackLong(2), c.address);
     EXPECT_EQ(StackWord(6), c.opcode);
     EXPECT_EQ(StackLong(10), c.stackedPc);
+  }
+}
+
+// What an instruction leaves behind: where it went and the top of the stack.
+struct AfterInstruction {
+  uint32_t pc;
+  uint32_t a7;
+  uint16_t sr;
+  std::vector<uint16_t> stack;
+  bool operator==(const AfterInstruction&) const = default;
+};
+
+// A single step and one turn of a run end an instruction alike: its fault
+// first, then an interrupt above the mask, whether the instruction ran from
+// the table or under a breakpoint whose condition is false.
+TEST_F(Cpu, RunStepFinishesAnInstructionAsASingleStepDoes) {
+  static_assert(UNMAPPED == 0x900000);
+  struct Case {
+    const char* name;
+    void (*setUp)();
+    uint32_t wantPc;
+  };
+  const Case cases[] = {
+      {"bus error of a read",
+       [] {
+         PokeWords(CODE, {0x3039, 0x0090, 0x0000});  // MOVE.W UNMAPPED,D0
+       },
+       HandlerAddress(VEC_BUS_ERROR)},
+      {"address error of a write",
+       [] {
+         CpuRegs[REG_A1] = 0x2001;
+         PokeWords(CODE, {0x2280});  // MOVE.L D0,(A1)
+       },
+       HandlerAddress(VEC_ADDRESS_ERROR)},
+      {"interrupt after the instruction",
+       [] {
+         CpuFlags.mask = 0;
+         CpuRequestInterrupt(VEC_AUTOVECTOR_BASE + 3, 3);
+         PokeWords(CODE, {0x4E71});  // NOP
+       },
+       HandlerAddress(VEC_AUTOVECTOR_BASE + 3)},
+      {"fault, then the interrupt",
+       [] {
+         CpuFlags.mask = 0;
+         CpuRequestInterrupt(VEC_AUTOVECTOR_BASE + 3, 3);
+         PokeWords(CODE, {0x3039, 0x0090, 0x0000});  // MOVE.W UNMAPPED,D0
+       },
+       HandlerAddress(VEC_AUTOVECTOR_BASE + 3)},
+      {"fault of the instruction a breakpoint covers",
+       [] {
+         PokeWords(CODE, {0x3039, 0x0090, 0x0000});  // MOVE.W UNMAPPED,D0
+         CpuRegs[REG_D1] = 0;
+         BpAdd(CODE, 1, BP_EQUAL, 0, BP_SIZE_LONG, BP_OPERAND_D0 + 1, 1);
+       },
+       HandlerAddress(VEC_BUS_ERROR)},
+  };
+  auto finish = [](bool run) {
+    if (run) {
+      CpuStart();
+      CpuRunStep();
+      CpuStop();
+    } else {
+      CpuStep();
+    }
+    AfterInstruction after{CpuPc, CpuRegs[REG_A7], CpuGetSr(), {}};
+    for (uint32_t offset = 0; offset < 28; offset += 2) after.stack.push_back(StackWord(offset));
+    return after;
+  };
+  for (const Case& c : cases) {
+    AfterInstruction byWay[2];
+    for (bool run : {false, true}) {
+      BpRemoveAll();
+      CpuReset();
+      c.setUp();
+      byWay[run] = finish(run);
+      EXPECT_EQ(byWay[run].pc, c.wantPc) << c.name << (run ? ", run" : ", step");
+    }
+    EXPECT_EQ(byWay[0], byWay[1]) << c.name;
   }
 }
 

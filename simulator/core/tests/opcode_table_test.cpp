@@ -59,7 +59,7 @@ TEST(OpcodeTable, EachFamilyClaimsItsWordsAndNoWordIsClaimedTwice) {
 
   CpuBuildOpcodeTable();
   for (uint32_t w = 0; w < 0x10000; ++w)
-    ASSERT_EQ(OpcodeTable[w], owner[w] ? owner[w] : OpIllegal) << std::hex << w;
+    ASSERT_EQ(OpcodeTable[w], owner[w] ? owner[w] : OpcodeEntry<OpIllegal>) << std::hex << w;
 }
 
 // With every family in, the table serves each word of the MC68000 opcode map
@@ -77,7 +77,7 @@ TEST_F(CompleteTable, ClaimsExactlyTheProcessorsWordsAndNoOther) {
   int unclaimedRun = 0;
   for (uint32_t w = 0; w < 0x10000; ++w) {
     if (claimed[w]) continue;
-    ASSERT_EQ(OpcodeTable[w], OpIllegal) << std::hex << w;
+    ASSERT_EQ(OpcodeTable[w], OpcodeEntry<OpIllegal>) << std::hex << w;
     // Every 7th unclaimed word runs through the processor as well.
     if (unclaimedRun++ % 7 == 0) ExpectIllegal(static_cast<uint16_t>(w));
   }
@@ -86,8 +86,8 @@ TEST_F(CompleteTable, ClaimsExactlyTheProcessorsWordsAndNoOther) {
 
 TEST(OpcodeTable, WordsThatStayIllegal) {
   CpuBuildOpcodeTable();
-  for (uint16_t w : {0x4AFC, 0x4E74, 0x4E7A, 0x4E7B, 0x42C8, 0x0E00}) EXPECT_EQ(OpcodeTable[w], OpIllegal) << std::hex << w;
-  for (uint16_t w = 0x4848; w <= 0x484F; ++w) EXPECT_EQ(OpcodeTable[w], OpBreakpoint);
+  for (uint16_t w : {0x4AFC, 0x4E74, 0x4E7A, 0x4E7B, 0x42C8, 0x0E00}) EXPECT_EQ(OpcodeTable[w], OpcodeEntry<OpIllegal>) << std::hex << w;
+  for (uint16_t w = 0x4848; w <= 0x484F; ++w) EXPECT_EQ(OpcodeTable[w], OpcodeEntry<OpBreakpoint>);
 }
 
 TEST(OpcodeTable, PatternsBecomeRuns) {
