@@ -1,7 +1,8 @@
 // The message queue and the loop calls. The program's loop polls
-// PeekMessage once per simulated instruction, so its empty path only looks
-// at our own queue and counts; every 64th call reads the clock, and Qt gets
-// its turn once a millisecond has passed since the last one.
+// PeekMessage once per simulated instruction, so its empty path only counts
+// down the calls it may answer without looking; every 256th call reads the
+// clock, and Qt gets its turn once a millisecond has passed since the last
+// one.
 #include "platform/win32/internal.h"
 
 #include <QApplication>
@@ -19,7 +20,7 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-constexpr uint32_t CLOCK_EVERY_CALLS = 64;
+constexpr uint32_t CLOCK_EVERY_CALLS = 256;
 constexpr auto PUMP_EVERY_TIME = std::chrono::milliseconds(1);
 constexpr UINT MIN_TIMER_MS = 10;
 
@@ -35,7 +36,6 @@ struct Queue {
   std::deque<MSG> posted;
   bool quitPosted = false;
   int quitCode = 0;
-  uint32_t callsSincePump = 0;
   Clock::time_point lastPump = Clock::now();
   std::vector<Timer> timers;
   UINT_PTR nextThreadTimerId = 1;
@@ -109,7 +109,6 @@ void Pump(QEventLoop::ProcessEventsFlags flags) {
   for (auto hook : q.pumpHooks) hook();
   QCoreApplication::processEvents(flags);
   FlushDeletes();
-  q.callsSincePump = 0;
   q.lastPump = Clock::now();
 }
 
@@ -134,6 +133,7 @@ void ArmWakeTimer() {
 
 void PostInput(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
   Q().posted.push_back(MSG{hwnd, msg, wParam, lParam, NowMs(), {0, 0}});
+  QuietPolls = 0;
 }
 
 void DropWindowMessages(HWND hwnd) {
@@ -172,31 +172,26 @@ BOOL PostMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
 
 void PostQuitMessage(int exitCode) {
   Q().quitPosted = true;
+  QuietPolls = 0;
   Q().quitCode = exitCode;
 }
 
-namespace {
+uint32_t w32::QuietPolls = 0;
 
-// Taken only when something waits or the pump is due; out of line so the
-// empty path below needs no stack frame.
-[[gnu::noinline]] BOOL PeekMessageSlow(LPMSG msg, HWND hwnd, UINT filterMin, UINT filterMax, UINT removeFlags) {
-  auto& q = Q();
-  bool remove = (removeFlags & PM_REMOVE) != 0;
-  if ((!q.posted.empty() || q.quitPosted) && TakeMessage(msg, hwnd, filterMin, filterMax, remove, false)) return TRUE;
-  q.callsSincePump = 0;
-  if (Clock::now() - q.lastPump < PUMP_EVERY_TIME) return FALSE;
-  if (!EnsureQt()) return FALSE;
-  Pump(QEventLoop::AllEvents);
-  return TakeMessage(msg, hwnd, filterMin, filterMax, remove, true) ? TRUE : FALSE;
-}
-
-}  // namespace
-
-BOOL PeekMessage(LPMSG msg, HWND hwnd, UINT filterMin, UINT filterMax, UINT removeFlags) {
+// Taken when something may wait or the clock is due.
+BOOL w32::PeekMessageLooking(LPMSG msg, HWND hwnd, UINT filterMin, UINT filterMax, UINT removeFlags) {
   if (!msg) return FALSE;
   auto& q = Q();
-  if (q.posted.empty() && !q.quitPosted && ++q.callsSincePump < CLOCK_EVERY_CALLS) return FALSE;
-  return PeekMessageSlow(msg, hwnd, filterMin, filterMax, removeFlags);
+  const bool remove = (removeFlags & PM_REMOVE) != 0;
+  BOOL found = FALSE;
+  if ((!q.posted.empty() || q.quitPosted) && TakeMessage(msg, hwnd, filterMin, filterMax, remove, false)) {
+    found = TRUE;
+  } else if (Clock::now() - q.lastPump >= PUMP_EVERY_TIME && EnsureQt()) {
+    Pump(QEventLoop::AllEvents);
+    found = TakeMessage(msg, hwnd, filterMin, filterMax, remove, true) ? TRUE : FALSE;
+  }
+  QuietPolls = q.posted.empty() && !q.quitPosted ? CLOCK_EVERY_CALLS : 0;
+  return found;
 }
 
 BOOL GetMessage(LPMSG msg, HWND hwnd, UINT filterMin, UINT filterMax) {
@@ -233,6 +228,7 @@ BOOL TranslateMessage(const MSG* msg) {
   // The character is handled before anything queued after its key.
   Q().posted.push_front(MSG{msg->hwnd, charMsg, static_cast<WPARAM>(static_cast<unsigned char>(ch)),
                             msg->lParam & 0xFFFF, msg->time, msg->pt});
+  QuietPolls = 0;
   return TRUE;
 }
 

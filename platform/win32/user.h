@@ -235,9 +235,25 @@ LRESULT SendMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
 BOOL PostMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
 void PostQuitMessage(int exitCode);
 BOOL GetMessage(LPMSG msg, HWND hwnd, UINT filterMin, UINT filterMax);
-BOOL PeekMessage(LPMSG msg, HWND hwnd, UINT filterMin, UINT filterMax, UINT removeFlags);
 BOOL TranslateMessage(const MSG* msg);
 LRESULT DispatchMessage(const MSG* msg);
 UINT RegisterWindowMessage(LPCSTR name);
 
 }  // extern "C"
+
+namespace w32 {
+// PeekMessage calls that may still answer "nothing" without looking at the
+// queue; zero whenever something waits.
+extern uint32_t QuietPolls;
+BOOL PeekMessageLooking(LPMSG msg, HWND hwnd, UINT filterMin, UINT filterMax, UINT removeFlags);
+}  // namespace w32
+
+// A program's loop may poll once per unit of its own work, so the quiet
+// answer is given here, without a call into the layer.
+inline BOOL PeekMessage(LPMSG msg, HWND hwnd, UINT filterMin, UINT filterMax, UINT removeFlags) {
+  if (msg && w32::QuietPolls) {
+    --w32::QuietPolls;
+    return FALSE;
+  }
+  return w32::PeekMessageLooking(msg, hwnd, filterMin, filterMax, removeFlags);
+}

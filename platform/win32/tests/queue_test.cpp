@@ -26,6 +26,33 @@ TEST_F(QueueTest, SentMessagesRunAtOncePostedOnesWhenTheLoopTakesThem) {
   EXPECT_FALSE(PeekMessage(&m, nullptr, 0, 0, PM_REMOVE));
 }
 
+// A loop that polls once per unit of work gets its quick "nothing" answers;
+// whatever arrives in between is still the very next poll's answer.
+TEST_F(QueueTest, APollAfterQuietPollsSeesWhatArrivedSinceThem) {
+  HWND top = MakeTop();
+  MSG m{};
+  auto quietPolls = [&] {
+    for (int i = 0; i < 10; ++i) ASSERT_FALSE(PeekMessage(&m, nullptr, 0, 0, PM_REMOVE));
+  };
+  quietPolls();
+  PostMessage(top, WM_USER + 1, 0, 0);
+  ASSERT_TRUE(PeekMessage(&m, nullptr, 0, 0, PM_REMOVE));
+  EXPECT_EQ(m.message, WM_USER + 1u);
+
+  quietPolls();
+  const MSG enter{top, WM_KEYDOWN, VK_RETURN, 1, 0, {0, 0}};
+  ASSERT_TRUE(TranslateMessage(&enter));
+  ASSERT_TRUE(PeekMessage(&m, nullptr, 0, 0, PM_REMOVE));
+  EXPECT_EQ(m.message, static_cast<UINT>(WM_CHAR));
+  EXPECT_EQ(m.wParam, static_cast<WPARAM>('\r'));
+
+  quietPolls();
+  PostQuitMessage(3);
+  ASSERT_TRUE(PeekMessage(&m, nullptr, 0, 0, PM_REMOVE));
+  EXPECT_EQ(m.message, static_cast<UINT>(WM_QUIT));
+  EXPECT_EQ(m.wParam, 3u);
+}
+
 TEST_F(QueueTest, PrivateMessagesReachTheProcedureUntouched) {
   HWND top = MakeTop();
   log.clear();
