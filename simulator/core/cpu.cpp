@@ -136,15 +136,13 @@ void CpuFinishDispatched() {
 void CpuRunStep() {
   if (!CpuRunning) return;
   // Any breakpoint state but the normal one takes the full cycle too: only
-  // resuming needs it, and the others do not occur inside a run. So does a
-  // fetch outside RAM's fast part, which may fault.
+  // resuming needs it, and the others do not occur inside a run. So do a
+  // fault left by the previous instruction's trace or interrupt processing,
+  // and a fetch outside RAM's fast part, which may fault.
   const uint32_t pc = CpuPc;
-  if ((CpuFlags.t | BpState) || !BusFastAligned<2>(pc)) return CpuRunStepFull();
+  if ((CpuFlags.t | BpState | BusFault.kind) || !BusFastAligned<2>(pc)) return CpuRunStepFull();
   const uint16_t opcode = RamLoadWord(pc);
   CpuOpcode = opcode;
-  // A fault left by the previous instruction's trace or interrupt processing
-  // runs no handler and leaves PC at the fetch address.
-  if (BusFault.kind != FAULT_NONE) return FinishInstruction(false, 0);
   CpuPc = pc + 2;
   return OpcodeTable[opcode](opcode);
 }

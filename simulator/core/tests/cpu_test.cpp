@@ -184,19 +184,23 @@ struct AfterInstruction {
   uint32_t pc;
   uint32_t a7;
   uint16_t sr;
+  int32_t halted;
   std::vector<uint16_t> stack;
   bool operator==(const AfterInstruction&) const = default;
 };
 
-// A single step and one turn of a run end an instruction alike: its fault
-// first, then an interrupt above the mask, whether the instruction ran from
-// the table or under a breakpoint whose condition is false.
+// Single steps and turns of a run end instructions alike: the fault first,
+// then an interrupt above the mask, whether the instruction ran from the
+// table or under a breakpoint whose condition is false; and a fault left by
+// interrupt processing is raised by the next instruction's turn.
 TEST_F(Cpu, RunStepFinishesAnInstructionAsASingleStepDoes) {
   static_assert(UNMAPPED == 0x900000);
   struct Case {
     const char* name;
     void (*setUp)();
     uint32_t wantPc;
+    int instructions = 1;
+    bool wantHalted = false;
   };
   const Case cases[] = {
       {"bus error of a read",
@@ -231,17 +235,22 @@ TEST_F(Cpu, RunStepFinishesAnInstructionAsASingleStepDoes) {
          BpAdd(CODE, 1, BP_EQUAL, 0, BP_SIZE_LONG, BP_OPERAND_D0 + 1, 1);
        },
        HandlerAddress(VEC_BUS_ERROR)},
+      {"fault left by interrupt processing, then a double fault",
+       [] {
+         CpuFlags.mask = 0;
+         CpuRequestInterrupt(VEC_AUTOVECTOR_BASE + 3, 3);
+         CpuRegs[REG_A7] = UNMAPPED;
+         PokeWords(CODE, {0x4E71});  // NOP
+       },
+       HandlerAddress(VEC_AUTOVECTOR_BASE + 3), 2, true},
   };
-  auto finish = [](bool run) {
-    if (run) {
-      CpuStart();
-      CpuRunStep();
-      CpuStop();
-    } else {
-      CpuStep();
-    }
-    AfterInstruction after{CpuPc, CpuRegs[REG_A7], CpuGetSr(), {}};
-    for (uint32_t offset = 0; offset < 28; offset += 2) after.stack.push_back(StackWord(offset));
+  auto finish = [](bool run, int instructions) {
+    if (run) CpuStart();
+    for (int i = 0; i < instructions; ++i) run ? CpuRunStep() : CpuStep();
+    CpuStop();
+    AfterInstruction after{CpuPc, CpuRegs[REG_A7], CpuGetSr(), CpuHalted, {}};
+    if (CpuRegs[REG_A7] < STACK)
+      for (uint32_t offset = 0; offset < 28; offset += 2) after.stack.push_back(StackWord(offset));
     return after;
   };
   for (const Case& c : cases) {
@@ -250,8 +259,9 @@ TEST_F(Cpu, RunStepFinishesAnInstructionAsASingleStepDoes) {
       BpRemoveAll();
       CpuReset();
       c.setUp();
-      byWay[run] = finish(run);
+      byWay[run] = finish(run, c.instructions);
       EXPECT_EQ(byWay[run].pc, c.wantPc) << c.name << (run ? ", run" : ", step");
+      EXPECT_EQ(byWay[run].halted != 0, c.wantHalted) << c.name << (run ? ", run" : ", step");
     }
     EXPECT_EQ(byWay[0], byWay[1]) << c.name;
   }
