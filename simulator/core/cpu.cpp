@@ -105,10 +105,10 @@ void CpuGetStopStatus(int* reason, int* detail) {
 
 namespace {
 
-// A fault pending from the fetch, or from the previous instruction's trace or
-// interrupt processing, runs no handler and leaves PC at the fetch address.
-// The full cycle, for an instruction that begins traced or resumes from a
-// breakpoint.
+// The full cycle, for an instruction that begins traced, resumes from a
+// breakpoint or meets a fault before its handler. A fault pending from the
+// fetch, or from the previous instruction's trace or interrupt processing,
+// runs no handler and leaves PC at the fetch address.
 [[gnu::noinline]] void CpuRunStepFull() {
   const bool beganTraced = CpuFlags.t;
   const uint32_t exceptionsBefore = CpuExceptionsTaken;
