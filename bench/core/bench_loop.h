@@ -62,6 +62,14 @@ inline bool BenchLoopFinished(uint32_t passes) {
          BenchLoopRegistersOk(passes);
 }
 
+// Calls CpuRunStep once per instruction until the run stops or `limit`
+// instructions have run; returns how many ran.
+inline uint64_t BenchRunCounted(uint64_t limit) {
+  uint64_t left = limit;
+  for (; left && CpuIsRunning(); --left) CpuRunStep();
+  return limit - left;
+}
+
 // Calls CpuRunStep until the run stops or about `limit` calls have been made.
 // The calls come in unrolled blocks, so the runner's own test weighs little
 // beside the instruction; a call after the stop does nothing. Out of line so
@@ -79,10 +87,8 @@ inline bool BenchLoopFinished(uint32_t passes) {
 inline uint64_t BenchLoopRun(uint32_t passes) {
   BenchLoopLoad(passes);
   const uint64_t limit = BenchLoopInstructions(passes);
-  uint64_t left = limit;
   CpuStart();
-  for (; left && CpuIsRunning(); --left) CpuRunStep();
-  const bool ok = left == 0 && BenchLoopFinished(passes);
+  const bool ok = BenchRunCounted(limit) == limit && BenchLoopFinished(passes);
   CpuStop();
   return ok ? limit : 0;
 }

@@ -77,9 +77,7 @@ uint64_t RunLoop(const uint8_t (&program)[N], const Expected& expected, uint32_t
   uint64_t executed = expected.instructions;
   CpuStart();
   if (counted) {
-    uint64_t left = expected.instructions;
-    for (; left && CpuIsRunning(); --left) CpuRunStep();
-    executed -= left;
+    executed = BenchRunCounted(expected.instructions);
   } else {
     BenchRunToStop(expected.instructions);
   }

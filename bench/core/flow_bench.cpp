@@ -3,6 +3,7 @@
 
 #include <cstdint>
 
+#include "bench/core/bench_loop.h"
 #include "simulator/core/bus.h"
 #include "simulator/core/cpu.h"
 #include "simulator/core/exceptions.h"
@@ -31,12 +32,8 @@ uint64_t RunLoop() {
   for (uint16_t w : FLOW_LOOP) BusWriteWord(a, w), a += 2;
   CpuPc = LOAD_ADDRESS;
   CpuRegs[REG_A7] = STACK;
-  uint64_t executed = 0;
   CpuStart();
-  while (CpuIsRunning() && executed < INSTRUCTIONS) {
-    CpuRunStep();
-    ++executed;
-  }
+  const uint64_t executed = BenchRunCounted(INSTRUCTIONS);
   int reason = 0;
   CpuGetStopStatus(&reason, nullptr);
   const bool ok = !CpuIsRunning() && reason == STOP_INSTRUCTION && executed == INSTRUCTIONS && CpuPc == 0x1014 && CpuRegs[REG_A7] == STACK &&
