@@ -99,9 +99,7 @@ void BpExecuteSaved(uint32_t address, uint16_t savedWord) {
   CpuOpcode = savedWord;
   // The covered instruction is part of the breakpoint's own: whoever ran that
   // finishes them together.
-  ++CpuFullCycleDepth;
-  OpcodeTable[savedWord](savedWord);
-  --CpuFullCycleDepth;
+  OpcodeRunInFullCycle(savedWord);
 }
 
 void BpHit(Breakpoint* bp) {

@@ -116,9 +116,7 @@ namespace {
   CpuOpcode = opcode;
   if (BusFault.kind == FAULT_NONE) {
     CpuPc += 2;
-    ++CpuFullCycleDepth;
-    OpcodeTable[opcode](opcode);
-    --CpuFullCycleDepth;
+    OpcodeRunInFullCycle(opcode);
   }
   if (BpState == BP_STATE_RESUME) BpState = BP_STATE_NORMAL;
   FinishInstruction(beganTraced, exceptionsBefore);
@@ -156,12 +154,10 @@ void CpuStep() {
   if (BusFault.kind == FAULT_NONE) {
     const Breakpoint* bp = CpuOpcode == BREAKPOINT_OPCODE ? BpFind(CpuPc) : nullptr;
     CpuPc += 2;
-    ++CpuFullCycleDepth;
     if (bp)
       BpExecuteSaved(bp->address, bp->savedWord);
     else
-      OpcodeTable[CpuOpcode](CpuOpcode);
-    --CpuFullCycleDepth;
+      OpcodeRunInFullCycle(CpuOpcode);
   }
   FinishInstruction(beganTraced, exceptionsBefore);
   CpuSaveActiveStack();

@@ -46,6 +46,14 @@ extern int32_t CpuFullCycleDepth;
     CpuFinishDispatched();
 }
 
+// Runs the word's table entry for a caller that finishes the instruction
+// itself: the full cycle, or a breakpoint running the instruction it covers.
+inline void OpcodeRunInFullCycle(uint16_t opcode) {
+  ++CpuFullCycleDepth;
+  OpcodeTable[opcode](opcode);
+  --CpuFullCycleDepth;
+}
+
 // A handler as the table holds it.
 template <OpcodeHandler H>
 void OpcodeEntry(uint16_t opcode) {
