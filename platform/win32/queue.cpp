@@ -57,6 +57,8 @@ ImmortalQueue TheQueue;
 
 inline Queue& Q() { return TheQueue.q; }
 
+bool SomethingWaits(const Queue& q) { return !q.posted.empty() || q.quitPosted; }
+
 DWORD NowMs() {
   return static_cast<DWORD>(
       std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now().time_since_epoch()).count());
@@ -184,13 +186,13 @@ BOOL w32::PeekMessageLooking(LPMSG msg, HWND hwnd, UINT filterMin, UINT filterMa
   auto& q = Q();
   const bool remove = (removeFlags & PM_REMOVE) != 0;
   BOOL found = FALSE;
-  if ((!q.posted.empty() || q.quitPosted) && TakeMessage(msg, hwnd, filterMin, filterMax, remove, false)) {
+  if (SomethingWaits(q) && TakeMessage(msg, hwnd, filterMin, filterMax, remove, false)) {
     found = TRUE;
   } else if (Clock::now() - q.lastPump >= PUMP_EVERY_TIME && EnsureQt()) {
     Pump(QEventLoop::AllEvents);
     found = TakeMessage(msg, hwnd, filterMin, filterMax, remove, true) ? TRUE : FALSE;
   }
-  QuietPolls = q.posted.empty() && !q.quitPosted ? CLOCK_EVERY_CALLS : 0;
+  QuietPolls = SomethingWaits(q) ? 0 : CLOCK_EVERY_CALLS;
   return found;
 }
 
