@@ -121,20 +121,15 @@ QFont MakeGuiFont() {
 void MakeStockObjects() {
   auto& g = G();
   if (g.stock[WHITE_BRUSH]) return;
-  auto brush = [](QColor c, bool null = false) {
-    GdiObject o(GdiObject::BRUSH);
+  auto colored = [](GdiObject::Kind kind, QColor c, bool null) {
+    GdiObject o(kind);
     o.stock = true;
     o.color = c;
     o.null = null;
     return AddObject<HGDIOBJ>(o);
   };
-  auto pen = [](QColor c, bool null = false) {
-    GdiObject o(GdiObject::PEN);
-    o.stock = true;
-    o.color = c;
-    o.null = null;
-    return AddObject<HGDIOBJ>(o);
-  };
+  auto brush = [&](QColor c, bool null = false) { return colored(GdiObject::BRUSH, c, null); };
+  auto pen = [&](QColor c, bool null = false) { return colored(GdiObject::PEN, c, null); };
   auto font = [](QFont f) {
     GdiObject o(GdiObject::FONT);
     o.stock = true;
