@@ -19,8 +19,8 @@ namespace launchers {
 
 namespace {
 
-constexpr REGSAM ACCESO = KEY_QUERY_VALUE | KEY_SET_VALUE | KEY_CREATE_SUB_KEY |
-                          KEY_ENUMERATE_SUB_KEYS | KEY_NOTIFY | KEY_CREATE_LINK;
+constexpr REGSAM ACCESO =
+    KEY_QUERY_VALUE | KEY_SET_VALUE | KEY_CREATE_SUB_KEY | KEY_ENUMERATE_SUB_KEYS | KEY_NOTIFY | KEY_CREATE_LINK;
 constexpr const char* CLAVE_INSTALACION = "SOFTWARE\\ORVENTA";
 constexpr const char* CLAVE_CD = "SOFTWARE\\ORVENTACD";
 constexpr const char* CLAVE_ORDEN_M = "mfile\\Shell\\open\\command";
@@ -34,8 +34,7 @@ std::string LeerValor(HKEY raiz, const char* clave, const char* valor) {
   char buffer[LONGITUD_BUFFER];
   DWORD longitud = LONGITUD_BUFFER;
   std::string texto;
-  if (RegQueryValueExA(hClave, valor, nullptr, nullptr, reinterpret_cast<BYTE*>(buffer), &longitud) ==
-          ERROR_SUCCESS &&
+  if (RegQueryValueExA(hClave, valor, nullptr, nullptr, reinterpret_cast<BYTE*>(buffer), &longitud) == ERROR_SUCCESS &&
       longitud > 0) {
     texto.assign(buffer, strnlen(buffer, longitud - 1));
   }
@@ -55,8 +54,8 @@ void ReescribirClave(const char* clave, const std::vector<std::pair<const char*,
   BorrarClave(clave);
   HKEY hClave = 0;
   DWORD disposicion = 0;
-  if (RegCreateKeyExA(HKEY_LOCAL_MACHINE, clave, 0, nullptr, REG_OPTION_NON_VOLATILE, ACCESO, nullptr,
-                      &hClave, &disposicion) != ERROR_SUCCESS) {
+  if (RegCreateKeyExA(HKEY_LOCAL_MACHINE, clave, 0, nullptr, REG_OPTION_NON_VOLATILE, ACCESO, nullptr, &hClave,
+                      &disposicion) != ERROR_SUCCESS) {
     return;
   }
   for (const auto& [nombre, texto] : valores) {
@@ -117,8 +116,7 @@ std::optional<int16_t> EjemploDeLineaDeOrdenes(const std::string& linea) {
 Resultado SecuenciaArranque(Variante variante, int16_t numEjemplo, const Avisos& avisos) {
   const std::string n = std::to_string(numEjemplo);
   std::string base = AppPath();
-  if (variante == Variante::Kadi && !base.empty() &&
-      std::toupper(static_cast<unsigned char>(base[0])) == 'C') {
+  if (variante == Variante::Kadi && !base.empty() && std::toupper(static_cast<unsigned char>(base[0])) == 'C') {
     std::string cd = InicializarValoresInstalacionCD();
     if (cd.empty()) {
       avisos.PedirUnidadCD();

@@ -26,8 +26,7 @@ void Flecha(QPainter& p, QPointF desde, QPointF hasta, const QColor& color = Qt:
   const double angulo = std::atan2(hasta.y() - desde.y(), hasta.x() - desde.x());
   const double punta = 7;
   QPolygonF cabeza;
-  cabeza << hasta
-         << hasta - QPointF(punta * std::cos(angulo - 0.4), punta * std::sin(angulo - 0.4))
+  cabeza << hasta << hasta - QPointF(punta * std::cos(angulo - 0.4), punta * std::sin(angulo - 0.4))
          << hasta - QPointF(punta * std::cos(angulo + 0.4), punta * std::sin(angulo + 0.4));
   p.drawPolygon(cabeza);
   p.restore();
@@ -324,9 +323,9 @@ void CuadrilateroArticulado(QPainter& p) {
 
 QPixmap DibujoEjemplo(int indice) {
   using Dibujo = void (*)(QPainter&);
-  constexpr Dibujo DIBUJOS[NUM_EJEMPLOS] = {CelosiaPlana,          TransmisionCalor,   PresionesHidrostaticas,
-                                            EstructuraHiperestatica, CircuitoElectrico, MasasMuelles,
-                                            AproximacionFunciones,   CuadrilateroArticulado};
+  constexpr Dibujo DIBUJOS[NUM_EJEMPLOS] = {
+      CelosiaPlana,      TransmisionCalor, PresionesHidrostaticas, EstructuraHiperestatica,
+      CircuitoElectrico, MasasMuelles,     AproximacionFunciones,  CuadrilateroArticulado};
   if (indice < 0 || indice >= NUM_EJEMPLOS) return {};
   QImage imagen(TAMANOS[indice], QImage::Format_RGB888);
   imagen.fill(Qt::white);

@@ -24,7 +24,7 @@ inline const std::filesystem::path& FuzzScratchFolder() {
 // Writes the input as a file in the scratch folder and returns its path.
 inline std::string FuzzWriteFile(const char* name, const uint8_t* data, size_t size) {
   const std::filesystem::path p = FuzzScratchFolder() / name;
-  std::ofstream(p, std::ios::binary | std::ios::trunc).write(reinterpret_cast<const char*>(data),
-                                                              static_cast<std::streamsize>(size));
+  std::ofstream(p, std::ios::binary | std::ios::trunc)
+      .write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
   return p.string();
 }

@@ -14,8 +14,7 @@ namespace {
 constexpr int BLOCKS = 500;
 
 // A block of 20 lines: labels, branches both ways, several modes, data.
-std::string SourceText()
-{
+std::string SourceText() {
   std::string text = " ORG $1000\nTABLE REG D0-D3/A0-A2\n";
   for (int i = 0; i < BLOCKS; ++i) {
     const std::string n = std::to_string(i);
@@ -43,8 +42,7 @@ std::string SourceText()
   return text + " END\n";
 }
 
-void BM_Assemble(benchmark::State& state)
-{
+void BM_Assemble(benchmark::State& state) {
   const auto folder = std::filesystem::temp_directory_path() / "asm_bench";
   std::filesystem::create_directories(folder);
   const auto path = folder / "prog.asm";

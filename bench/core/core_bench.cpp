@@ -114,8 +114,7 @@ void RunBenchmark(benchmark::State& state, const uint8_t (&program)[N], Expected
     }
     instructions += executed;
   }
-  state.counters["instructions/s"] =
-      benchmark::Counter(static_cast<double>(instructions), benchmark::Counter::kIsRate);
+  state.counters["instructions/s"] = benchmark::Counter(static_cast<double>(instructions), benchmark::Counter::kIsRate);
   CpuShutdown();
 }
 

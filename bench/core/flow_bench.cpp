@@ -36,8 +36,8 @@ uint64_t RunLoop() {
   const uint64_t executed = BenchRunCounted(INSTRUCTIONS);
   int reason = 0;
   CpuGetStopStatus(&reason, nullptr);
-  const bool ok = !CpuIsRunning() && reason == STOP_INSTRUCTION && executed == INSTRUCTIONS && CpuPc == 0x1014 && CpuRegs[REG_A7] == STACK &&
-                  (CpuRegs[REG_D1] & 0xFFFF) == 0xFFFF;
+  const bool ok = !CpuIsRunning() && reason == STOP_INSTRUCTION && executed == INSTRUCTIONS && CpuPc == 0x1014 &&
+                  CpuRegs[REG_A7] == STACK && (CpuRegs[REG_D1] & 0xFFFF) == 0xFFFF;
   CpuStop();
   return ok ? executed : 0;
 }
@@ -53,8 +53,7 @@ void BM_FlowLoop(benchmark::State& state) {
     }
     instructions += executed;
   }
-  state.counters["instructions/s"] =
-      benchmark::Counter(static_cast<double>(instructions), benchmark::Counter::kIsRate);
+  state.counters["instructions/s"] = benchmark::Counter(static_cast<double>(instructions), benchmark::Counter::kIsRate);
   CpuShutdown();
 }
 BENCHMARK(BM_FlowLoop)->Unit(benchmark::kMillisecond);

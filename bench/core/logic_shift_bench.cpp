@@ -58,8 +58,7 @@ void BM_LogicShiftBlock(benchmark::State& state) {
     instructions += uint64_t{BLOCK_INSTRUCTIONS} * static_cast<uint64_t>(blocks);
   }
   benchmark::DoNotOptimize(CpuRegs[REG_D0]);
-  state.counters["instructions/s"] =
-      benchmark::Counter(static_cast<double>(instructions), benchmark::Counter::kIsRate);
+  state.counters["instructions/s"] = benchmark::Counter(static_cast<double>(instructions), benchmark::Counter::kIsRate);
   CpuStop();
   CpuShutdown();
 }

@@ -15,87 +15,72 @@ const char* const QUINCE = "a b c d e f g h i j k l m n o";
 
 // The trace file lands in the current folder; keep it out of the caller's.
 struct CarpetaDeTrabajo {
-    CarpetaDeTrabajo()
-    {
-        ruta = std::filesystem::temp_directory_path() / "simp-bench";
-        std::filesystem::create_directories(ruta);
-        anterior = std::filesystem::current_path();
-        std::filesystem::current_path(ruta);
-    }
-    ~CarpetaDeTrabajo()
-    {
-        std::filesystem::current_path(anterior);
-        std::filesystem::remove_all(ruta);
-    }
-    std::filesystem::path ruta;
-    std::filesystem::path anterior;
+  CarpetaDeTrabajo() {
+    ruta = std::filesystem::temp_directory_path() / "simp-bench";
+    std::filesystem::create_directories(ruta);
+    anterior = std::filesystem::current_path();
+    std::filesystem::current_path(ruta);
+  }
+  ~CarpetaDeTrabajo() {
+    std::filesystem::current_path(anterior);
+    std::filesystem::remove_all(ruta);
+  }
+  std::filesystem::path ruta;
+  std::filesystem::path anterior;
 };
 
 // A sum of full products over the fifteen variables, one per chosen row.
-std::string SumaDeMinterminos(int terminos)
-{
-    std::mt19937 azar(15);
-    std::string expresion;
-    for (int t = 0; t < terminos; ++t) {
-        const unsigned fila = azar() & 0x7FFF;
-        if (t > 0)
-            expresion += '+';
-        for (int j = 0; j < 15; ++j) {
-            if (j > 0)
-                expresion += '*';
-            if (!((fila >> (14 - j)) & 1))
-                expresion += '~';
-            expresion += static_cast<char>('a' + j);
-        }
+std::string SumaDeMinterminos(int terminos) {
+  std::mt19937 azar(15);
+  std::string expresion;
+  for (int t = 0; t < terminos; ++t) {
+    const unsigned fila = azar() & 0x7FFF;
+    if (t > 0) expresion += '+';
+    for (int j = 0; j < 15; ++j) {
+      if (j > 0) expresion += '*';
+      if (!((fila >> (14 - j)) & 1)) expresion += '~';
+      expresion += static_cast<char>('a' + j);
     }
-    return expresion;
+  }
+  return expresion;
 }
 
-void BM_ExpresionCorta15(benchmark::State& estado)
-{
-    CarpetaDeTrabajo carpeta;
-    TFunLogicaCan f(0);
-    for (auto _ : estado)
-        MinterminosDesdeExpresion("F", QUINCE, "a*b+~c*d+e*~f*g+h*(i+j*k)+~l*m*n*o", " ,", f);
-    estado.counters["minterms"] = f.Minterminos.NumElementos;
+void BM_ExpresionCorta15(benchmark::State& estado) {
+  CarpetaDeTrabajo carpeta;
+  TFunLogicaCan f(0);
+  for (auto _ : estado) MinterminosDesdeExpresion("F", QUINCE, "a*b+~c*d+e*~f*g+h*(i+j*k)+~l*m*n*o", " ,", f);
+  estado.counters["minterms"] = f.Minterminos.NumElementos;
 }
 BENCHMARK(BM_ExpresionCorta15)->Unit(benchmark::kMillisecond);
 
-void BM_ExpresionLarga15(benchmark::State& estado)
-{
-    CarpetaDeTrabajo carpeta;
-    const std::string expresion = SumaDeMinterminos(static_cast<int>(estado.range(0)));
-    TFunLogicaCan f(0);
-    for (auto _ : estado)
-        MinterminosDesdeExpresion("F", QUINCE, expresion.c_str(), " ,", f);
-    estado.counters["chars"] = static_cast<double>(expresion.size());
+void BM_ExpresionLarga15(benchmark::State& estado) {
+  CarpetaDeTrabajo carpeta;
+  const std::string expresion = SumaDeMinterminos(static_cast<int>(estado.range(0)));
+  TFunLogicaCan f(0);
+  for (auto _ : estado) MinterminosDesdeExpresion("F", QUINCE, expresion.c_str(), " ,", f);
+  estado.counters["chars"] = static_cast<double>(expresion.size());
 }
 BENCHMARK(BM_ExpresionLarga15)->Arg(100)->Arg(1000)->Unit(benchmark::kMillisecond);
 
-TFunLogicaCan FuncionCompleta()
-{
-    TFunLogicaCan f(0);
-    MinterminosDesdeExpresion("Todo", QUINCE, "a+~a", " ,", f);
-    return f;
+TFunLogicaCan FuncionCompleta() {
+  TFunLogicaCan f(0);
+  MinterminosDesdeExpresion("Todo", QUINCE, "a+~a", " ,", f);
+  return f;
 }
 
-void BM_EscribirFuncion(benchmark::State& estado)
-{
-    CarpetaDeTrabajo carpeta;
-    const TFunLogicaCan f = FuncionCompleta();
-    for (auto _ : estado)
-        EscribirFuncion("funcion.txt", f);
+void BM_EscribirFuncion(benchmark::State& estado) {
+  CarpetaDeTrabajo carpeta;
+  const TFunLogicaCan f = FuncionCompleta();
+  for (auto _ : estado) EscribirFuncion("funcion.txt", f);
 }
 BENCHMARK(BM_EscribirFuncion)->Unit(benchmark::kMillisecond);
 
-void BM_LeerFuncion(benchmark::State& estado)
-{
-    CarpetaDeTrabajo carpeta;
-    EscribirFuncion("funcion.txt", FuncionCompleta());
-    TFunLogicaCan f(0);
-    for (auto _ : estado)
-        LeerFuncion("funcion.txt", f);
-    estado.counters["minterms"] = f.Minterminos.NumElementos;
+void BM_LeerFuncion(benchmark::State& estado) {
+  CarpetaDeTrabajo carpeta;
+  EscribirFuncion("funcion.txt", FuncionCompleta());
+  TFunLogicaCan f(0);
+  for (auto _ : estado) LeerFuncion("funcion.txt", f);
+  estado.counters["minterms"] = f.Minterminos.NumElementos;
 }
 BENCHMARK(BM_LeerFuncion)->Unit(benchmark::kMillisecond);
 

@@ -20,94 +20,79 @@
 
 namespace {
 
-TFunLogicaCan FuncionAleatoria(int numVar, int porcentajeUnos, bool ordenada)
-{
-    const int filas = 1 << numVar;
-    std::vector<int> orden(filas);
-    std::iota(orden.begin(), orden.end(), 0);
-    std::mt19937 azar(static_cast<uint32_t>(numVar * 1000 + porcentajeUnos));
-    std::shuffle(orden.begin(), orden.end(), azar);
-    const int unos = filas * porcentajeUnos / 100;
-    const int indiferencias = std::min(filas - unos, filas * 5 / 100);
-    if (ordenada) {
-        std::sort(orden.begin(), orden.begin() + unos);
-        std::sort(orden.begin() + unos, orden.begin() + unos + indiferencias);
-    }
-    TFunLogicaCan f(0);
-    f.CambiarNumVar(numVar);
-    for (int i = 1; i <= numVar; ++i)
-        f.CambiarNombreVar(TqzString("v") + TqzString(i), i);
-    // Straight into the lists: the rows are distinct and in range, and the
-    // one-by-one duplicate test would cost more than the minimisation.
-    for (int i = 0; i < unos; ++i)
-        f.Minterminos.Agregar(orden[i]);
-    for (int i = unos; i < unos + indiferencias; ++i)
-        f.Indiferencias.Agregar(orden[i]);
-    return f;
+TFunLogicaCan FuncionAleatoria(int numVar, int porcentajeUnos, bool ordenada) {
+  const int filas = 1 << numVar;
+  std::vector<int> orden(filas);
+  std::iota(orden.begin(), orden.end(), 0);
+  std::mt19937 azar(static_cast<uint32_t>(numVar * 1000 + porcentajeUnos));
+  std::shuffle(orden.begin(), orden.end(), azar);
+  const int unos = filas * porcentajeUnos / 100;
+  const int indiferencias = std::min(filas - unos, filas * 5 / 100);
+  if (ordenada) {
+    std::sort(orden.begin(), orden.begin() + unos);
+    std::sort(orden.begin() + unos, orden.begin() + unos + indiferencias);
+  }
+  TFunLogicaCan f(0);
+  f.CambiarNumVar(numVar);
+  for (int i = 1; i <= numVar; ++i) f.CambiarNombreVar(TqzString("v") + TqzString(i), i);
+  // Straight into the lists: the rows are distinct and in range, and the
+  // one-by-one duplicate test would cost more than the minimisation.
+  for (int i = 0; i < unos; ++i) f.Minterminos.Agregar(orden[i]);
+  for (int i = unos; i < unos + indiferencias; ++i) f.Indiferencias.Agregar(orden[i]);
+  return f;
 }
 
-std::string FicheroLog()
-{
-    return (std::filesystem::temp_directory_path() / ("simp_bench_" + std::to_string(getpid()) + ".txt")).string();
+std::string FicheroLog() {
+  return (std::filesystem::temp_directory_path() / ("simp_bench_" + std::to_string(getpid()) + ".txt")).string();
 }
 
-void Minimizar(benchmark::State& estado, bool ordenada)
-{
-    const auto numVar = static_cast<int>(estado.range(0));
-    const auto porcentaje = static_cast<int>(estado.range(1));
-    const TFunLogicaCan f = FuncionAleatoria(numVar, porcentaje, ordenada);
-    const std::string log = FicheroLog();
-    TListaImp resultado;
-    for (auto _ : estado) {
-        if (QuineMcCluskey(f, resultado, log.c_str(), true, nullptr) != 1)
-            estado.SkipWithError("log file not writable");
-    }
-    std::filesystem::remove(log);
-    rusage uso{};
-    getrusage(RUSAGE_SELF, &uso);
-    estado.counters["implicants"] = resultado.NumElementos;
-    estado.counters["peak_MB"] = static_cast<double>(uso.ru_maxrss) / 1024.0;
+void Minimizar(benchmark::State& estado, bool ordenada) {
+  const auto numVar = static_cast<int>(estado.range(0));
+  const auto porcentaje = static_cast<int>(estado.range(1));
+  const TFunLogicaCan f = FuncionAleatoria(numVar, porcentaje, ordenada);
+  const std::string log = FicheroLog();
+  TListaImp resultado;
+  for (auto _ : estado) {
+    if (QuineMcCluskey(f, resultado, log.c_str(), true, nullptr) != 1) estado.SkipWithError("log file not writable");
+  }
+  std::filesystem::remove(log);
+  rusage uso{};
+  getrusage(RUSAGE_SELF, &uso);
+  estado.counters["implicants"] = resultado.NumElementos;
+  estado.counters["peak_MB"] = static_cast<double>(uso.ru_maxrss) / 1024.0;
 }
 
-void BM_QuineMcCluskey(benchmark::State& estado)
-{
-    Minimizar(estado, true);
-}
+void BM_QuineMcCluskey(benchmark::State& estado) { Minimizar(estado, true); }
 
-void BM_QuineMcCluskeyShuffled(benchmark::State& estado)
-{
-    Minimizar(estado, false);
-}
+void BM_QuineMcCluskeyShuffled(benchmark::State& estado) { Minimizar(estado, false); }
 
 // The multiplexer form's automatic choice: every k-subset of the variables
 // as control inputs, each decomposition minimising 2^k data functions.
-void BM_AnalisisAutomaticoMux(benchmark::State& estado)
-{
-    const auto numVar = static_cast<int>(estado.range(0));
-    const auto k = static_cast<int>(estado.range(1));
-    const TFunLogicaCan f = FuncionAleatoria(numVar, 50, true);
+void BM_AnalisisAutomaticoMux(benchmark::State& estado) {
+  const auto numVar = static_cast<int>(estado.range(0));
+  const auto k = static_cast<int>(estado.range(1));
+  const TFunLogicaCan f = FuncionAleatoria(numVar, 50, true);
 
-    const auto anterior = std::filesystem::current_path();
-    const auto carpeta = std::filesystem::temp_directory_path() / ("simp_bench_mux_" + std::to_string(getpid()));
-    std::filesystem::create_directories(carpeta);
-    std::filesystem::current_path(carpeta);
-    int mejor = 0;
-    for (auto _ : estado) {
-        TLista<TLista<TqzString>> elecciones;
-        CombinacionesNElementos(f.Variables, k, elecciones);
-        TLista<TqzString> ctrl, dato, valor, etiq, expr;
-        for (int32_t i = 1; i <= elecciones.NumElementos; ++i) {
-            int coste = 0;
-            if (ImplementarConMux(f, elecciones(i), ctrl, dato, valor, etiq, expr, &coste) != 1)
-                estado.SkipWithError("decomposition failed");
-            if (i == 1 || coste < mejor)
-                mejor = coste;
-        }
-        estado.counters["choices"] = elecciones.NumElementos;
+  const auto anterior = std::filesystem::current_path();
+  const auto carpeta = std::filesystem::temp_directory_path() / ("simp_bench_mux_" + std::to_string(getpid()));
+  std::filesystem::create_directories(carpeta);
+  std::filesystem::current_path(carpeta);
+  int mejor = 0;
+  for (auto _ : estado) {
+    TLista<TLista<TqzString>> elecciones;
+    CombinacionesNElementos(f.Variables, k, elecciones);
+    TLista<TqzString> ctrl, dato, valor, etiq, expr;
+    for (int32_t i = 1; i <= elecciones.NumElementos; ++i) {
+      int coste = 0;
+      if (ImplementarConMux(f, elecciones(i), ctrl, dato, valor, etiq, expr, &coste) != 1)
+        estado.SkipWithError("decomposition failed");
+      if (i == 1 || coste < mejor) mejor = coste;
     }
-    std::filesystem::current_path(anterior);
-    std::filesystem::remove_all(carpeta);
-    estado.counters["best_cost"] = mejor;
+    estado.counters["choices"] = elecciones.NumElementos;
+  }
+  std::filesystem::current_path(anterior);
+  std::filesystem::remove_all(carpeta);
+  estado.counters["best_cost"] = mejor;
 }
 
 }  // namespace

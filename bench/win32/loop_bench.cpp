@@ -86,7 +86,8 @@ void BM_RunLoopTurns(benchmark::State& state) {
       waiting = true;
     }
   }
-  state.counters["turns_per_s"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+  state.counters["turns_per_s"] =
+      benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
   state.counters["keys"] = static_cast<double>(keys);
   state.counters["key_latency_avg_us"] = keys ? latencySum / static_cast<double>(keys) : 0;
   state.counters["key_latency_max_us"] = latencyMax;

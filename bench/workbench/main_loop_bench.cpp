@@ -28,8 +28,7 @@ void StartQt() {
 }
 
 void Report(benchmark::State& state, uint64_t instructions) {
-  state.counters["instructions/s"] =
-      benchmark::Counter(static_cast<double>(instructions), benchmark::Counter::kIsRate);
+  state.counters["instructions/s"] = benchmark::Counter(static_cast<double>(instructions), benchmark::Counter::kIsRate);
 }
 
 void BM_DirectRunStep(benchmark::State& state) {

@@ -37,8 +37,8 @@ std::string Asociacion(const std::string& orden) {
 }
 
 std::string Instalacion(const std::string& directorio, const std::string& ejecutable) {
-  return "[HKEY_LOCAL_MACHINE\\SOFTWARE\\ORVENTA]\n\"Directorio\"=\"" + Escapar(directorio) +
-         "\"\n\"Ejecutable\"=\"" + Escapar(ejecutable) + "\"\n";
+  return "[HKEY_LOCAL_MACHINE\\SOFTWARE\\ORVENTA]\n\"Directorio\"=\"" + Escapar(directorio) + "\"\n\"Ejecutable\"=\"" +
+         Escapar(ejecutable) + "\"\n";
 }
 
 std::string UnidadCD(const std::string& cd) {

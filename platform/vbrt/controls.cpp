@@ -23,8 +23,7 @@ namespace vbrt {
 namespace {
 
 QRect PixelRect(int left, int top, int width, int height) {
-  return {left / TWIPS_PER_PIXEL, top / TWIPS_PER_PIXEL, width / TWIPS_PER_PIXEL,
-          height / TWIPS_PER_PIXEL};
+  return {left / TWIPS_PER_PIXEL, top / TWIPS_PER_PIXEL, width / TWIPS_PER_PIXEL, height / TWIPS_PER_PIXEL};
 }
 
 bool IsFolder(const fs::path& p) {
@@ -56,8 +55,7 @@ QString JoinPath(const QString& folder, const QString& name) {
 
 }  // namespace
 
-Control::Control(Form& form, QWidget* widget, int left, int top, int width, int height)
-    : widget_(widget) {
+Control::Control(Form& form, QWidget* widget, int left, int top, int width, int height) : widget_(widget) {
   widget_->setParent(&form.Window());
   widget_->setGeometry(PixelRect(left, top, width, height));
   form.controls_.push_back(this);
@@ -65,8 +63,7 @@ Control::Control(Form& form, QWidget* widget, int left, int top, int width, int 
 
 // ---- Label -----------------------------------------------------------------
 
-Label::Label(Form& form, int left, int top, int width, int height, const QString& caption,
-             Qt::Alignment alignment)
+Label::Label(Form& form, int left, int top, int width, int height, const QString& caption, Qt::Alignment alignment)
     : Control(form, new QLabel(caption), left, top, width, height) {
   auto& label = static_cast<QLabel&>(Widget());
   label.setWordWrap(true);
@@ -75,10 +72,9 @@ Label::Label(Form& form, int left, int top, int width, int height, const QString
 
 // ---- CommandButton -----------------------------------------------------------
 
-CommandButton::CommandButton(Form& form, int left, int top, int width, int height,
-                             const QString& caption, ButtonRole role)
-    : Control(form, new QPushButton(caption), left, top, width, height),
-      button_(static_cast<QPushButton*>(&Widget())) {
+CommandButton::CommandButton(Form& form, int left, int top, int width, int height, const QString& caption,
+                             ButtonRole role)
+    : Control(form, new QPushButton(caption), left, top, width, height), button_(static_cast<QPushButton*>(&Widget())) {
   button_->setDefault(role == ButtonRole::Default);
   if (role == ButtonRole::Cancel) form.SetCancelButton(button_);
   QObject::connect(button_, &QPushButton::clicked, [this] {
@@ -105,8 +101,7 @@ class OptionButtonArray::Button : public Control {
   bool initial_;
 };
 
-OptionButtonArray::OptionButtonArray(Form& form)
-    : form_(form), group_(new QButtonGroup(&form.Window())) {
+OptionButtonArray::OptionButtonArray(Form& form) : form_(form), group_(new QButtonGroup(&form.Window())) {
   QObject::connect(group_, &QButtonGroup::idClicked, [this](int index) {
     Dispatch([this, index] {
       if (Click) Click(index);
@@ -136,8 +131,7 @@ void OptionButtonArray::Press(int index) {
 // ---- PictureBox and Image ------------------------------------------------------
 
 PictureBox::PictureBox(Form& form, int left, int top, int width, int height)
-    : Control(form, new QLabel, left, top, width, height),
-      label_(static_cast<QLabel*>(&Widget())) {
+    : Control(form, new QLabel, left, top, width, height), label_(static_cast<QLabel*>(&Widget())) {
   label_->setFrameStyle(QFrame::Panel | QFrame::Sunken);
   label_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
   label_->setBackgroundRole(QPalette::Base);
@@ -159,19 +153,15 @@ Image::Image(Form& form, int left, int top, int width, int height, const QPixmap
 // ---- DriveListBox --------------------------------------------------------------
 
 DriveListBox::DriveListBox(Form& form, int left, int top, int width, int height)
-    : Control(form, new QComboBox, left, top, width, height),
-      combo_(static_cast<QComboBox*>(&Widget())) {
-  QObject::connect(combo_, &QComboBox::activated, [this](int index) {
-    Dispatch([this, index] { SetDrive(combo_->itemText(index)); });
-  });
+    : Control(form, new QComboBox, left, top, width, height), combo_(static_cast<QComboBox*>(&Widget())) {
+  QObject::connect(combo_, &QComboBox::activated,
+                   [this](int index) { Dispatch([this, index] { SetDrive(combo_->itemText(index)); }); });
 }
 
 void DriveListBox::Fill() {
   combo_->clear();
   for (const auto& [letter, folder] : DriveTable()) {
-    combo_->addItem(QString("%1: [%2]")
-                        .arg(QChar(letter).toLower())
-                        .arg(QString::fromStdString(folder.string())));
+    combo_->addItem(QString("%1: [%2]").arg(QChar(letter).toLower()).arg(QString::fromStdString(folder.string())));
   }
 }
 
@@ -208,8 +198,7 @@ void DriveListBox::SetDrive(const QString& drive) {
 // ---- DirListBox ----------------------------------------------------------------
 
 DirListBox::DirListBox(Form& form, int left, int top, int width, int height)
-    : Control(form, new QListWidget, left, top, width, height),
-      list_(static_cast<QListWidget*>(&Widget())) {
+    : Control(form, new QListWidget, left, top, width, height), list_(static_cast<QListWidget*>(&Widget())) {
   QObject::connect(list_, &QListWidget::itemActivated, [this](QListWidgetItem* item) {
     QString target = item->data(Qt::UserRole).toString();
     Dispatch([this, target] { SetPath(target); });
@@ -299,8 +288,6 @@ QString FileListBox::List(int index) const {
 
 int FileListBox::ListIndex() const { return FileName().isEmpty() ? -1 : list_->currentRow(); }
 
-void FileListBox::SetListIndex(int index) {
-  list_->setCurrentRow(index >= 0 && index < list_->count() ? index : -1);
-}
+void FileListBox::SetListIndex(int index) { list_->setCurrentRow(index >= 0 && index < list_->count() ? index : -1); }
 
 }  // namespace vbrt

@@ -91,8 +91,7 @@ class PictureBox : public Control {
 // A picture holder; a hidden one keeps pictures for other controls.
 class Image : public Control {
  public:
-  Image(Form& form, int left, int top, int width, int height, const QPixmap& picture,
-        bool visible = true);
+  Image(Form& form, int left, int top, int width, int height, const QPixmap& picture, bool visible = true);
   QPixmap Picture() const { return picture_; }
 
  private:

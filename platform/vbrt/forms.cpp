@@ -48,8 +48,8 @@ QPalette ClassicPalette() {
 
 // Hands a modal window that has just opened to the test responder, then closes
 // it if the responder left it open.
-void OfferToResponder(const ModalRecord& record, QWidget& window, Form* form,
-                      const std::function<bool()>& stillOpen, const std::function<void()>& close) {
+void OfferToResponder(const ModalRecord& record, QWidget& window, Form* form, const std::function<bool()>& stillOpen,
+                      const std::function<void()>& close) {
   modal_log.push_back(record);
   if (!modal_responder) return;
   QTimer::singleShot(0, &window, [record, &window, form, stillOpen, close] {
@@ -60,9 +60,7 @@ void OfferToResponder(const ModalRecord& record, QWidget& window, Form* form,
 }
 
 void ReportError(int32_t number, const char* description) {
-  MsgBox(QString::fromUtf8("Error '%1' en tiempo de ejecución:\n\n%2")
-             .arg(number)
-             .arg(QString::fromUtf8(description)),
+  MsgBox(QString::fromUtf8("Error '%1' en tiempo de ejecución:\n\n%2").arg(number).arg(QString::fromUtf8(description)),
          vbCritical, QCoreApplication::applicationName());
 }
 
@@ -100,8 +98,8 @@ void EndNow() {
 
 Form::Form(const QString& caption, int widthTwips, int heightTwips, BorderStyle border)
     : window_(std::make_unique<FormWindow>(*this)) {
-  Qt::WindowFlags flags = Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
-                          Qt::WindowCloseButtonHint | Qt::CustomizeWindowHint;
+  Qt::WindowFlags flags =
+      Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint | Qt::CustomizeWindowHint;
   if (border == BorderStyle::Sizable) {
     flags |= Qt::WindowMinMaxButtonsHint;
     window_->resize(widthTwips / TWIPS_PER_PIXEL, heightTwips / TWIPS_PER_PIXEL);
@@ -124,9 +122,7 @@ void Form::SetCancelButton(QPushButton* button) { window_->cancel = button; }
 
 bool Form::Visible() const { return loaded_ && window_->isVisible(); }
 
-void Form::SetShowInTaskbar(bool show) {
-  window_->setWindowFlag(Qt::Tool, !show);
-}
+void Form::SetShowInTaskbar(bool show) { window_->setWindowFlag(Qt::Tool, !show); }
 
 void Form::Show(int modal) {
   if (!loaded_) Load(*this);
@@ -145,8 +141,8 @@ void Form::Show(int modal) {
   if (modal != vbModal) return;
   QEventLoop loop;
   modal_loop_ = &loop;
-  OfferToResponder({window_->windowTitle(), {}, 0, true}, *window_, this,
-                   [this] { return Visible(); }, [this] { Unload(*this); });
+  OfferToResponder(
+      {window_->windowTitle(), {}, 0, true}, *window_, this, [this] { return Visible(); }, [this] { Unload(*this); });
   if (Visible() && !program_ended) loop.exec();
   modal_loop_ = nullptr;
   if (program_ended) throw EndProgram{};
@@ -185,8 +181,9 @@ int MsgBox(const QString& prompt, int buttons, const QString& title) {
   shown.replace("\r\n", "\n");
   QMessageBox box(icon, title, shown, QMessageBox::Ok);
   box.setPalette(ClassicPalette());
-  OfferToResponder({title, prompt, buttons, false}, box, nullptr, [&box] { return box.isVisible(); },
-                   [&box] { box.done(QMessageBox::Ok); });
+  OfferToResponder(
+      {title, prompt, buttons, false}, box, nullptr, [&box] { return box.isVisible(); },
+      [&box] { box.done(QMessageBox::Ok); });
   box.exec();
   return vbOK;
 }

@@ -38,8 +38,7 @@ struct Store {
   std::map<char, std::string> drives;
 };
 
-constexpr const char* ROOT_NAMES[] = {"HKEY_CLASSES_ROOT", "HKEY_CURRENT_USER",
-                                      "HKEY_LOCAL_MACHINE", "HKEY_USERS"};
+constexpr const char* ROOT_NAMES[] = {"HKEY_CLASSES_ROOT", "HKEY_CURRENT_USER", "HKEY_LOCAL_MACHINE", "HKEY_USERS"};
 constexpr const char* DRIVES_SECTION = "Drives";
 constexpr HKEY FIRST_PREDEFINED = HKEY_CLASSES_ROOT;
 
@@ -56,9 +55,7 @@ bool IsRootPath(const std::string& folded) {
   return std::none_of(folded.begin(), folded.end(), [](char c) { return c == '\\'; });
 }
 
-std::string ParentPath(const std::string& path) {
-  return path.substr(0, path.rfind('\\'));
-}
+std::string ParentPath(const std::string& path) { return path.substr(0, path.rfind('\\')); }
 
 void AddKeyWithParents(Store& store, const std::string& path) {
   for (std::string p = path;; p = ParentPath(p)) {
@@ -77,8 +74,7 @@ Store EmptyStore() {
 
 bool PlainText(const Value& v) {
   if (v.type != REG_SZ || v.data.empty() || v.data.back() != 0) return false;
-  return std::all_of(v.data.begin(), v.data.end() - 1,
-                     [](uint8_t b) { return b >= 0x20 && b != 0x7F; });
+  return std::all_of(v.data.begin(), v.data.end() - 1, [](uint8_t b) { return b >= 0x20 && b != 0x7F; });
 }
 
 std::string Quote(std::string_view text) {
@@ -169,8 +165,7 @@ std::optional<Value> ParseValueLine(std::string_view line) {
 
 bool IsKnownRoot(std::string_view path) {
   std::string first = FoldCase(path.substr(0, path.find('\\')));
-  return std::any_of(std::begin(ROOT_NAMES), std::end(ROOT_NAMES),
-                     [&](const char* r) { return FoldCase(r) == first; });
+  return std::any_of(std::begin(ROOT_NAMES), std::end(ROOT_NAMES), [&](const char* r) { return FoldCase(r) == first; });
 }
 
 std::optional<Store> Load(const std::filesystem::path& file) {
@@ -188,8 +183,7 @@ std::optional<Store> Load(const std::filesystem::path& file) {
   for (int number = 1; std::getline(in, raw); ++number) {
     std::string_view line = Trim(raw);
     auto fail = [&] {
-      std::fprintf(stderr, "registry file %s, line %d is not understood: %s\n", file.c_str(),
-                   number, raw.c_str());
+      std::fprintf(stderr, "registry file %s, line %d is not understood: %s\n", file.c_str(), number, raw.c_str());
       return std::nullopt;
     };
     if (line.empty() || line.starts_with(';')) continue;
@@ -394,8 +388,8 @@ LONG RegOpenKeyExA(HKEY hKey, const char* lpSubKey, DWORD, REGSAM, HKEY* phkResu
   return NewHandle(k.folded, phkResult);
 }
 
-LONG RegQueryValueExA(HKEY hKey, const char* lpValueName, DWORD* lpReserved, DWORD* lpType,
-                      BYTE* lpData, DWORD* lpcbData) {
+LONG RegQueryValueExA(HKEY hKey, const char* lpValueName, DWORD* lpReserved, DWORD* lpType, BYTE* lpData,
+                      DWORD* lpcbData) {
   if (lpReserved || (lpData && !lpcbData)) return ERROR_INVALID_PARAMETER;
   std::lock_guard lock(registry_mutex);
   Opened o = OpenByHandle(hKey);
@@ -414,8 +408,8 @@ LONG RegQueryValueExA(HKEY hKey, const char* lpValueName, DWORD* lpReserved, DWO
   return ERROR_SUCCESS;
 }
 
-LONG RegCreateKeyExA(HKEY hKey, const char* lpSubKey, DWORD, const char*, DWORD, REGSAM,
-                     const void*, HKEY* phkResult, DWORD* lpdwDisposition) {
+LONG RegCreateKeyExA(HKEY hKey, const char* lpSubKey, DWORD, const char*, DWORD, REGSAM, const void*, HKEY* phkResult,
+                     DWORD* lpdwDisposition) {
   if (!phkResult) return ERROR_INVALID_PARAMETER;
   std::lock_guard lock(registry_mutex);
   SubKey k = ResolveSubKey(hKey, lpSubKey);
@@ -429,8 +423,7 @@ LONG RegCreateKeyExA(HKEY hKey, const char* lpSubKey, DWORD, const char*, DWORD,
   return NewHandle(k.folded, phkResult);
 }
 
-LONG RegSetValueExA(HKEY hKey, const char* lpValueName, DWORD, DWORD dwType, const BYTE* lpData,
-                    DWORD cbData) {
+LONG RegSetValueExA(HKEY hKey, const char* lpValueName, DWORD, DWORD dwType, const BYTE* lpData, DWORD cbData) {
   if (!lpData && cbData > 0) return ERROR_INVALID_PARAMETER;
   std::string name = lpValueName ? lpValueName : "";
   if (std::any_of(name.begin(), name.end(), [](char c) { return static_cast<uint8_t>(c) < 0x20; })) {

@@ -15,7 +15,6 @@
 #include <QStyleFactory>
 #include <QVBoxLayout>
 
-
 namespace {
 
 TApplication theApplication;
@@ -23,49 +22,49 @@ TApplication theApplication;
 // The form's window: a menu bar over the client area. The close box asks
 // the form; Enter presses the default button.
 class FormWindow : public QWidget {
-public:
-    explicit FormWindow(TForm* form) : form_(form) {
-        auto* layout = new QVBoxLayout(this);
-        layout->setContentsMargins(0, 0, 0, 0);
-        layout->setSpacing(0);
-    }
+ public:
+  explicit FormWindow(TForm* form) : form_(form) {
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+  }
 
-protected:
-    void closeEvent(QCloseEvent* e) override {
-        e->ignore();
-        RunGuarded(form_, [this] { form_->Close(); });
-    }
+ protected:
+  void closeEvent(QCloseEvent* e) override {
+    e->ignore();
+    RunGuarded(form_, [this] { form_->Close(); });
+  }
 
-    void keyPressEvent(QKeyEvent* e) override {
-        if (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) {
-            for (QPushButton* b : findChildren<QPushButton*>()) {
-                if (b->isDefault() && b->isVisible() && b->isEnabled()) {
-                    b->click();
-                    return;
-                }
-            }
+  void keyPressEvent(QKeyEvent* e) override {
+    if (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) {
+      for (QPushButton* b : findChildren<QPushButton*>()) {
+        if (b->isDefault() && b->isVisible() && b->isEnabled()) {
+          b->click();
+          return;
         }
-        QWidget::keyPressEvent(e);
+      }
     }
+    QWidget::keyPressEvent(e);
+  }
 
-private:
-    TForm* form_;
+ private:
+  TForm* form_;
 };
 
 std::string Describe(std::exception_ptr E) {
-    try {
-        std::rethrow_exception(E);
-    } catch (const Exception& e) {
-        return e.Message();
-    } catch (const std::exception& e) {
-        return e.what();
-    } catch (const char* text) {
-        return text ? text : "";
-    } catch (const std::string& text) {
-        return text;
-    } catch (...) {
-        return "Excepci\xF3n de tipo desconocido";
-    }
+  try {
+    std::rethrow_exception(E);
+  } catch (const Exception& e) {
+    return e.Message();
+  } catch (const std::exception& e) {
+    return e.what();
+  } catch (const char* text) {
+    return text ? text : "";
+  } catch (const std::string& text) {
+    return text;
+  } catch (...) {
+    return "Excepci\xF3n de tipo desconocido";
+  }
 }
 
 }  // namespace
@@ -73,24 +72,24 @@ std::string Describe(std::exception_ptr E) {
 TApplication* Application = &theApplication;
 
 void RunGuarded(TObject* Sender, const std::function<void()>& Body) noexcept {
-    std::exception_ptr caught;
-    try {
-        Body();
-    } catch (...) {
-        caught = std::current_exception();
-    }
-    if (caught) Application->HandleException(Sender, caught);
+  std::exception_ptr caught;
+  try {
+    Body();
+  } catch (...) {
+    caught = std::current_exception();
+  }
+  if (caught) Application->HandleException(Sender, caught);
 }
 
 TForm::TForm() : TWinControl(nullptr, new FormWindow(this)) {
-    client_ = new AlignHost<QWidget>(this);
-    Handle()->layout()->addWidget(client_);
-    SetBounds(0, 0, 400, 300);
+  client_ = new AlignHost<QWidget>(this);
+  Handle()->layout()->addWidget(client_);
+  SetBounds(0, 0, 400, 300);
 }
 
 TForm::~TForm() {
-    if (modalLoop_) modalLoop_->quit();
-    Application->RemoveForm(this);
+  if (modalLoop_) modalLoop_->quit();
+  Application->RemoveForm(this);
 }
 
 QWidget* TForm::ClientHost() const { return client_; }
@@ -99,219 +98,211 @@ std::string TForm::Caption() const { return A(Handle()->windowTitle()); }
 
 void TForm::SetCaption(std::string_view Value) { Handle()->setWindowTitle(Q(Value)); }
 
-int TForm::MenuHeight() const {
-    return menu_ ? menu_->Bar()->sizeHint().height() : 0;
-}
+int TForm::MenuHeight() const { return menu_ ? menu_->Bar()->sizeHint().height() : 0; }
 
 int TForm::ClientWidth() const { return Width(); }
 int TForm::ClientHeight() const { return Height() - MenuHeight(); }
 
-void TForm::SetClientSize(int AWidth, int AHeight) {
-    SetBounds(Left(), Top(), AWidth, AHeight + MenuHeight());
-}
+void TForm::SetClientSize(int AWidth, int AHeight) { SetBounds(Left(), Top(), AWidth, AHeight + MenuHeight()); }
 
 void TForm::ApplyGeometry() {
-    QWidget* w = Handle();
-    w->move(Left(), Top());
-    w->resize(Width(), Height());
-    // A hidden window gets its resize event only when shown; lay it out now.
-    w->layout()->invalidate();
-    w->layout()->activate();
-    AlignControls();
+  QWidget* w = Handle();
+  w->move(Left(), Top());
+  w->resize(Width(), Height());
+  // A hidden window gets its resize event only when shown; lay it out now.
+  w->layout()->invalidate();
+  w->layout()->activate();
+  AlignControls();
 }
 
 void TForm::SetBorderStyle(TFormBorderStyle Value) {
-    borderStyle_ = Value;
-    Handle()->setWindowFlags(Value == bsDialog ? Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint
-                                               : Qt::Window);
+  borderStyle_ = Value;
+  Handle()->setWindowFlags(Value == bsDialog ? Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint : Qt::Window);
 }
 
 void TForm::SetConstraints(const TSizeConstraints& Value) { constraints_ = Value; }
 
 void TForm::SetMenu(TMainMenu* Value) {
-    menu_ = Value;
-    Handle()->layout()->setMenuBar(menu_ ? menu_->Bar() : nullptr);
-    ApplyGeometry();
+  menu_ = Value;
+  Handle()->layout()->setMenuBar(menu_ ? menu_->Bar() : nullptr);
+  ApplyGeometry();
 }
 
 void TForm::Place() {
-    QWidget* w = Handle();
-    const int maxW = constraints_.MaxWidth > 0 ? constraints_.MaxWidth : QWIDGETSIZE_MAX;
-    const int maxH = constraints_.MaxHeight > 0 ? constraints_.MaxHeight : QWIDGETSIZE_MAX;
-    if (borderStyle_ == bsDialog) {
-        w->setFixedSize(Width(), Height());
-    } else {
-        w->setMinimumSize(constraints_.MinWidth, constraints_.MinHeight);
-        w->setMaximumSize(maxW, maxH);
-    }
-    QRect around;
-    if (position_ == poMainFormCenter && Application->MainForm() &&
-        Application->MainForm() != this && Application->MainForm()->Visible()) {
-        around = Application->MainForm()->Handle()->geometry();
-    } else if (position_ != poDesigned && QGuiApplication::primaryScreen()) {
-        around = QGuiApplication::primaryScreen()->availableGeometry();
-    }
-    if (around.isValid()) {
-        TControl::SetBounds(around.center().x() - Width() / 2, around.center().y() - Height() / 2,
-                            Width(), Height());
-    }
+  QWidget* w = Handle();
+  const int maxW = constraints_.MaxWidth > 0 ? constraints_.MaxWidth : QWIDGETSIZE_MAX;
+  const int maxH = constraints_.MaxHeight > 0 ? constraints_.MaxHeight : QWIDGETSIZE_MAX;
+  if (borderStyle_ == bsDialog) {
+    w->setFixedSize(Width(), Height());
+  } else {
+    w->setMinimumSize(constraints_.MinWidth, constraints_.MinHeight);
+    w->setMaximumSize(maxW, maxH);
+  }
+  QRect around;
+  if (position_ == poMainFormCenter && Application->MainForm() && Application->MainForm() != this &&
+      Application->MainForm()->Visible()) {
+    around = Application->MainForm()->Handle()->geometry();
+  } else if (position_ != poDesigned && QGuiApplication::primaryScreen()) {
+    around = QGuiApplication::primaryScreen()->availableGeometry();
+  }
+  if (around.isValid()) {
+    TControl::SetBounds(around.center().x() - Width() / 2, around.center().y() - Height() / 2, Width(), Height());
+  }
 }
 
 void TForm::SetVisible(bool Value) {
-    if (Value == Visible()) return;
-    if (!Value) {
-        TControl::SetVisible(false);
-        return;
-    }
-    Place();
-    TControl::SetVisible(true);
-    if (OnShow) OnShow(this);
+  if (Value == Visible()) return;
+  if (!Value) {
+    TControl::SetVisible(false);
+    return;
+  }
+  Place();
+  TControl::SetVisible(true);
+  if (OnShow) OnShow(this);
 }
 
 TModalResult TForm::ShowModal() {
-    if (modal_ || Visible()) throw Exception("No se puede mostrar como modal una ventana visible");
-    QWidget* w = Handle();
-    struct Restore {
-        TForm* form;
-        ~Restore() {
-            form->modal_ = false;
-            form->modalLoop_ = nullptr;
-            form->TControl::SetVisible(false);
-            form->Handle()->setWindowModality(Qt::NonModal);
-        }
-    } restore{this};
-    modal_ = true;
-    modalResult_ = mrNone;
-    w->setWindowModality(Qt::ApplicationModal);
-    Place();
-    TControl::SetVisible(true);
-    w->activateWindow();
-    if (OnShow) OnShow(this);
-
-    QEventLoop loop;
-    modalLoop_ = &loop;
-    TModalRecord record;
-    record.Kind = mkForm;
-    record.Caption = Caption();
-    const std::size_t entry = ModalOpened(std::move(record), w, this);
-    for (;;) {
-        if (modalResult_ == mrNone && !Application->Terminated()) loop.exec(QEventLoop::DialogExec);
-        if (Application->Terminated()) {
-            if (modalResult_ == mrNone) modalResult_ = mrCancel;
-            break;
-        }
-        if (modalResult_ != mrNone) {
-            bool canClose = false;
-            RunGuarded(this, [&] { canClose = CloseQuery(); });
-            if (canClose) break;
-            modalResult_ = mrNone;
-        }
+  if (modal_ || Visible()) throw Exception("No se puede mostrar como modal una ventana visible");
+  QWidget* w = Handle();
+  struct Restore {
+    TForm* form;
+    ~Restore() {
+      form->modal_ = false;
+      form->modalLoop_ = nullptr;
+      form->TControl::SetVisible(false);
+      form->Handle()->setWindowModality(Qt::NonModal);
     }
-    ModalClosed(entry, modalResult_);
-    return modalResult_;
+  } restore{this};
+  modal_ = true;
+  modalResult_ = mrNone;
+  w->setWindowModality(Qt::ApplicationModal);
+  Place();
+  TControl::SetVisible(true);
+  w->activateWindow();
+  if (OnShow) OnShow(this);
+
+  QEventLoop loop;
+  modalLoop_ = &loop;
+  TModalRecord record;
+  record.Kind = mkForm;
+  record.Caption = Caption();
+  const std::size_t entry = ModalOpened(std::move(record), w, this);
+  for (;;) {
+    if (modalResult_ == mrNone && !Application->Terminated()) loop.exec(QEventLoop::DialogExec);
+    if (Application->Terminated()) {
+      if (modalResult_ == mrNone) modalResult_ = mrCancel;
+      break;
+    }
+    if (modalResult_ != mrNone) {
+      bool canClose = false;
+      RunGuarded(this, [&] { canClose = CloseQuery(); });
+      if (canClose) break;
+      modalResult_ = mrNone;
+    }
+  }
+  ModalClosed(entry, modalResult_);
+  return modalResult_;
 }
 
 void TForm::SetModalResult(TModalResult Value) {
-    modalResult_ = Value;
-    if (modalLoop_ && Value != mrNone) modalLoop_->quit();
+  modalResult_ = Value;
+  if (modalLoop_ && Value != mrNone) modalLoop_->quit();
 }
 
 bool TForm::CloseQuery() {
-    bool canClose = true;
-    if (OnCloseQuery) OnCloseQuery(this, canClose);
-    return canClose;
+  bool canClose = true;
+  if (OnCloseQuery) OnCloseQuery(this, canClose);
+  return canClose;
 }
 
 void TForm::Close() {
-    if (modal_) {
-        SetModalResult(mrCancel);
-        return;
-    }
-    if (!CloseQuery()) return;
-    TControl::SetVisible(false);
-    if (Application->MainForm() == this) Application->Terminate();
+  if (modal_) {
+    SetModalResult(mrCancel);
+    return;
+  }
+  if (!CloseQuery()) return;
+  TControl::SetVisible(false);
+  if (Application->MainForm() == this) Application->Terminate();
 }
 
 void TApplication::Initialize() {
-    if (!QApplication::instance()) {
-        static int argc = 1;
-        static char name[] = "vcl";
-        static char* argv[] = {name, nullptr};
-        // Lives as long as the process: Qt cannot be torn down once main
-        // has returned, so neither it nor the forms are ever deleted.
-        new QApplication(argc, argv);
-    }
-    QApplication::setQuitOnLastWindowClosed(false);
-    QFont::insertSubstitution("MS Sans Serif", "DejaVu Sans");
-    QApplication::setStyle(QStyleFactory::create("Fusion"));
-    QPalette p;
-    const QColor face(0xC0, 0xC0, 0xC0), gray(0x80, 0x80, 0x80);
-    p.setColor(QPalette::Window, face);
-    p.setColor(QPalette::Button, face);
-    p.setColor(QPalette::Base, Qt::white);
-    p.setColor(QPalette::AlternateBase, face);
-    p.setColor(QPalette::WindowText, Qt::black);
-    p.setColor(QPalette::Text, Qt::black);
-    p.setColor(QPalette::ButtonText, Qt::black);
-    p.setColor(QPalette::Highlight, QColor(0x00, 0x00, 0x80));
-    p.setColor(QPalette::HighlightedText, Qt::white);
-    p.setColor(QPalette::ToolTipBase, QColor(0xFF, 0xFF, 0xE1));
-    p.setColor(QPalette::ToolTipText, Qt::black);
-    for (auto role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
-        p.setColor(QPalette::Disabled, role, gray);
-    QApplication::setPalette(p);
-    QApplication::setFont(QFont("DejaVu Sans", 8));
+  if (!QApplication::instance()) {
+    static int argc = 1;
+    static char name[] = "vcl";
+    static char* argv[] = {name, nullptr};
+    // Lives as long as the process: Qt cannot be torn down once main
+    // has returned, so neither it nor the forms are ever deleted.
+    new QApplication(argc, argv);
+  }
+  QApplication::setQuitOnLastWindowClosed(false);
+  QFont::insertSubstitution("MS Sans Serif", "DejaVu Sans");
+  QApplication::setStyle(QStyleFactory::create("Fusion"));
+  QPalette p;
+  const QColor face(0xC0, 0xC0, 0xC0), gray(0x80, 0x80, 0x80);
+  p.setColor(QPalette::Window, face);
+  p.setColor(QPalette::Button, face);
+  p.setColor(QPalette::Base, Qt::white);
+  p.setColor(QPalette::AlternateBase, face);
+  p.setColor(QPalette::WindowText, Qt::black);
+  p.setColor(QPalette::Text, Qt::black);
+  p.setColor(QPalette::ButtonText, Qt::black);
+  p.setColor(QPalette::Highlight, QColor(0x00, 0x00, 0x80));
+  p.setColor(QPalette::HighlightedText, Qt::white);
+  p.setColor(QPalette::ToolTipBase, QColor(0xFF, 0xFF, 0xE1));
+  p.setColor(QPalette::ToolTipText, Qt::black);
+  for (auto role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
+    p.setColor(QPalette::Disabled, role, gray);
+  QApplication::setPalette(p);
+  QApplication::setFont(QFont("DejaVu Sans", 8));
 }
 
 void TApplication::SetTitle(std::string_view Value) {
-    title_ = Value;
-    QApplication::setApplicationDisplayName(Q(Value));
+  title_ = Value;
+  QApplication::setApplicationDisplayName(Q(Value));
 }
 
 void TApplication::AddForm(TForm* Form) {
-    forms_.push_back(Form);
-    if (!mainForm_) mainForm_ = Form;
+  forms_.push_back(Form);
+  if (!mainForm_) mainForm_ = Form;
 }
 
 void TApplication::RemoveForm(TForm* Form) {
-    std::erase(forms_, Form);
-    if (mainForm_ == Form) mainForm_ = nullptr;
+  std::erase(forms_, Form);
+  if (mainForm_ == Form) mainForm_ = nullptr;
 }
 
 void TApplication::Run() {
-    if (!mainForm_ || terminated_) return;
-    RunGuarded(mainForm_, [this] { mainForm_->Show(); });
-    if (terminated_) return;
-    QEventLoop loop;
-    mainLoop_ = &loop;
-    loop.exec();
-    mainLoop_ = nullptr;
+  if (!mainForm_ || terminated_) return;
+  RunGuarded(mainForm_, [this] { mainForm_->Show(); });
+  if (terminated_) return;
+  QEventLoop loop;
+  mainLoop_ = &loop;
+  loop.exec();
+  mainLoop_ = nullptr;
 }
 
 void TApplication::Terminate() {
-    terminated_ = true;
-    if (mainLoop_) mainLoop_->quit();
+  terminated_ = true;
+  if (mainLoop_) mainLoop_->quit();
 }
 
 void TApplication::ProcessMessages() { QCoreApplication::processEvents(QEventLoop::AllEvents); }
 
-void TApplication::ShowException(const Exception& E) {
-    MessageBox(E.Message(), title_, MB_OK | MB_ICONSTOP);
-}
+void TApplication::ShowException(const Exception& E) { MessageBox(E.Message(), title_, MB_OK | MB_ICONSTOP); }
 
 void TApplication::HandleException(TObject* Sender, std::exception_ptr E) noexcept {
-    try {
-        if (OnException) {
-            auto handler = OnException;  // the handler may replace itself
-            handler(Sender, E);
-        } else {
-            ShowException(Exception(Describe(E)));
-        }
-    } catch (...) {
-        // The display itself failed: report that failure once, then give up.
-        try {
-            ShowException(Exception(Describe(std::current_exception())));
-        } catch (...) {
-        }
+  try {
+    if (OnException) {
+      auto handler = OnException;  // the handler may replace itself
+      handler(Sender, E);
+    } else {
+      ShowException(Exception(Describe(E)));
     }
+  } catch (...) {
+    // The display itself failed: report that failure once, then give up.
+    try {
+      ShowException(Exception(Describe(std::current_exception())));
+    } catch (...) {
+    }
+  }
 }

@@ -24,17 +24,16 @@ TFont FromQFont(const QFont& Font, TColor Color);
 // A container widget that re-places its aligned children when it resizes.
 template <class Base>
 class AlignHost : public Base {
-public:
-    template <class... Args>
-    explicit AlignHost(TWinControl* owner, Args&&... args)
-        : Base(std::forward<Args>(args)...), owner_(owner) {}
+ public:
+  template <class... Args>
+  explicit AlignHost(TWinControl* owner, Args&&... args) : Base(std::forward<Args>(args)...), owner_(owner) {}
 
-protected:
-    void resizeEvent(QResizeEvent* e) override {
-        Base::resizeEvent(e);
-        owner_->AlignControls();
-    }
+ protected:
+  void resizeEvent(QResizeEvent* e) override {
+    Base::resizeEvent(e);
+    owner_->AlignControls();
+  }
 
-private:
-    TWinControl* owner_;
+ private:
+  TWinControl* owner_;
 };

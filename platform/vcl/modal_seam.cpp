@@ -14,13 +14,13 @@
 namespace {
 
 TModalResponder& Responder() {
-    static TModalResponder responder;
-    return responder;
+  static TModalResponder responder;
+  return responder;
 }
 
 std::vector<TModalRecord>& Log() {
-    static std::vector<TModalRecord> log;
-    return log;
+  static std::vector<TModalRecord> log;
+  return log;
 }
 
 }  // namespace
@@ -30,59 +30,59 @@ const std::vector<TModalRecord>& ModalLog() { return Log(); }
 void ClearModalLog() { Log().clear(); }
 
 std::size_t ModalOpened(TModalRecord Record, QWidget* Window, TForm* Form) {
-    Log().push_back(Record);
-    if (Responder()) {
-        QTimer::singleShot(0, Window, [Record = std::move(Record), Window, Form] {
-            // A window closed before its loop turned needs no answer.
-            if (!Window->isVisible()) return;
-            RunGuarded(Form, [&] {
-                TModalWindow w(Record, Window, Form);
-                TModalResponder responder = Responder();  // may be replaced meanwhile
-                responder(w);
-            });
-        });
-    }
-    return Log().size() - 1;
+  Log().push_back(Record);
+  if (Responder()) {
+    QTimer::singleShot(0, Window, [Record = std::move(Record), Window, Form] {
+      // A window closed before its loop turned needs no answer.
+      if (!Window->isVisible()) return;
+      RunGuarded(Form, [&] {
+        TModalWindow w(Record, Window, Form);
+        TModalResponder responder = Responder();  // may be replaced meanwhile
+        responder(w);
+      });
+    });
+  }
+  return Log().size() - 1;
 }
 
 void ModalClosed(std::size_t Index, int Result, std::string_view FileName) {
-    if (Index >= Log().size()) return;  // the log was cleared meanwhile
-    Log()[Index].Result = Result;
-    Log()[Index].FileName = FileName;
+  if (Index >= Log().size()) return;  // the log was cleared meanwhile
+  Log()[Index].Result = Result;
+  Log()[Index].FileName = FileName;
 }
 
 void TModalWindow::Answer(int Id) {
-    auto* box = qobject_cast<QMessageBox*>(window_);
-    if (!box) throw Exception("Answer: la ventana no es un cuadro de mensaje");
-    for (QAbstractButton* b : box->buttons()) {
-        if (b->property("vclId").toInt() == Id) {
-            b->click();
-            return;
-        }
+  auto* box = qobject_cast<QMessageBox*>(window_);
+  if (!box) throw Exception("Answer: la ventana no es un cuadro de mensaje");
+  for (QAbstractButton* b : box->buttons()) {
+    if (b->property("vclId").toInt() == Id) {
+      b->click();
+      return;
     }
-    throw Exception("Answer: el cuadro de mensaje no tiene ese bot\xF3n");
+  }
+  throw Exception("Answer: el cuadro de mensaje no tiene ese bot\xF3n");
 }
 
 void TModalWindow::ChooseFile(std::string_view FileName) {
-    auto* dialog = qobject_cast<QFileDialog*>(window_);
-    if (!dialog) throw Exception("ChooseFile: la ventana no es un di\xE1logo de archivos");
-    dialog->selectFile(QString::fromStdString(std::string(FileName)));
-    static_cast<QDialog*>(dialog)->done(QDialog::Accepted);  // as typed, unchecked
+  auto* dialog = qobject_cast<QFileDialog*>(window_);
+  if (!dialog) throw Exception("ChooseFile: la ventana no es un di\xE1logo de archivos");
+  dialog->selectFile(QString::fromStdString(std::string(FileName)));
+  static_cast<QDialog*>(dialog)->done(QDialog::Accepted);  // as typed, unchecked
 }
 
 void TModalWindow::ChooseFont(const TFont& Font) {
-    auto* dialog = qobject_cast<QFontDialog*>(window_);
-    if (!dialog) throw Exception("ChooseFont: la ventana no es un di\xE1logo de fuentes");
-    dialog->setCurrentFont(ToQFont(Font));
-    dialog->accept();
+  auto* dialog = qobject_cast<QFontDialog*>(window_);
+  if (!dialog) throw Exception("ChooseFont: la ventana no es un di\xE1logo de fuentes");
+  dialog->setCurrentFont(ToQFont(Font));
+  dialog->accept();
 }
 
 void TModalWindow::Cancel() {
-    if (form_) {
-        form_->Close();
-    } else if (auto* box = qobject_cast<QMessageBox*>(window_); box && box->escapeButton()) {
-        box->escapeButton()->click();
-    } else if (auto* dialog = qobject_cast<QDialog*>(window_)) {
-        dialog->reject();
-    }
+  if (form_) {
+    form_->Close();
+  } else if (auto* box = qobject_cast<QMessageBox*>(window_); box && box->escapeButton()) {
+    box->escapeButton()->click();
+  } else if (auto* dialog = qobject_cast<QDialog*>(window_)) {
+    dialog->reject();
+  }
 }

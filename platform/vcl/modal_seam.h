@@ -14,39 +14,39 @@ class TForm;
 enum TModalKind { mkForm, mkMessageBox, mkOpenDialog, mkSaveDialog, mkFontDialog };
 
 struct TModalRecord {
-    TModalKind Kind = mkForm;
-    std::string Caption;               // Windows-1252
-    std::string Text;                  // message boxes
-    std::vector<std::string> Buttons;  // message boxes, in order
-    int Result = 0;                    // modal result, answer, or 1/0 for dialogs
-    std::string FileName;              // file dialogs that were accepted (a path)
+  TModalKind Kind = mkForm;
+  std::string Caption;               // Windows-1252
+  std::string Text;                  // message boxes
+  std::vector<std::string> Buttons;  // message boxes, in order
+  int Result = 0;                    // modal result, answer, or 1/0 for dialogs
+  std::string FileName;              // file dialogs that were accepted (a path)
 };
 
 // The window that just opened, as the responder may act on it.
 class TModalWindow {
-public:
-    TModalWindow(TModalRecord Record, QWidget* Window, TForm* Form)
-        : record_(std::move(Record)), window_(Window), form_(Form) {}
+ public:
+  TModalWindow(TModalRecord Record, QWidget* Window, TForm* Form)
+      : record_(std::move(Record)), window_(Window), form_(Form) {}
 
-    TModalKind Kind() const { return record_.Kind; }
-    const std::string& Caption() const { return record_.Caption; }
-    const std::string& Text() const { return record_.Text; }
-    const std::vector<std::string>& Buttons() const { return record_.Buttons; }
-    TForm* Form() const { return form_; }  // modal forms only
+  TModalKind Kind() const { return record_.Kind; }
+  const std::string& Caption() const { return record_.Caption; }
+  const std::string& Text() const { return record_.Text; }
+  const std::vector<std::string>& Buttons() const { return record_.Buttons; }
+  TForm* Form() const { return form_; }  // modal forms only
 
-    // A message box: press the button that answers Id (IDOK, IDYES, ...).
-    void Answer(int Id);
-    // A file dialog: type the path (of the file system) and accept.
-    void ChooseFile(std::string_view FileName);
-    // A font dialog: pick the font and accept.
-    void ChooseFont(const TFont& Font);
-    // Any window: what the close box or Esc does.
-    void Cancel();
+  // A message box: press the button that answers Id (IDOK, IDYES, ...).
+  void Answer(int Id);
+  // A file dialog: type the path (of the file system) and accept.
+  void ChooseFile(std::string_view FileName);
+  // A font dialog: pick the font and accept.
+  void ChooseFont(const TFont& Font);
+  // Any window: what the close box or Esc does.
+  void Cancel();
 
-private:
-    TModalRecord record_;
-    QWidget* window_;
-    TForm* form_;
+ private:
+  TModalRecord record_;
+  QWidget* window_;
+  TForm* form_;
 };
 
 using TModalResponder = std::function<void(TModalWindow& Window)>;

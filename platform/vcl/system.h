@@ -11,27 +11,27 @@
 #include <vector>
 
 class TObject {
-public:
-    virtual ~TObject() = default;
+ public:
+  virtual ~TObject() = default;
 };
 
 // Owns the components created with it as owner and deletes them, newest
 // first, when it goes.
 class TComponent : public TObject {
-public:
-    explicit TComponent(TComponent* AOwner);
-    ~TComponent() override;
-    TComponent(const TComponent&) = delete;
-    TComponent& operator=(const TComponent&) = delete;
+ public:
+  explicit TComponent(TComponent* AOwner);
+  ~TComponent() override;
+  TComponent(const TComponent&) = delete;
+  TComponent& operator=(const TComponent&) = delete;
 
-    TComponent* Owner() const { return owner_; }
+  TComponent* Owner() const { return owner_; }
 
-protected:
-    void DestroyComponents();
+ protected:
+  void DestroyComponents();
 
-private:
-    TComponent* owner_;
-    std::vector<TComponent*> components_;
+ private:
+  TComponent* owner_;
+  std::vector<TComponent*> components_;
 };
 
 using TNotifyEvent = std::function<void(TObject* Sender)>;
@@ -41,18 +41,18 @@ using TCloseQueryEvent = std::function<void(TObject* Sender, bool& CanClose)>;
 // Button1->OnClick = Handler(this, &TFormMain::Button1Click);
 template <class C, class... A>
 std::function<void(A...)> Handler(C* object, void (C::*method)(A...)) {
-    return [object, method](A... args) { (object->*method)(args...); };
+  return [object, method](A... args) { (object->*method)(args...); };
 }
 
 // The class library's own exception: a message.
 class Exception : public std::exception {
-public:
-    explicit Exception(std::string_view Msg) : message_(Msg) {}
-    const std::string& Message() const { return message_; }
-    const char* what() const noexcept override { return message_.c_str(); }
+ public:
+  explicit Exception(std::string_view Msg) : message_(Msg) {}
+  const std::string& Message() const { return message_; }
+  const char* what() const noexcept override { return message_.c_str(); }
 
-private:
-    std::string message_;
+ private:
+  std::string message_;
 };
 
 // Modal results and message box answers share their values.
@@ -99,10 +99,10 @@ constexpr TFontStyles fsItalic = 2;
 constexpr TFontStyles fsUnderline = 4;
 
 struct TFont {
-    std::string Name = "MS Sans Serif";
-    int Size = 8;  // points
-    TFontStyles Style = 0;
-    TColor Color = clBlack;
+  std::string Name = "MS Sans Serif";
+  int Size = 8;  // points
+  TFontStyles Style = 0;
+  TColor Color = clBlack;
 
-    bool operator==(const TFont&) const = default;
+  bool operator==(const TFont&) const = default;
 };

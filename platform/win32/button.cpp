@@ -33,8 +33,7 @@ LRESULT CALLBACK ButtonWndProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam
       if (b) b->setText(FromAnsi(reinterpret_cast<const char*>(lParam)));
       if (s->group) s->group->setTitle(FromAnsi(reinterpret_cast<const char*>(lParam)));
       return TRUE;
-    case BM_GETCHECK:
-      return b && b->isCheckable() && b->isChecked() ? BST_CHECKED : BST_UNCHECKED;
+    case BM_GETCHECK: return b && b->isCheckable() && b->isChecked() ? BST_CHECKED : BST_UNCHECKED;
     case BM_SETCHECK:
       if (b && b->isCheckable()) {
         QSignalBlocker quiet(b);
@@ -59,8 +58,7 @@ LRESULT CALLBACK ButtonWndProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam
       if (type == BS_PUSHBUTTON) return DLGC_BUTTON | DLGC_UNDEFPUSHBUTTON;
       return type == BS_GROUPBOX ? DLGC_STATIC : DLGC_BUTTON;
     }
-    default:
-      return DefWindowProc(hwnd, msg, wParam, lParam);
+    default: return DefWindowProc(hwnd, msg, wParam, lParam);
   }
 }
 
@@ -132,13 +130,9 @@ LRESULT CALLBACK StaticWndProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam
       SetStoredText(hwnd, reinterpret_cast<const char*>(lParam));
       ShowStaticText(hwnd, s->label);
       return TRUE;
-    case STM_SETICON:
-      s->label->setPixmap(IconOf(reinterpret_cast<HICON>(wParam)).pixmap(32, 32));
-      return 0;
-    case WM_GETDLGCODE:
-      return DLGC_STATIC;
-    default:
-      return DefWindowProc(hwnd, msg, wParam, lParam);
+    case STM_SETICON: s->label->setPixmap(IconOf(reinterpret_cast<HICON>(wParam)).pixmap(32, 32)); return 0;
+    case WM_GETDLGCODE: return DLGC_STATIC;
+    default: return DefWindowProc(hwnd, msg, wParam, lParam);
   }
 }
 
@@ -156,7 +150,7 @@ QWidget* CreateStatic(Window& w, QWidget* parent) {
     if (ok) label->setPixmap(IconOf(LoadIcon(w.instance, MAKEINTRESOURCE(id))).pixmap(32, 32));
   } else {
     ShowStaticText(w.handle, label);
-    label->setAlignment(type == SS_CENTER ? Qt::AlignHCenter | Qt::AlignTop
+    label->setAlignment(type == SS_CENTER  ? Qt::AlignHCenter | Qt::AlignTop
                         : type == SS_RIGHT ? Qt::AlignRight | Qt::AlignTop
                                            : Qt::AlignLeft | Qt::AlignTop);
     label->setWordWrap(type != SS_LEFTNOWORDWRAP);

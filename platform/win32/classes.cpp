@@ -101,10 +101,8 @@ ClassInfo InfoFrom(UINT style, WNDPROC proc, HINSTANCE instance, HICON icon, HCU
   info.icon = icon;
   info.cursor = cursor;
   info.background = background;
-  if (menuName && IS_INTRESOURCE(menuName))
-    info.menuId = static_cast<uint32_t>(reinterpret_cast<uintptr_t>(menuName));
-  else if (menuName)
-    info.menuName = menuName;
+  if (menuName && IS_INTRESOURCE(menuName)) info.menuId = static_cast<uint32_t>(reinterpret_cast<uintptr_t>(menuName));
+  else if (menuName) info.menuName = menuName;
   return info;
 }
 

@@ -98,8 +98,7 @@ LRESULT CALLBACK StatusWndProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam
       s->texts[0] = lParam ? reinterpret_cast<const char*>(lParam) : "";
       if (w->client) w->client->update();
       return TRUE;
-    default:
-      return DefWindowProc(hwnd, msg, wParam, lParam);
+    default: return DefWindowProc(hwnd, msg, wParam, lParam);
   }
 }
 
@@ -114,7 +113,8 @@ QWidget* CreateStatusBar(Window& w, QWidget* parent) {
       bool eventFilter(QObject* o, QEvent* e) override {
         if (e->type() == QEvent::Resize) {
           auto* owner = static_cast<QWidget*>(o);
-          for (auto* g : owner->findChildren<QSizeGrip*>()) g->move(owner->width() - g->width(), owner->height() - g->height());
+          for (auto* g : owner->findChildren<QSizeGrip*>())
+            g->move(owner->width() - g->width(), owner->height() - g->height());
         }
         return false;
       }
@@ -160,7 +160,8 @@ void Step(HWND hwnd, int direction) {
     GetWindowText(s->buddy, text, sizeof text);
     char* end = nullptr;
     long v = std::strtol(text, &end, 10);
-    if (end != text && v >= std::min(s->lower, s->upper) && v <= std::max(s->lower, s->upper)) s->pos = static_cast<int>(v);
+    if (end != text && v >= std::min(s->lower, s->upper) && v <= std::max(s->lower, s->upper))
+      s->pos = static_cast<int>(v);
   }
   int delta = s->lower <= s->upper ? direction : -direction;
   NMUPDOWN nm{{hwnd, static_cast<UINT_PTR>(w->id), UDN_DELTAPOS}, s->pos, delta};
@@ -200,7 +201,8 @@ void SetBuddy(HWND hwnd, UpDownState& s, HWND buddy) {
   s.buddy = FindWin(buddy) ? buddy : nullptr;
   Window* w = FindWin(hwnd);
   if (s.buddy && (w->style & UDS_ARROWKEYS) && !buddies.count(IdFromHandle(s.buddy))) {
-    auto previous = reinterpret_cast<WNDPROC>(SetWindowLongPtr(s.buddy, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(ArrowBuddyProc)));
+    auto previous =
+        reinterpret_cast<WNDPROC>(SetWindowLongPtr(s.buddy, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(ArrowBuddyProc)));
     buddies[IdFromHandle(s.buddy)] = ArrowBuddy{hwnd, previous};
   } else if (s.buddy && (w->style & UDS_ARROWKEYS)) {
     buddies[IdFromHandle(s.buddy)].updown = hwnd;
@@ -216,31 +218,25 @@ LRESULT CALLBACK UpDownWndProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam
       s->lower = static_cast<int16_t>(HIWORD(static_cast<uintptr_t>(lParam)));
       s->pos = std::clamp(s->pos, std::min(s->lower, s->upper), std::max(s->lower, s->upper));
       return 0;
-    case UDM_GETRANGE:
-      return MAKELRESULT(static_cast<uint32_t>(s->upper), static_cast<uint32_t>(s->lower));
+    case UDM_GETRANGE: return MAKELRESULT(static_cast<uint32_t>(s->upper), static_cast<uint32_t>(s->lower));
     case UDM_SETPOS: {
       int old = s->pos;
       s->pos = std::clamp(static_cast<int>(lParam), std::min(s->lower, s->upper), std::max(s->lower, s->upper));
       ShowPosInBuddy(hwnd, *s);
       return old;
     }
-    case UDM_GETPOS:
-      return s->pos;
+    case UDM_GETPOS: return s->pos;
     case UDM_SETBUDDY: {
       HWND old = s->buddy;
       SetBuddy(hwnd, *s, reinterpret_cast<HWND>(wParam));
       return reinterpret_cast<LRESULT>(old);
     }
-    case UDM_GETBUDDY:
-      return reinterpret_cast<LRESULT>(s->buddy);
+    case UDM_GETBUDDY: return reinterpret_cast<LRESULT>(s->buddy);
     case WM_KEYDOWN:
       if (wParam == VK_UP || wParam == VK_DOWN) Step(hwnd, wParam == VK_UP ? 1 : -1);
       return 0;
-    case WM_DESTROY:
-      SetBuddy(hwnd, *s, nullptr);
-      return 0;
-    default:
-      return DefWindowProc(hwnd, msg, wParam, lParam);
+    case WM_DESTROY: SetBuddy(hwnd, *s, nullptr); return 0;
+    default: return DefWindowProc(hwnd, msg, wParam, lParam);
   }
 }
 
@@ -267,7 +263,8 @@ QWidget* CreateUpDown(Window& w, QWidget* parent) {
         auto* owner = static_cast<QWidget*>(o);
         int half = owner->height() / 2;
         owner->findChild<QToolButton*>(QStringLiteral("up"))->setGeometry(0, 0, owner->width(), half);
-        owner->findChild<QToolButton*>(QStringLiteral("down"))->setGeometry(0, half, owner->width(), owner->height() - half);
+        owner->findChild<QToolButton*>(QStringLiteral("down"))
+            ->setGeometry(0, half, owner->width(), owner->height() - half);
       }
       return false;
     }

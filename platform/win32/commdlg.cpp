@@ -79,7 +79,8 @@ std::string AskPath(LPOPENFILENAME ofn, bool save) {
   return chosen;
 }
 
-bool Complain(LPOPENFILENAME ofn, const std::string& text, const char* caption, UINT type = MB_OK | MB_ICONEXCLAMATION) {
+bool Complain(LPOPENFILENAME ofn, const std::string& text, const char* caption,
+              UINT type = MB_OK | MB_ICONEXCLAMATION) {
   return MessageBox(ofn->hwndOwner, text.c_str(), caption, type) == IDYES;
 }
 
@@ -91,7 +92,8 @@ BOOL RunFileDialog(LPOPENFILENAME ofn, bool save) {
   fs::path path = fs::absolute(fs::path(chosen), ec);
   if (ec) return FALSE;
   const char* caption = ofn->lpstrTitle ? ofn->lpstrTitle : save ? "Save As" : "Open";
-  if (save && !path.has_extension() && ofn->lpstrDefExt && *ofn->lpstrDefExt) path += std::string(".") + ofn->lpstrDefExt;
+  if (save && !path.has_extension() && ofn->lpstrDefExt && *ofn->lpstrDefExt)
+    path += std::string(".") + ofn->lpstrDefExt;
   if ((ofn->Flags & OFN_PATHMUSTEXIST) && !fs::is_directory(path.parent_path(), ec)) {
     Complain(ofn, path.string() + "\nPath does not exist.\nCheck the path and try again.", caption);
     return FALSE;
@@ -111,7 +113,8 @@ BOOL RunFileDialog(LPOPENFILENAME ofn, bool save) {
   ofn->nFileOffset = static_cast<WORD>(full.size() - name.size());
   size_t dot = name.rfind('.');
   ofn->nFileExtension = static_cast<WORD>(dot == std::string::npos ? full.size() : ofn->nFileOffset + dot + 1);
-  if (ofn->lpstrFileTitle && ofn->nMaxFileTitle > 0) CopyOut(name, ofn->lpstrFileTitle, static_cast<int>(ofn->nMaxFileTitle));
+  if (ofn->lpstrFileTitle && ofn->nMaxFileTitle > 0)
+    CopyOut(name, ofn->lpstrFileTitle, static_cast<int>(ofn->nMaxFileTitle));
   if (!(ofn->Flags & OFN_NOCHANGEDIR)) fs::current_path(path.parent_path(), ec);
   return TRUE;
 }
@@ -132,8 +135,8 @@ const DialogItemTemplate FIND_ITEMS[] = {
     {WC_BUTTON, "&Find Next", IDOK, BS_DEFPUSHBUTTON | WS_TABSTOP | WS_VISIBLE, 0, 182, 5, 50, 14},
     {WC_BUTTON, "Cancel", IDCANCEL, BS_PUSHBUTTON | WS_TABSTOP | WS_VISIBLE, 0, 182, 23, 50, 14},
 };
-const DialogResource FIND_DIALOG{0, "Find", WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME, 238, 62, nullptr, 0,
-                                 FIND_ITEMS};
+const DialogResource FIND_DIALOG{0, "Find",    WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME, 238, 62, nullptr,
+                                 0, FIND_ITEMS};
 
 void Report(HWND dlg, LPFINDREPLACE fr, DWORD flags) {
   fr->Flags = flags;
@@ -177,8 +180,7 @@ INT_PTR CALLBACK FindDlgProc(HWND dlg, UINT msg, WPARAM wParam, LPARAM lParam) {
         return TRUE;
       }
       return FALSE;
-    default:
-      return FALSE;
+    default: return FALSE;
   }
 }
 
@@ -193,7 +195,8 @@ BOOL GetSaveFileName(LPOPENFILENAME ofn) { return RunFileDialog(ofn, true); }
 
 HWND FindText(LPFINDREPLACE fr) {
   if (!fr || !IsWindow(fr->hwndOwner) || !fr->lpstrFindWhat || fr->wFindWhatLen == 0) return nullptr;
-  HWND dlg = CreateDialogFromResource(fr->hInstance, FIND_DIALOG, fr->hwndOwner, FindDlgProc, reinterpret_cast<LPARAM>(fr));
+  HWND dlg =
+      CreateDialogFromResource(fr->hInstance, FIND_DIALOG, fr->hwndOwner, FindDlgProc, reinterpret_cast<LPARAM>(fr));
   if (dlg) ShowWindow(dlg, SW_SHOW);
   return dlg;
 }

@@ -28,14 +28,17 @@ class ColourAsker : public QObject {
     // A read-only or disabled edit asks as a static text does.
     UINT msg = msg_ == WM_CTLCOLOREDIT && (w->style & (ES_READONLY | WS_DISABLED)) ? WM_CTLCOLORSTATIC : msg_;
     HDC hdc = CreateOwnedImageDC(QSize(1, 1), hwnd_);
-    auto brush = reinterpret_cast<HBRUSH>(SendMessage(w->parent, msg, reinterpret_cast<WPARAM>(hdc), reinterpret_cast<LPARAM>(hwnd_)));
+    auto brush = reinterpret_cast<HBRUSH>(
+        SendMessage(w->parent, msg, reinterpret_cast<WPARAM>(hdc), reinterpret_cast<LPARAM>(hwnd_)));
     COLORREF text = GetTextColor(hdc);
     ReleaseOwnedImageDC(hdc);
     bool isNull = true;
     QColor background = brush ? BrushColor(brush, &isNull) : QColor();
     QPalette pal = widget->palette();
-    QPalette::ColorRole textRole = msg_ == WM_CTLCOLOREDIT || msg_ == WM_CTLCOLORLISTBOX ? QPalette::Text : QPalette::WindowText;
-    QPalette::ColorRole backRole = msg_ == WM_CTLCOLOREDIT || msg_ == WM_CTLCOLORLISTBOX ? QPalette::Base : QPalette::Window;
+    QPalette::ColorRole textRole =
+        msg_ == WM_CTLCOLOREDIT || msg_ == WM_CTLCOLORLISTBOX ? QPalette::Text : QPalette::WindowText;
+    QPalette::ColorRole backRole =
+        msg_ == WM_CTLCOLOREDIT || msg_ == WM_CTLCOLORLISTBOX ? QPalette::Base : QPalette::Window;
     bool changed = false;
     if (text != CLR_INVALID && pal.color(QPalette::Active, textRole) != ColorOf(text)) {
       pal.setColor(QPalette::Active, textRole, ColorOf(text));
@@ -96,7 +99,8 @@ void DeliverKeyDown(QWidget* widget, WPARAM vk, LPARAM lParam) {
 
 QSize DialogBaseUnits(HFONT font) {
   QFontMetrics fm(FontOf(font));
-  int average = (fm.horizontalAdvance(QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz")) + 26) / 52;
+  int average =
+      (fm.horizontalAdvance(QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz")) + 26) / 52;
   return QSize(average, fm.height());
 }
 

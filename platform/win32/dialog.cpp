@@ -3,8 +3,8 @@
 #include "platform/win32/dialogs.h"
 #include "platform/win32/internal.h"
 
-#include <QScreen>
 #include <QGuiApplication>
+#include <QScreen>
 
 #include <cstdlib>
 
@@ -31,10 +31,8 @@ bool ReturnsDirectly(UINT msg) {
     case WM_CTLCOLORSTATIC:
     case WM_CTLCOLORBTN:
     case WM_CTLCOLORLISTBOX:
-    case WM_CTLCOLORDLG:
-      return true;
-    default:
-      return false;
+    case WM_CTLCOLORDLG: return true;
+    default: return false;
   }
 }
 
@@ -67,21 +65,16 @@ LRESULT CALLBACK DialogWndProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam
     if (handled) return ReturnsDirectly(msg) ? handled : GetWindowLongPtr(hwnd, DWLP_MSGRESULT);
   }
   switch (msg) {
-    case WM_CLOSE:
-      PressButton(hwnd, IDCANCEL);
-      return 0;
+    case WM_CLOSE: PressButton(hwnd, IDCANCEL); return 0;
     case WM_SETFOCUS:
-      if ((s = StateOf<DialogState>(hwnd)) && IsWindow(s->lastFocus))
-        SetFocus(s->lastFocus);
-      else if (HWND first = GetNextDlgTabItem(hwnd, nullptr, FALSE))
-        SetFocus(first);
+      if ((s = StateOf<DialogState>(hwnd)) && IsWindow(s->lastFocus)) SetFocus(s->lastFocus);
+      else if (HWND first = GetNextDlgTabItem(hwnd, nullptr, FALSE)) SetFocus(first);
       return 0;
     case DM_GETDEFID: {
       HWND def = DefaultButton(hwnd);
       return def ? MAKELRESULT(static_cast<uint32_t>(GetDlgCtrlID(def)), 0x534B) : MAKELRESULT(IDOK, 0x534B);
     }
-    default:
-      return DefWindowProc(hwnd, msg, wParam, lParam);
+    default: return DefWindowProc(hwnd, msg, wParam, lParam);
   }
 }
 
@@ -265,16 +258,14 @@ BOOL IsDialogMessage(HWND dialog, LPMSG msg) {
         if (code & DLGC_WANTALLKEYS) break;
         HWND focus = GetFocus();
         LRESULT focusCode = focus ? SendMessage(focus, WM_GETDLGCODE, 0, 0) : 0;
-        int id = (focusCode & (DLGC_DEFPUSHBUTTON | DLGC_UNDEFPUSHBUTTON)) ? GetDlgCtrlID(focus)
-                                                                           : LOWORD(SendMessage(dialog, DM_GETDEFID, 0, 0));
+        int id = (focusCode & (DLGC_DEFPUSHBUTTON | DLGC_UNDEFPUSHBUTTON))
+                     ? GetDlgCtrlID(focus)
+                     : LOWORD(SendMessage(dialog, DM_GETDEFID, 0, 0));
         PressButton(dialog, id);
         return TRUE;
       }
-      case VK_ESCAPE:
-        PressButton(dialog, IDCANCEL);
-        return TRUE;
-      default:
-        break;
+      case VK_ESCAPE: PressButton(dialog, IDCANCEL); return TRUE;
+      default: break;
     }
   }
   TranslateMessage(msg);
@@ -335,4 +326,6 @@ BOOL CheckDlgButton(HWND dialog, int id, UINT check) {
   return TRUE;
 }
 
-UINT IsDlgButtonChecked(HWND dialog, int id) { return static_cast<UINT>(SendDlgItemMessage(dialog, id, BM_GETCHECK, 0, 0)); }
+UINT IsDlgButtonChecked(HWND dialog, int id) {
+  return static_cast<UINT>(SendDlgItemMessage(dialog, id, BM_GETCHECK, 0, 0));
+}

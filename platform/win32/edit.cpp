@@ -92,10 +92,8 @@ void Insert(HWND hwnd, EditState& s, QString text) {
 void SetText(HWND hwnd, EditState& s, const char* text) {
   QString t = FromAnsi(text);
   if (Upper(hwnd)) t = t.toUpper();
-  if (s.multi)
-    s.multi->setPlainText(WithoutCr(t));
-  else
-    s.line->setText(t);
+  if (s.multi) s.multi->setPlainText(WithoutCr(t));
+  else s.line->setText(t);
 }
 
 void Clear(EditState& s) {
@@ -116,10 +114,8 @@ bool IsNavigationKey(WPARAM vk) {
     case VK_END:
     case VK_PRIOR:
     case VK_NEXT:
-    case VK_DELETE:
-      return true;
-    default:
-      return false;
+    case VK_DELETE: return true;
+    default: return false;
   }
 }
 
@@ -127,31 +123,21 @@ void OnChar(HWND hwnd, EditState& s, char c) {
   QWidget* widget = s.multi ? static_cast<QWidget*>(s.multi) : s.line;
   switch (static_cast<unsigned char>(c)) {
     case 1:
-      if (s.multi) s.multi->selectAll(); else s.line->selectAll();
+      if (s.multi) s.multi->selectAll();
+      else s.line->selectAll();
       return;
-    case 3:
-      SendMessage(hwnd, WM_COPY, 0, 0);
-      return;
-    case 22:
-      SendMessage(hwnd, WM_PASTE, 0, 0);
-      return;
-    case 24:
-      SendMessage(hwnd, WM_CUT, 0, 0);
-      return;
-    case 26:
-      SendMessage(hwnd, WM_UNDO, 0, 0);
-      return;
-    case '\b':
-      DeliverKeyDown(widget, VK_BACK, 0);
-      return;
+    case 3: SendMessage(hwnd, WM_COPY, 0, 0); return;
+    case 22: SendMessage(hwnd, WM_PASTE, 0, 0); return;
+    case 24: SendMessage(hwnd, WM_CUT, 0, 0); return;
+    case 26: SendMessage(hwnd, WM_UNDO, 0, 0); return;
+    case '\b': DeliverKeyDown(widget, VK_BACK, 0); return;
     case '\r':
       if (s.multi) Insert(hwnd, s, QStringLiteral("\n"));
       return;
     case '\t':
       if (s.multi) Insert(hwnd, s, QStringLiteral("\t"));
       return;
-    default:
-      break;
+    default: break;
   }
   if (static_cast<unsigned char>(c) < 0x20) return;
   Window* w = FindWin(hwnd);
@@ -164,18 +150,11 @@ LRESULT CALLBACK EditWndProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) 
   if (!s || (!s->line && !s->multi)) return DefWindowProc(hwnd, msg, wParam, lParam);
   QWidget* widget = s->multi ? static_cast<QWidget*>(s->multi) : s->line;
   switch (msg) {
-    case WM_SETTEXT:
-      SetText(hwnd, *s, reinterpret_cast<const char*>(lParam));
-      return TRUE;
-    case WM_GETTEXT:
-      return CopyOut(ToAnsi(Text(*s)), reinterpret_cast<char*>(lParam), static_cast<int>(wParam));
-    case WM_GETTEXTLENGTH:
-      return Text(*s).size();
-    case EM_LIMITTEXT:
-      s->limit = wParam ? static_cast<int>(std::min<WPARAM>(wParam, NO_LIMIT)) : NO_LIMIT;
-      return 0;
-    case EM_GETLIMITTEXT:
-      return s->limit;
+    case WM_SETTEXT: SetText(hwnd, *s, reinterpret_cast<const char*>(lParam)); return TRUE;
+    case WM_GETTEXT: return CopyOut(ToAnsi(Text(*s)), reinterpret_cast<char*>(lParam), static_cast<int>(wParam));
+    case WM_GETTEXTLENGTH: return Text(*s).size();
+    case EM_LIMITTEXT: s->limit = wParam ? static_cast<int>(std::min<WPARAM>(wParam, NO_LIMIT)) : NO_LIMIT; return 0;
+    case EM_GETLIMITTEXT: return s->limit;
     case EM_GETSEL: {
       int start = 0, end = 0;
       Selection(*s, &start, &end);
@@ -212,30 +191,26 @@ LRESULT CALLBACK EditWndProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) 
     case EM_SCROLLCARET:
       if (s->multi) s->multi->ensureCursorVisible();
       return TRUE;
-    case EM_REPLACESEL:
-      Insert(hwnd, *s, FromAnsi(reinterpret_cast<const char*>(lParam)));
-      return 0;
-    case EM_CANUNDO:
-      return s->multi ? s->multi->document()->isUndoAvailable() : s->line->isUndoAvailable();
+    case EM_REPLACESEL: Insert(hwnd, *s, FromAnsi(reinterpret_cast<const char*>(lParam))); return 0;
+    case EM_CANUNDO: return s->multi ? s->multi->document()->isUndoAvailable() : s->line->isUndoAvailable();
     case EM_UNDO:
     case WM_UNDO:
-      if (s->multi) s->multi->undo(); else s->line->undo();
+      if (s->multi) s->multi->undo();
+      else s->line->undo();
       return TRUE;
     case EM_EMPTYUNDOBUFFER:
       if (s->multi) s->multi->document()->clearUndoRedoStacks();
       return 0;
     case WM_CUT:
-      if (s->multi) s->multi->cut(); else s->line->cut();
+      if (s->multi) s->multi->cut();
+      else s->line->cut();
       return 0;
     case WM_COPY:
-      if (s->multi) s->multi->copy(); else s->line->copy();
+      if (s->multi) s->multi->copy();
+      else s->line->copy();
       return 0;
-    case WM_PASTE:
-      Insert(hwnd, *s, QApplication::clipboard()->text());
-      return 0;
-    case WM_CLEAR:
-      Clear(*s);
-      return 0;
+    case WM_PASTE: Insert(hwnd, *s, QApplication::clipboard()->text()); return 0;
+    case WM_CLEAR: Clear(*s); return 0;
     case EM_SETTABSTOPS:
       if (s->multi) {
         int dlus = wParam && lParam ? *reinterpret_cast<const int*>(lParam) : 32;
@@ -244,26 +219,20 @@ LRESULT CALLBACK EditWndProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) 
       return TRUE;
     case EM_SETREADONLY: {
       Window* w = FindWin(hwnd);
-      if (wParam) w->style |= ES_READONLY; else w->style &= ~ES_READONLY;
-      if (s->multi) s->multi->setReadOnly(wParam != 0); else s->line->setReadOnly(wParam != 0);
+      if (wParam) w->style |= ES_READONLY;
+      else w->style &= ~ES_READONLY;
+      if (s->multi) s->multi->setReadOnly(wParam != 0);
+      else s->line->setReadOnly(wParam != 0);
       return TRUE;
     }
     case WM_KEYDOWN:
       if (IsNavigationKey(wParam)) DeliverKeyDown(widget, wParam, lParam);
       return 0;
-    case WM_CHAR:
-      OnChar(hwnd, *s, static_cast<char>(wParam));
-      return 0;
-    case WM_SETFOCUS:
-      NotifyParent(hwnd, EN_SETFOCUS);
-      return 0;
-    case WM_KILLFOCUS:
-      NotifyParent(hwnd, EN_KILLFOCUS);
-      return 0;
-    case WM_GETDLGCODE:
-      return DLGC_WANTCHARS | DLGC_HASSETSEL | DLGC_WANTARROWS | (s->multi ? DLGC_WANTALLKEYS : 0);
-    default:
-      return DefWindowProc(hwnd, msg, wParam, lParam);
+    case WM_CHAR: OnChar(hwnd, *s, static_cast<char>(wParam)); return 0;
+    case WM_SETFOCUS: NotifyParent(hwnd, EN_SETFOCUS); return 0;
+    case WM_KILLFOCUS: NotifyParent(hwnd, EN_KILLFOCUS); return 0;
+    case WM_GETDLGCODE: return DLGC_WANTCHARS | DLGC_HASSETSEL | DLGC_WANTARROWS | (s->multi ? DLGC_WANTALLKEYS : 0);
+    default: return DefWindowProc(hwnd, msg, wParam, lParam);
   }
 }
 
@@ -277,7 +246,8 @@ QWidget* CreateEdit(Window& w, QWidget* parent) {
   if (w.style & ES_MULTILINE) {
     auto* e = new QPlainTextEdit(parent);
     e->setPlainText(WithoutCr(text));
-    e->setLineWrapMode((w.style & (ES_AUTOHSCROLL | WS_HSCROLL)) ? QPlainTextEdit::NoWrap : QPlainTextEdit::WidgetWidth);
+    e->setLineWrapMode((w.style & (ES_AUTOHSCROLL | WS_HSCROLL)) ? QPlainTextEdit::NoWrap
+                                                                 : QPlainTextEdit::WidgetWidth);
     e->setVerticalScrollBarPolicy((w.style & WS_VSCROLL) ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff);
     e->setHorizontalScrollBarPolicy((w.style & WS_HSCROLL) ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff);
     e->setReadOnly(w.style & ES_READONLY);

@@ -150,7 +150,8 @@ void MakeStockObjects() {
   g.stock[DEFAULT_GUI_FONT] = font(MakeGuiFont());
   g.stock[ANSI_VAR_FONT] = g.stock[DEFAULT_GUI_FONT];
   g.stock[SYSTEM_FONT] = g.stock[DEFAULT_GUI_FONT];
-  for (int i = 0; i < COLOR_COUNT; ++i) g.sysBrushes[static_cast<size_t>(i)] = static_cast<HBRUSH>(brush(ColorOf(SYS_COLORS[i])));
+  for (int i = 0; i < COLOR_COUNT; ++i)
+    g.sysBrushes[static_cast<size_t>(i)] = static_cast<HBRUSH>(brush(ColorOf(SYS_COLORS[i])));
   GdiObject bmp(GdiObject::BITMAP);
   bmp.stock = true;
   bmp.image = QImage(1, 1, QImage::Format_RGB32);
@@ -356,8 +357,7 @@ HGDIOBJ SelectObject(HDC hdc, HGDIOBJ object) {
       dc->image = &o->image;
       break;
     }
-    case GdiObject::REGION:
-      return nullptr;
+    case GdiObject::REGION: return nullptr;
   }
   return old;
 }

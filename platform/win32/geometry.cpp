@@ -39,12 +39,9 @@ bool InProgrammaticGeometry() { return g_programmaticGeometry > 0; }
 
 QMargins NonClientInsets(DWORD style, DWORD exStyle, bool menu) {
   int frame = 0;
-  if (style & WS_THICKFRAME)
-    frame = SIZING_FRAME;
-  else if ((style & WS_DLGFRAME) || (exStyle & WS_EX_DLGMODALFRAME))
-    frame = FIXED_FRAME;
-  else if (style & WS_BORDER)
-    frame = BORDER;
+  if (style & WS_THICKFRAME) frame = SIZING_FRAME;
+  else if ((style & WS_DLGFRAME) || (exStyle & WS_EX_DLGMODALFRAME)) frame = FIXED_FRAME;
+  else if (style & WS_BORDER) frame = BORDER;
   int top = frame;
   if ((style & WS_CAPTION) == WS_CAPTION) top += CAPTION_HEIGHT;
   if (menu) top += MENU_HEIGHT;
@@ -90,7 +87,8 @@ void NotifyClientSize(HWND hwnd) {
   if (size == w->reportedClient) return;
   w->reportedClient = size;
   WPARAM kind = IsIconic(hwnd) ? SIZE_MINIMIZED : IsZoomed(hwnd) ? SIZE_MAXIMIZED : SIZE_RESTORED;
-  SendMessage(hwnd, WM_SIZE, kind, MAKELPARAM(static_cast<uint32_t>(size.width()), static_cast<uint32_t>(size.height())));
+  SendMessage(hwnd, WM_SIZE, kind,
+              MAKELPARAM(static_cast<uint32_t>(size.width()), static_cast<uint32_t>(size.height())));
 }
 
 QPoint ClientOrigin(const Window& w) { return w.client ? w.client->mapToGlobal(QPoint(0, 0)) : QPoint(); }
@@ -240,31 +238,21 @@ BOOL AdjustWindowRect(LPRECT rect, DWORD style, BOOL menu) { return AdjustWindow
 
 int GetSystemMetrics(int index) {
   switch (index) {
-    case SM_CXSCREEN:
-      return ScreenRect().width();
-    case SM_CYSCREEN:
-      return ScreenRect().height();
+    case SM_CXSCREEN: return ScreenRect().width();
+    case SM_CYSCREEN: return ScreenRect().height();
     case SM_CXVSCROLL:
-    case SM_CYHSCROLL:
-      return SCROLLBAR_SIZE;
-    case SM_CYCAPTION:
-      return CAPTION_HEIGHT;
+    case SM_CYHSCROLL: return SCROLLBAR_SIZE;
+    case SM_CYCAPTION: return CAPTION_HEIGHT;
     case SM_CXBORDER:
-    case SM_CYBORDER:
-      return BORDER;
+    case SM_CYBORDER: return BORDER;
     case SM_CXDLGFRAME:
-    case SM_CYDLGFRAME:
-      return FIXED_FRAME;
+    case SM_CYDLGFRAME: return FIXED_FRAME;
     case SM_CXFRAME:
-    case SM_CYFRAME:
-      return SIZING_FRAME;
-    case SM_CYMENU:
-      return MENU_HEIGHT;
+    case SM_CYFRAME: return SIZING_FRAME;
+    case SM_CYMENU: return MENU_HEIGHT;
     case SM_CXEDGE:
-    case SM_CYEDGE:
-      return EDGE;
-    default:
-      return 0;
+    case SM_CYEDGE: return EDGE;
+    default: return 0;
   }
 }
 

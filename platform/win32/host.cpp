@@ -48,8 +48,12 @@ class ClientWidget : public QWidget {
     NotifyClientSize(hwnd_);
   }
 
-  void mousePressEvent(QMouseEvent* e) override { PostMouse(e, e->button() == Qt::RightButton ? WM_RBUTTONDOWN : WM_LBUTTONDOWN); }
-  void mouseReleaseEvent(QMouseEvent* e) override { PostMouse(e, e->button() == Qt::RightButton ? WM_RBUTTONUP : WM_LBUTTONUP); }
+  void mousePressEvent(QMouseEvent* e) override {
+    PostMouse(e, e->button() == Qt::RightButton ? WM_RBUTTONDOWN : WM_LBUTTONDOWN);
+  }
+  void mouseReleaseEvent(QMouseEvent* e) override {
+    PostMouse(e, e->button() == Qt::RightButton ? WM_RBUTTONUP : WM_LBUTTONUP);
+  }
   void mouseDoubleClickEvent(QMouseEvent* e) override {
     PostMouse(e, e->button() == Qt::RightButton ? WM_RBUTTONDBLCLK : WM_LBUTTONDBLCLK);
   }
@@ -161,8 +165,7 @@ class InputFilter : public QObject {
       case QEvent::FocusIn:
         if (Window* w = KeyWindowOf(obj)) FocusFromQt(w->handle);
         return false;
-      default:
-        return false;
+      default: return false;
     }
   }
 };

@@ -98,8 +98,7 @@ void NoteKeyState(const MSG& m) {
       keys[VK_SHIFT] = (m.wParam & MK_SHIFT) != 0;
       keys[VK_CONTROL] = (m.wParam & MK_CONTROL) != 0;
       break;
-    default:
-      break;
+    default: break;
   }
 }
 
@@ -133,10 +132,18 @@ WPARAM VirtualKeyOf(int key, Qt::KeyboardModifiers mods) {
     case Qt::Key_Pause: return VK_PAUSE;
     case Qt::Key_CapsLock: return VK_CAPITAL;
     case Qt::Key_Period: return keypad ? VK_DECIMAL : VK_OEM_PERIOD;
-    case Qt::Key_Asterisk: if (keypad) return VK_MULTIPLY; break;
-    case Qt::Key_Plus: if (keypad) return VK_ADD; break;
-    case Qt::Key_Minus: if (keypad) return VK_SUBTRACT; break;
-    case Qt::Key_Slash: if (keypad) return VK_DIVIDE; break;
+    case Qt::Key_Asterisk:
+      if (keypad) return VK_MULTIPLY;
+      break;
+    case Qt::Key_Plus:
+      if (keypad) return VK_ADD;
+      break;
+    case Qt::Key_Minus:
+      if (keypad) return VK_SUBTRACT;
+      break;
+    case Qt::Key_Slash:
+      if (keypad) return VK_DIVIDE;
+      break;
     default: break;
   }
   if (key > 0x20 && key <= 0xFF) return VK_OEM_OTHER;

@@ -87,8 +87,9 @@ HANDLE FindFirstFile(LPCSTR pattern, LPWIN32_FIND_DATA data) {
     search.found.push_back(entry);
   }
   if (search.found.empty()) return INVALID_HANDLE_VALUE;
-  std::sort(search.found.begin(), search.found.end(),
-            [](const WIN32_FIND_DATA& a, const WIN32_FIND_DATA& b) { return std::string_view(a.cFileName) < b.cFileName; });
+  std::sort(search.found.begin(), search.found.end(), [](const WIN32_FIND_DATA& a, const WIN32_FIND_DATA& b) {
+    return std::string_view(a.cFileName) < b.cFileName;
+  });
   *data = search.found[0];
   search.next = 1;
   uint32_t id = w32::NewHandleId();

@@ -79,8 +79,7 @@ LRESULT CALLBACK ListBoxWndProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lPara
     }
     case LB_GETCURSEL:
       return list->currentRow() >= 0 && list->currentItem()->isSelected() ? list->currentRow() : LB_ERR;
-    case LB_GETCOUNT:
-      return count;
+    case LB_GETCOUNT: return count;
     case LB_GETTEXT:
       if (wParam >= static_cast<WPARAM>(count)) return LB_ERR;
       return CopyOut(ToAnsi(list->item(static_cast<int>(wParam))->text()), reinterpret_cast<char*>(lParam), 1 << 30);
@@ -93,13 +92,9 @@ LRESULT CALLBACK ListBoxWndProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lPara
       list->viewport()->update();
       return TRUE;
     }
-    case WM_KEYDOWN:
-      DeliverKeyDown(list, wParam, lParam);
-      return 0;
-    case WM_GETDLGCODE:
-      return DLGC_WANTARROWS | DLGC_WANTCHARS;
-    default:
-      return DefWindowProc(hwnd, msg, wParam, lParam);
+    case WM_KEYDOWN: DeliverKeyDown(list, wParam, lParam); return 0;
+    case WM_GETDLGCODE: return DLGC_WANTARROWS | DLGC_WANTCHARS;
+    default: return DefWindowProc(hwnd, msg, wParam, lParam);
   }
 }
 
@@ -153,23 +148,17 @@ LRESULT CALLBACK ComboBoxWndProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lPar
       combo->setCurrentIndex(row >= 0 && row < count ? row : -1);
       return row >= 0 && row < count ? row : CB_ERR;
     }
-    case CB_GETCURSEL:
-      return combo->currentIndex() >= 0 ? combo->currentIndex() : CB_ERR;
-    case CB_GETCOUNT:
-      return count;
+    case CB_GETCURSEL: return combo->currentIndex() >= 0 ? combo->currentIndex() : CB_ERR;
+    case CB_GETCOUNT: return count;
     case CB_GETLBTEXT:
       if (wParam >= static_cast<WPARAM>(count)) return CB_ERR;
       return CopyOut(ToAnsi(combo->itemText(static_cast<int>(wParam))), reinterpret_cast<char*>(lParam), 1 << 30);
     case CB_GETLBTEXTLEN:
       if (wParam >= static_cast<WPARAM>(count)) return CB_ERR;
       return combo->itemText(static_cast<int>(wParam)).size();
-    case WM_KEYDOWN:
-      DeliverKeyDown(combo, wParam, lParam);
-      return 0;
-    case WM_GETDLGCODE:
-      return DLGC_WANTARROWS | DLGC_WANTCHARS;
-    default:
-      return DefWindowProc(hwnd, msg, wParam, lParam);
+    case WM_KEYDOWN: DeliverKeyDown(combo, wParam, lParam); return 0;
+    case WM_GETDLGCODE: return DLGC_WANTARROWS | DLGC_WANTCHARS;
+    default: return DefWindowProc(hwnd, msg, wParam, lParam);
   }
 }
 

@@ -38,7 +38,8 @@ MdiState* ClientOf(HWND child, HWND* client = nullptr) {
 void UpdateWindowMenu(HWND client) {
   auto* s = StateOf<MdiState>(client);
   if (!s || GetMenuItemCount(s->windowMenu) < 0) return;
-  for (; s->listed > 0; --s->listed) DeleteMenu(s->windowMenu, static_cast<UINT>(GetMenuItemCount(s->windowMenu) - 1), MF_BYPOSITION);
+  for (; s->listed > 0; --s->listed)
+    DeleteMenu(s->windowMenu, static_cast<UINT>(GetMenuItemCount(s->windowMenu) - 1), MF_BYPOSITION);
   if (s->children.empty()) return;
   AppendMenu(s->windowMenu, MF_SEPARATOR, 0, nullptr);
   ++s->listed;
@@ -51,7 +52,8 @@ void UpdateWindowMenu(HWND client) {
     text += std::to_string(n + 1);
     text += ' ';
     text += title;
-    AppendMenu(s->windowMenu, MF_STRING | (child == s->active ? MF_CHECKED : 0), s->idFirst + static_cast<UINT>(n), text.c_str());
+    AppendMenu(s->windowMenu, MF_STRING | (child == s->active ? MF_CHECKED : 0), s->idFirst + static_cast<UINT>(n),
+               text.c_str());
     ++s->listed;
     ++n;
   }
@@ -93,14 +95,14 @@ class SubWindowWatch : public QObject {
         return true;
       case QEvent::Move:
       case QEvent::Resize:
-        if (!InProgrammaticGeometry() && static_cast<QWidget*>(obj)->geometry() != w->placed) ScheduleExitSizeMove(hwnd_);
+        if (!InProgrammaticGeometry() && static_cast<QWidget*>(obj)->geometry() != w->placed)
+          ScheduleExitSizeMove(hwnd_);
         if (e->type() == QEvent::Resize) {
           LayoutFrame(*w);
           NotifyClientSize(hwnd_);
         }
         return false;
-      default:
-        return false;
+      default: return false;
     }
   }
 
@@ -123,18 +125,16 @@ LRESULT CALLBACK MdiClientWndProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lPa
     case WM_MDICREATE: {
       auto* mcs = reinterpret_cast<MDICREATESTRUCT*>(lParam);
       if (!mcs) return 0;
-      HWND child = CreateWindowEx(WS_EX_MDICHILD, mcs->szClass, mcs->szTitle, (mcs->style & ~WS_POPUP) | WS_CHILD,
-                                  mcs->x, mcs->y, mcs->cx, mcs->cy, hwnd, nullptr,
-                                  static_cast<HINSTANCE>(mcs->hOwner), mcs);
+      HWND child =
+          CreateWindowEx(WS_EX_MDICHILD, mcs->szClass, mcs->szTitle, (mcs->style & ~WS_POPUP) | WS_CHILD, mcs->x,
+                         mcs->y, mcs->cx, mcs->cy, hwnd, nullptr, static_cast<HINSTANCE>(mcs->hOwner), mcs);
       return reinterpret_cast<LRESULT>(child);
     }
     case WM_MDIDESTROY:
       if (FindWin(reinterpret_cast<HWND>(wParam)) && GetParent(reinterpret_cast<HWND>(wParam)) == hwnd)
         DestroyWindow(reinterpret_cast<HWND>(wParam));
       return 0;
-    case WM_MDIACTIVATE:
-      Activate(hwnd, reinterpret_cast<HWND>(wParam));
-      return 0;
+    case WM_MDIACTIVATE: Activate(hwnd, reinterpret_cast<HWND>(wParam)); return 0;
     case WM_MDIGETACTIVE:
       if (lParam) *reinterpret_cast<BOOL*>(lParam) = IsZoomed(s->active);
       return reinterpret_cast<LRESULT>(IsWindow(s->active) ? s->active : nullptr);
@@ -147,12 +147,8 @@ LRESULT CALLBACK MdiClientWndProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lPa
       Activate(hwnd, s->children[lParam ? (i + n - 1) % n : (i + 1) % n]);
       return 0;
     }
-    case WM_MDIMAXIMIZE:
-      ShowWindow(reinterpret_cast<HWND>(wParam), SW_MAXIMIZE);
-      return 0;
-    case WM_MDIRESTORE:
-      ShowWindow(reinterpret_cast<HWND>(wParam), SW_RESTORE);
-      return 0;
+    case WM_MDIMAXIMIZE: ShowWindow(reinterpret_cast<HWND>(wParam), SW_MAXIMIZE); return 0;
+    case WM_MDIRESTORE: ShowWindow(reinterpret_cast<HWND>(wParam), SW_RESTORE); return 0;
     case WM_MDITILE:
       if (s->area) s->area->tileSubWindows();
       return TRUE;
@@ -166,8 +162,7 @@ LRESULT CALLBACK MdiClientWndProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lPa
     case WM_SETFOCUS:
       if (IsWindow(s->active)) SetFocus(s->active);
       return 0;
-    default:
-      return DefWindowProc(hwnd, msg, wParam, lParam);
+    default: return DefWindowProc(hwnd, msg, wParam, lParam);
   }
 }
 
@@ -213,7 +208,8 @@ void WrapMdiChild(Window& w, int x, int y, int width, int height) {
   // decoration is whatever Qt's style draws around the same client size.
   QMargins nc = NonClientInsets(w.style & ~WS_CHILD, w.exStyle & ~WS_EX_MDICHILD, false);
   QSize client(std::max(0, width - nc.left() - nc.right()), std::max(0, height - nc.top() - nc.bottom()));
-  if (width == CW_USEDEFAULT) client = QSize(s->area->viewport()->width() * 3 / 4, s->area->viewport()->height() * 3 / 4);
+  if (width == CW_USEDEFAULT)
+    client = QSize(s->area->viewport()->width() * 3 / 4, s->area->viewport()->height() * 3 / 4);
   QMargins deco = sub->contentsMargins();
   QSize outer = client + QSize(deco.left() + deco.right(), deco.top() + deco.bottom());
   if (!(w.style & WS_THICKFRAME)) sub->setFixedSize(outer);
@@ -276,8 +272,7 @@ LRESULT DefFrameProc(HWND frame, HWND client, UINT msg, WPARAM wParam, LPARAM lP
     case WM_SYSCOMMAND:
       if (s && IsZoomed(s->active) && wParam != SC_CLOSE) return SendMessage(s->active, msg, wParam, lParam);
       return DefWindowProc(frame, msg, wParam, lParam);
-    default:
-      return DefWindowProc(frame, msg, wParam, lParam);
+    default: return DefWindowProc(frame, msg, wParam, lParam);
   }
 }
 
@@ -299,10 +294,8 @@ LRESULT DefMDIChildProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
         return 0;
       }
       return DefWindowProc(hwnd, msg, wParam, lParam);
-    case WM_SIZE:
-      return 0;
-    default:
-      return DefWindowProc(hwnd, msg, wParam, lParam);
+    case WM_SIZE: return 0;
+    default: return DefWindowProc(hwnd, msg, wParam, lParam);
   }
 }
 
@@ -323,8 +316,6 @@ BOOL TranslateMDISysAccel(HWND client, LPMSG msg) {
 
 namespace w32 {
 
-void RegisterMdiClientClass() {
-  RegisterControlClass(MDICLIENT_CLASS, MdiClientWndProc, CreateMdiClient);
-}
+void RegisterMdiClientClass() { RegisterControlClass(MDICLIENT_CLASS, MdiClientWndProc, CreateMdiClient); }
 
 }  // namespace w32

@@ -90,7 +90,8 @@ void Fill(QWidget* target, HMENU h, HWND hwnd) {
     } else {
       action = new QAction(QtText(item.text), target);
       UINT id = item.id;
-      QObject::connect(action, &QAction::triggered, [hwnd, id] { PostMessage(hwnd, WM_COMMAND, MAKEWPARAM(id, 0), 0); });
+      QObject::connect(action, &QAction::triggered,
+                       [hwnd, id] { PostMessage(hwnd, WM_COMMAND, MAKEWPARAM(id, 0), 0); });
       if (item.flags & MF_CHECKED) {
         action->setCheckable(true);
         action->setChecked(true);
@@ -252,10 +253,8 @@ BOOL ModifyMenu(HMENU menu, UINT item, UINT flags, UINT_PTR newIdOrPopup, LPCSTR
   MenuItem* found = FindItem(menu, item, flags);
   if (!found) return FALSE;
   found->flags = flags & ~MF_BYPOSITION;
-  if (flags & MF_POPUP)
-    found->popup = reinterpret_cast<HMENU>(newIdOrPopup);
-  else
-    found->id = static_cast<UINT>(newIdOrPopup);
+  if (flags & MF_POPUP) found->popup = reinterpret_cast<HMENU>(newIdOrPopup);
+  else found->id = static_cast<UINT>(newIdOrPopup);
   found->text = text && !(flags & MF_SEPARATOR) ? text : "";
   Changed();
   return TRUE;

@@ -47,7 +47,8 @@ int ReleaseDC(HWND hwnd, HDC hdc) {
   Window* w = FindWin(hwnd);
   if (!w || !w->client) return 1;
   if (!w->overlay || w->overlay->size() != w->client->size()) {
-    w->overlay = std::make_unique<QImage>(w->client->size().expandedTo(QSize(1, 1)), QImage::Format_ARGB32_Premultiplied);
+    w->overlay =
+        std::make_unique<QImage>(w->client->size().expandedTo(QSize(1, 1)), QImage::Format_ARGB32_Premultiplied);
     w->overlay->fill(Qt::transparent);
   }
   QPainter p(w->overlay.get());

@@ -126,7 +126,9 @@ void ArmWakeTimer() {
     wake->stop();
     return;
   }
-  auto next = std::min_element(q.timers.begin(), q.timers.end(), [](const Timer& a, const Timer& b) { return a.due < b.due; })->due;
+  auto next = std::min_element(q.timers.begin(), q.timers.end(), [](const Timer& a, const Timer& b) {
+                return a.due < b.due;
+              })->due;
   auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(next - Clock::now()).count();
   wake->start(static_cast<int>(std::clamp<long long>(ms + 1, 0, 1 << 30)));
 }
@@ -219,11 +221,8 @@ BOOL TranslateMessage(const MSG* msg) {
       case VK_BACK:
       case VK_TAB:
       case VK_RETURN:
-      case VK_ESCAPE:
-        ch = static_cast<char>(msg->wParam);
-        break;
-      default:
-        return FALSE;
+      case VK_ESCAPE: ch = static_cast<char>(msg->wParam); break;
+      default: return FALSE;
     }
   }
   UINT charMsg = msg->message == WM_SYSKEYDOWN ? WM_SYSCHAR : WM_CHAR;
@@ -262,11 +261,10 @@ UINT_PTR SetTimer(HWND hwnd, UINT_PTR id, UINT elapseMs, TIMERPROC proc) {
   if (!hwnd) id = q.nextThreadTimerId++;
   UINT period = std::max(elapseMs, MIN_TIMER_MS);
   Timer t{hwnd, id, period, proc, Clock::now() + std::chrono::milliseconds(period)};
-  auto it = std::find_if(q.timers.begin(), q.timers.end(), [&](const Timer& x) { return x.hwnd == hwnd && x.id == id; });
-  if (it != q.timers.end())
-    *it = t;
-  else
-    q.timers.push_back(t);
+  auto it =
+      std::find_if(q.timers.begin(), q.timers.end(), [&](const Timer& x) { return x.hwnd == hwnd && x.id == id; });
+  if (it != q.timers.end()) *it = t;
+  else q.timers.push_back(t);
   return hwnd ? (id ? id : 1) : id;
 }
 

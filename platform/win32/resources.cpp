@@ -116,7 +116,8 @@ HICON LoadIcon(HINSTANCE instance, LPCSTR name) {
   QImage image(icon->width, icon->height, QImage::Format_ARGB32);
   for (int y = 0; y < icon->height; ++y)
     for (int x = 0; x < icon->width; ++x)
-      image.setPixel(x, y, icon->pixels[static_cast<size_t>(y) * static_cast<size_t>(icon->width) + static_cast<size_t>(x)]);
+      image.setPixel(x, y,
+                     icon->pixels[static_cast<size_t>(y) * static_cast<size_t>(icon->width) + static_cast<size_t>(x)]);
   HICON h = AddIcon(QIcon(QPixmap::fromImage(image)));
   r.loadedIcons.emplace(icon->id, h);
   return h;

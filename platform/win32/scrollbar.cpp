@@ -55,10 +55,8 @@ void Apply(HWND hwnd, int bar, bool keepWhenEmpty) {
   }
   bool scrollable = s.max > s.min && (s.page == 0 || static_cast<int>(s.page) <= s.max - s.min);
   DWORD flag = bar == SB_VERT ? WS_VSCROLL : WS_HSCROLL;
-  if (scrollable || keepWhenEmpty)
-    w->style |= flag;
-  else
-    w->style &= ~flag;
+  if (scrollable || keepWhenEmpty) w->style |= flag;
+  else w->style &= ~flag;
   q->setEnabled(s.enabled && scrollable);
   LayoutFrame(*w);
   NotifyClientSize(hwnd);

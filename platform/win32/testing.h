@@ -22,10 +22,10 @@ enum class ModalKind { DIALOG, MESSAGE_BOX, OPEN_FILE, SAVE_FILE };
 
 struct ModalRecord {
   ModalKind kind;
-  HWND window;          // a dialog's window; nullptr for the others
+  HWND window;  // a dialog's window; nullptr for the others
   std::string caption;
-  std::string text;     // a message box's text; a file dialog's filter
-  UINT flags;           // a message box's buttons and icon
+  std::string text;  // a message box's text; a file dialog's filter
+  UINT flags;        // a message box's buttons and icon
   // Filled by the responder: a message box's answer (IDOK...), a file
   // dialog's chosen path (empty: cancelled). A dialog's responder acts on
   // the dialog through the layer's calls and ends it.

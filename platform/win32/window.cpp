@@ -27,8 +27,7 @@ WindowTable& Table() {
 
 void ApplyText(Window& w) {
   QString title = FromAnsi(w.text.c_str());
-  if (w.outer && (w.outer->isWindow() || qobject_cast<QMdiSubWindow*>(w.outer.data())))
-    w.outer->setWindowTitle(title);
+  if (w.outer && (w.outer->isWindow() || qobject_cast<QMdiSubWindow*>(w.outer.data()))) w.outer->setWindowTitle(title);
 }
 
 QPoint DefaultTopLevelPosition() {
@@ -279,28 +278,16 @@ BOOL ShowWindow(HWND hwnd, int command) {
     GeometryScope programmatic(hwnd);
     QWidget* q = w->outer;
     switch (command) {
-      case SW_HIDE:
-        q->hide();
-        break;
+      case SW_HIDE: q->hide(); break;
       case SW_SHOWMINIMIZED:
-      case SW_MINIMIZE:
-        q->showMinimized();
-        break;
-      case SW_SHOWMAXIMIZED:
-        q->showMaximized();
-        break;
+      case SW_MINIMIZE: q->showMinimized(); break;
+      case SW_SHOWMAXIMIZED: q->showMaximized(); break;
       case SW_SHOWNORMAL:
-      case SW_RESTORE:
-        q->showNormal();
-        break;
-      default:
-        q->show();
-        break;
+      case SW_RESTORE: q->showNormal(); break;
+      default: q->show(); break;
     }
-    if (command == SW_HIDE)
-      w->style &= ~WS_VISIBLE;
-    else
-      w->style |= WS_VISIBLE;
+    if (command == SW_HIDE) w->style &= ~WS_VISIBLE;
+    else w->style |= WS_VISIBLE;
     LayoutFrame(*w);
   }
   NotifyClientSize(hwnd);
@@ -322,10 +309,8 @@ BOOL EnableWindow(HWND hwnd, BOOL enable) {
   if (!w) return FALSE;
   BOOL wasDisabled = (w->style & WS_DISABLED) ? TRUE : FALSE;
   if (wasDisabled == !enable) return wasDisabled;
-  if (enable)
-    w->style &= ~WS_DISABLED;
-  else
-    w->style |= WS_DISABLED;
+  if (enable) w->style &= ~WS_DISABLED;
+  else w->style |= WS_DISABLED;
   if (w->outer) w->outer->setEnabled(enable != FALSE);
   SendMessage(hwnd, WM_ENABLE, enable ? TRUE : FALSE, 0);
   return wasDisabled;
@@ -377,16 +362,11 @@ HWND GetWindow(HWND hwnd, UINT relation) {
   auto& sib = p->children;
   auto it = std::find(sib.begin(), sib.end(), hwnd);
   switch (relation) {
-    case GW_HWNDFIRST:
-      return sib.front();
-    case GW_HWNDLAST:
-      return sib.back();
-    case GW_HWNDNEXT:
-      return it + 1 < sib.end() ? *(it + 1) : nullptr;
-    case GW_HWNDPREV:
-      return it != sib.begin() ? *(it - 1) : nullptr;
-    default:
-      return nullptr;
+    case GW_HWNDFIRST: return sib.front();
+    case GW_HWNDLAST: return sib.back();
+    case GW_HWNDNEXT: return it + 1 < sib.end() ? *(it + 1) : nullptr;
+    case GW_HWNDPREV: return it != sib.begin() ? *(it - 1) : nullptr;
+    default: return nullptr;
   }
 }
 
@@ -406,28 +386,15 @@ LONG_PTR SetWindowLongPtr(HWND hwnd, int index, LONG_PTR value) {
       if (!value) return 0;
       w->proc = reinterpret_cast<WNDPROC>(value);
       break;
-    case GWLP_USERDATA:
-      w->userData = value;
-      break;
-    case GWLP_ID:
-      w->id = value;
-      break;
-    case GWLP_HINSTANCE:
-      w->instance = reinterpret_cast<HINSTANCE>(value);
-      break;
-    case GWL_STYLE:
-      w->style = static_cast<DWORD>(value);
-      break;
-    case GWL_EXSTYLE:
-      w->exStyle = static_cast<DWORD>(value);
-      break;
+    case GWLP_USERDATA: w->userData = value; break;
+    case GWLP_ID: w->id = value; break;
+    case GWLP_HINSTANCE: w->instance = reinterpret_cast<HINSTANCE>(value); break;
+    case GWL_STYLE: w->style = static_cast<DWORD>(value); break;
+    case GWL_EXSTYLE: w->exStyle = static_cast<DWORD>(value); break;
     case DWLP_MSGRESULT:
     case DWLP_DLGPROC:
-    case DWLP_USER:
-      w->dialogLongs[static_cast<size_t>(DWLP_MSGRESULT - index)] = value;
-      break;
-    default:
-      return 0;
+    case DWLP_USER: w->dialogLongs[static_cast<size_t>(DWLP_MSGRESULT - index)] = value; break;
+    default: return 0;
   }
   return old;
 }
@@ -436,26 +403,17 @@ LONG_PTR GetWindowLongPtr(HWND hwnd, int index) {
   Window* w = FindWin(hwnd);
   if (!w) return 0;
   switch (index) {
-    case GWLP_WNDPROC:
-      return reinterpret_cast<LONG_PTR>(w->proc);
-    case GWLP_USERDATA:
-      return w->userData;
-    case GWLP_ID:
-      return w->id;
-    case GWLP_HINSTANCE:
-      return reinterpret_cast<LONG_PTR>(w->instance);
-    case GWLP_HWNDPARENT:
-      return reinterpret_cast<LONG_PTR>(GetParent(hwnd));
-    case GWL_STYLE:
-      return static_cast<LONG_PTR>(w->style);
-    case GWL_EXSTYLE:
-      return static_cast<LONG_PTR>(w->exStyle);
+    case GWLP_WNDPROC: return reinterpret_cast<LONG_PTR>(w->proc);
+    case GWLP_USERDATA: return w->userData;
+    case GWLP_ID: return w->id;
+    case GWLP_HINSTANCE: return reinterpret_cast<LONG_PTR>(w->instance);
+    case GWLP_HWNDPARENT: return reinterpret_cast<LONG_PTR>(GetParent(hwnd));
+    case GWL_STYLE: return static_cast<LONG_PTR>(w->style);
+    case GWL_EXSTYLE: return static_cast<LONG_PTR>(w->exStyle);
     case DWLP_MSGRESULT:
     case DWLP_DLGPROC:
-    case DWLP_USER:
-      return w->dialogLongs[static_cast<size_t>(DWLP_MSGRESULT - index)];
-    default:
-      return 0;
+    case DWLP_USER: return w->dialogLongs[static_cast<size_t>(DWLP_MSGRESULT - index)];
+    default: return 0;
   }
 }
 

@@ -12,100 +12,89 @@ namespace {
 const char* const NOMBRE_FUNCION = "NombreFunci\xF3n";
 
 // A long list is broken after every hundredth number into lines ending in ",...".
-void AnadirNumeros(std::string& texto, const TLista<int>& numeros)
-{
-    for (int32_t i = 1; i <= numeros.NumElementos; ++i) {
-        texto += std::to_string(numeros(i));
-        if (i < numeros.NumElementos) {
-            texto += ',';
-            if (i % 100 == 0)
-                texto += "...\n";
-        }
+void AnadirNumeros(std::string& texto, const TLista<int>& numeros) {
+  for (int32_t i = 1; i <= numeros.NumElementos; ++i) {
+    texto += std::to_string(numeros(i));
+    if (i < numeros.NumElementos) {
+      texto += ',';
+      if (i % 100 == 0) texto += "...\n";
     }
+  }
 }
 
-std::string TextoFichero(const TFunLogicaCan& f)
-{
-    std::string texto =
-        "# QXV Quine-McCluskey Fichero de descripci\xF3n de funci\xF3n l\xF3gica\n"
-        "# Descripci\xF3n de Funci\xF3n L\xF3gica Generada con Tolbane v.1.0.9\n\n\n"
-        "# Cabecera de descripci\xF3n de funci\xF3n l\xF3gica: \"NombreFunci\xF3n\" + Nombre\n";
-    texto += NOMBRE_FUNCION;
-    texto += " = ";
-    texto += f.Nombre.Cadena();
-    texto += "\n\n# Lista de variables independientes. Primero la MSB\nListaVariables = ";
-    for (int32_t i = 1; i <= f.NumVar; ++i) {
-        texto += f.Variables(i).Cadena();
-        texto += ' ';
-    }
-    texto += "\n\n# Lista de mint\xE9rminos de la funci\xF3n (minterms 1 de la funci\xF3n)\nListaMinterminos = ";
-    AnadirNumeros(texto, f.Minterminos);
-    texto += "\n\n# Lista de mint\xE9rminos indiferentes (minterms X de la funci\xF3n)\nListaIndiferencias = ";
-    AnadirNumeros(texto, f.Indiferencias);
-    texto += "\n\n";
-    return texto;
+std::string TextoFichero(const TFunLogicaCan& f) {
+  std::string texto =
+      "# QXV Quine-McCluskey Fichero de descripci\xF3n de funci\xF3n l\xF3gica\n"
+      "# Descripci\xF3n de Funci\xF3n L\xF3gica Generada con Tolbane v.1.0.9\n\n\n"
+      "# Cabecera de descripci\xF3n de funci\xF3n l\xF3gica: \"NombreFunci\xF3n\" + Nombre\n";
+  texto += NOMBRE_FUNCION;
+  texto += " = ";
+  texto += f.Nombre.Cadena();
+  texto += "\n\n# Lista de variables independientes. Primero la MSB\nListaVariables = ";
+  for (int32_t i = 1; i <= f.NumVar; ++i) {
+    texto += f.Variables(i).Cadena();
+    texto += ' ';
+  }
+  texto += "\n\n# Lista de mint\xE9rminos de la funci\xF3n (minterms 1 de la funci\xF3n)\nListaMinterminos = ";
+  AnadirNumeros(texto, f.Minterminos);
+  texto += "\n\n# Lista de mint\xE9rminos indiferentes (minterms X de la funci\xF3n)\nListaIndiferencias = ";
+  AnadirNumeros(texto, f.Indiferencias);
+  texto += "\n\n";
+  return texto;
 }
 
 // Lines end in LF or CR LF; the last one may have no end at all. A line
 // longer than the limit ends the reading as the end of the file would.
 class LectorLineas {
-public:
-    explicit LectorLineas(std::istream& entrada) : entrada_(entrada) {}
+ public:
+  explicit LectorLineas(std::istream& entrada) : entrada_(entrada) {}
 
-    bool Leer(TqzString& linea)
-    {
-        if (agotado_)
-            return false;
-        std::string texto;
-        std::streambuf& buffer = *entrada_.rdbuf();
-        for (;;) {
-            const int c = buffer.sbumpc();
-            if (c == std::char_traits<char>::eof()) {
-                if (texto.empty())
-                    return Agotar();
-                break;
-            }
-            if (c == '\n')
-                break;
-            if (texto.size() > LONGITUD_MAXIMA)  // room for a CR before the LF
-                return Agotar();
-            texto += static_cast<char>(c);
-        }
-        if (!texto.empty() && texto.back() == '\r')
-            texto.pop_back();
-        if (texto.size() > LONGITUD_MAXIMA)
-            return Agotar();
-        linea = TqzString(texto.c_str());
-        return true;
+  bool Leer(TqzString& linea) {
+    if (agotado_) return false;
+    std::string texto;
+    std::streambuf& buffer = *entrada_.rdbuf();
+    for (;;) {
+      const int c = buffer.sbumpc();
+      if (c == std::char_traits<char>::eof()) {
+        if (texto.empty()) return Agotar();
+        break;
+      }
+      if (c == '\n') break;
+      if (texto.size() > LONGITUD_MAXIMA)  // room for a CR before the LF
+        return Agotar();
+      texto += static_cast<char>(c);
     }
+    if (!texto.empty() && texto.back() == '\r') texto.pop_back();
+    if (texto.size() > LONGITUD_MAXIMA) return Agotar();
+    linea = TqzString(texto.c_str());
+    return true;
+  }
 
-private:
-    static constexpr size_t LONGITUD_MAXIMA = 65535;
+ private:
+  static constexpr size_t LONGITUD_MAXIMA = 65535;
 
-    bool Agotar()
-    {
-        agotado_ = true;
-        return false;
-    }
+  bool Agotar() {
+    agotado_ = true;
+    return false;
+  }
 
-    std::istream& entrada_;
-    bool agotado_ = false;
+  std::istream& entrada_;
+  bool agotado_ = false;
 };
 
 // Every "..." from desde on becomes one blank.
-void QuitarContinuaciones(std::string& valor, size_t desde)
-{
-    std::string cola;
-    for (size_t i = desde; i < valor.size();) {
-        if (valor.compare(i, 3, "...") == 0) {
-            cola += ' ';
-            i += 3;
-        } else {
-            cola += valor[i++];
-        }
+void QuitarContinuaciones(std::string& valor, size_t desde) {
+  std::string cola;
+  for (size_t i = desde; i < valor.size();) {
+    if (valor.compare(i, 3, "...") == 0) {
+      cola += ' ';
+      i += 3;
+    } else {
+      cola += valor[i++];
     }
-    valor.resize(desde);
-    valor += cola;
+  }
+  valor.resize(desde);
+  valor += cola;
 }
 
 // Far beyond any list a person writes (32,768 rows of five digits), and small
@@ -113,17 +102,15 @@ void QuitarContinuaciones(std::string& valor, size_t desde)
 constexpr size_t LONGITUD_MAXIMA_LISTA = size_t{1} << 20;
 
 // Items of a value split at blanks and commas, counted without building them.
-int32_t ContarItems(const std::string& valor)
-{
-    int32_t n = 0;
-    bool dentro = false;
-    for (char c : valor) {
-        const bool separador = c == ' ' || c == ',';
-        if (!separador && !dentro)
-            ++n;
-        dentro = !separador;
-    }
-    return n;
+int32_t ContarItems(const std::string& valor) {
+  int32_t n = 0;
+  bool dentro = false;
+  for (char c : valor) {
+    const bool separador = c == ' ' || c == ',';
+    if (!separador && !dentro) ++n;
+    dentro = !separador;
+  }
+  return n;
 }
 
 // Finds the keyword's line and splits its value, continuation lines joined.
@@ -131,126 +118,97 @@ int32_t ContarItems(const std::string& valor)
 // listaMala for a value cut by the end of the file, with a repeated item, or
 // with more items than maxItems (which could only repeat or overflow).
 int LeerLista(LectorLineas& lector, const char* clave, int faltaClave, int listaMala, int32_t maxItems,
-              TLista<TqzString>& items)
-{
-    const TqzString buscada(clave);
-    TqzString linea;
-    do {
-        if (!lector.Leer(linea))
-            return faltaClave;
-    } while (linea.Longitud() < 4 || !(linea.Token(1, "=").CompactarEspacios() == buscada));
+              TLista<TqzString>& items) {
+  const TqzString buscada(clave);
+  TqzString linea;
+  do {
+    if (!lector.Leer(linea)) return faltaClave;
+  } while (linea.Longitud() < 4 || !(linea.Token(1, "=").CompactarEspacios() == buscada));
 
-    std::string valor = linea.Token(2, "=").CompactarEspacios().Cadena();
-    // No "..." survives a replacement, so only the last two characters can
-    // start one together with the appended line.
-    size_t desde = 0;
-    for (size_t punto; (punto = valor.find("...", desde)) != std::string::npos;) {
-        QuitarContinuaciones(valor, punto);
-        if (!lector.Leer(linea))
-            return listaMala;
-        desde = valor.size() < 2 ? 0 : valor.size() - 2;
-        valor += linea.Cadena();
-        if (valor.size() > LONGITUD_MAXIMA_LISTA)
-            return listaMala;
-    }
-    if (ContarItems(valor) > maxItems)
-        return listaMala;
-    return SepararLista(valor.c_str(), " ,", items, true) == 1 ? 1 : listaMala;
+  std::string valor = linea.Token(2, "=").CompactarEspacios().Cadena();
+  // No "..." survives a replacement, so only the last two characters can
+  // start one together with the appended line.
+  size_t desde = 0;
+  for (size_t punto; (punto = valor.find("...", desde)) != std::string::npos;) {
+    QuitarContinuaciones(valor, punto);
+    if (!lector.Leer(linea)) return listaMala;
+    desde = valor.size() < 2 ? 0 : valor.size() - 2;
+    valor += linea.Cadena();
+    if (valor.size() > LONGITUD_MAXIMA_LISTA) return listaMala;
+  }
+  if (ContarItems(valor) > maxItems) return listaMala;
+  return SepararLista(valor.c_str(), " ,", items, true) == 1 ? 1 : listaMala;
 }
 
 // A list of rows, each added to f with agregar; an item that is no row of
 // the table makes the list bad.
 int LeerNumeros(LectorLineas& lector, const char* clave, int faltaClave, int listaMala, TFunLogicaCan& f,
-                void (TFunLogicaCan::*agregar)(int32_t))
-{
-    TLista<TqzString> items;
-    const int resultado = LeerLista(lector, clave, faltaClave, listaMala, f.NumFilas(), items);
-    if (resultado != 1)
-        return resultado;
-    try {
-        for (int32_t i = 1; i <= items.NumElementos; ++i)
-            (f.*agregar)(items(i).ToInt());
-    } catch (...) {
-        return listaMala;
-    }
-    return 1;
+                void (TFunLogicaCan::*agregar)(int32_t)) {
+  TLista<TqzString> items;
+  const int resultado = LeerLista(lector, clave, faltaClave, listaMala, f.NumFilas(), items);
+  if (resultado != 1) return resultado;
+  try {
+    for (int32_t i = 1; i <= items.NumElementos; ++i) (f.*agregar)(items(i).ToInt());
+  } catch (...) {
+    return listaMala;
+  }
+  return 1;
 }
 
 }  // namespace
 
-int EscribirFuncion(const char* fichero, const TFunLogicaCan& f)
-{
-    const std::string texto = TextoFichero(f);
-    if (!fichero)
-        return -1;
-    std::ofstream salida(fichero, std::ios::binary | std::ios::trunc);
-    if (!salida)
-        return -1;
-    salida.write(texto.data(), static_cast<std::streamsize>(texto.size()));
-    salida.close();
-    return salida ? 1 : -2;
+int EscribirFuncion(const char* fichero, const TFunLogicaCan& f) {
+  const std::string texto = TextoFichero(f);
+  if (!fichero) return -1;
+  std::ofstream salida(fichero, std::ios::binary | std::ios::trunc);
+  if (!salida) return -1;
+  salida.write(texto.data(), static_cast<std::streamsize>(texto.size()));
+  salida.close();
+  return salida ? 1 : -2;
 }
 
-int LeerFuncion(const char* fichero, TFunLogicaCan& f)
-{
-    std::error_code error;
-    if (!fichero || std::filesystem::is_directory(fichero, error))
-        return -1;
-    std::ifstream entrada(fichero, std::ios::binary);
-    if (!entrada)
-        return -1;
-    LectorLineas lector(entrada);
+int LeerFuncion(const char* fichero, TFunLogicaCan& f) {
+  std::error_code error;
+  if (!fichero || std::filesystem::is_directory(fichero, error)) return -1;
+  std::ifstream entrada(fichero, std::ios::binary);
+  if (!entrada) return -1;
+  LectorLineas lector(entrada);
 
-    const TqzString claveNombre(NOMBRE_FUNCION);
-    TqzString linea;
-    do {
-        if (!lector.Leer(linea))
-            return -2;
-    } while (linea.Longitud() < 3 || !(linea.Token(1, " ") == claveNombre));
-    const TqzString nombre = linea.Token(2, "=");
-    if (nombre.EsNulo())
-        return -3;
-    f.Nombre = nombre.CompactarEspacios();
+  const TqzString claveNombre(NOMBRE_FUNCION);
+  TqzString linea;
+  do {
+    if (!lector.Leer(linea)) return -2;
+  } while (linea.Longitud() < 3 || !(linea.Token(1, " ") == claveNombre));
+  const TqzString nombre = linea.Token(2, "=");
+  if (nombre.EsNulo()) return -3;
+  f.Nombre = nombre.CompactarEspacios();
 
-    TLista<TqzString> items;
-    int resultado = LeerLista(lector, "ListaVariables", -4, -5, TFunLogicaCan::MAX_VARIABLES, items);
-    if (resultado != 1)
-        return resultado;
-    if (items.NumElementos == 0 || items.NumElementos > TFunLogicaCan::MAX_VARIABLES)
-        return -5;
-    f.CambiarNumVar(items.NumElementos);
-    for (int32_t i = 1; i <= items.NumElementos; ++i)
-        f.CambiarNombreVar(items(i), i);
+  TLista<TqzString> items;
+  int resultado = LeerLista(lector, "ListaVariables", -4, -5, TFunLogicaCan::MAX_VARIABLES, items);
+  if (resultado != 1) return resultado;
+  if (items.NumElementos == 0 || items.NumElementos > TFunLogicaCan::MAX_VARIABLES) return -5;
+  f.CambiarNumVar(items.NumElementos);
+  for (int32_t i = 1; i <= items.NumElementos; ++i) f.CambiarNombreVar(items(i), i);
 
-    // An empty list is accepted: a function without minterms is saved so.
-    resultado = LeerNumeros(lector, "ListaMinterminos", -6, -7, f, &TFunLogicaCan::AgregarMinterm);
-    if (resultado != 1)
-        return resultado;
-    return LeerNumeros(lector, "ListaIndiferencias", -8, -9, f, &TFunLogicaCan::AgregarIndiferencia);
+  // An empty list is accepted: a function without minterms is saved so.
+  resultado = LeerNumeros(lector, "ListaMinterminos", -6, -7, f, &TFunLogicaCan::AgregarMinterm);
+  if (resultado != 1) return resultado;
+  return LeerNumeros(lector, "ListaIndiferencias", -8, -9, f, &TFunLogicaCan::AgregarIndiferencia);
 }
 
-TqzString TextoErrorLectura(int codigo)
-{
-    switch (codigo) {
-    case -1:
-        return "El fichero no se puede abrir para lectura.";
-    case -2:
-        return "Falta cabecera \"NombreFunci\xF3n\" en fichero.";
-    case -3:
-        return "Falta el nombre de funci\xF3n en el fichero.";
-    case -4:
-        return "Falta cabecera \"ListaVariables\" en la definici\xF3n de funci\xF3n.";
-    case -5:
-        return "Lista de variables no v\xE1lida.";
-    case -6:
-        return "Falta cabecera \"ListaMinterminos\" en la definici\xF3n de funci\xF3n.";
-    case -7:
-        return "La lista de mint\xE9rminos no es correcta.";
-    case -8:
-        return "Falta cabecera \"ListaIndiferencias\" en la definici\xF3n de funci\xF3n.";
-    case -9:
-        return "La lista de indiferencias no es correcta.";
+TqzString TextoErrorLectura(int codigo) {
+  switch (codigo) {
+    case -1: return "El fichero no se puede abrir para lectura.";
+    case -2: return "Falta cabecera \"NombreFunci\xF3n\" en fichero.";
+    case -3: return "Falta el nombre de funci\xF3n en el fichero.";
+    case -4: return "Falta cabecera \"ListaVariables\" en la definici\xF3n de funci\xF3n.";
+    case -5: return "Lista de variables no v\xE1lida.";
+    case -6: return "Falta cabecera \"ListaMinterminos\" en la definici\xF3n de funci\xF3n.";
+    case -7: return "La lista de mint\xE9rminos no es correcta.";
+    case -8: return "Falta cabecera \"ListaIndiferencias\" en la definici\xF3n de funci\xF3n.";
+    case -9: return "La lista de indiferencias no es correcta.";
     default:
-        return "El c\xF3" "digo de error no se reconoce.";
-    }
+      return "El c\xF3"
+             "digo de error no se reconoce.";
+  }
 }

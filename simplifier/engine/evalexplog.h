@@ -12,36 +12,36 @@
 
 // An operator ("~", "*", "+") or a variable name. "~" keeps its operand on the left.
 class TNodo {
-public:
-    explicit TNodo(const TqzString& texto);
-    TNodo(const TNodo&) = delete;
-    TNodo& operator=(const TNodo&) = delete;
-    ~TNodo();
+ public:
+  explicit TNodo(const TqzString& texto);
+  TNodo(const TNodo&) = delete;
+  TNodo& operator=(const TNodo&) = delete;
+  ~TNodo();
 
-    void BorrarSubarboles();
-    // Both return 1 or throw: TExcStd for a malformed text, a plain text for
-    // ConstruyeNodo without operator but with a right part.
-    int ConstruyeParse(const TqzString& texto);
-    int ConstruyeNodo(const TqzString& operador, const TqzString& izquierda, const TqzString& derecha);
-    void AsignarVariable(const TqzString& nombre, bool valor);
-    bool Evalua() const;
-    // One line per node, indented by its depth; the node itself is at depth + 1.
-    void Volcar(std::ostream& salida, int profundidad) const;
+  void BorrarSubarboles();
+  // Both return 1 or throw: TExcStd for a malformed text, a plain text for
+  // ConstruyeNodo without operator but with a right part.
+  int ConstruyeParse(const TqzString& texto);
+  int ConstruyeNodo(const TqzString& operador, const TqzString& izquierda, const TqzString& derecha);
+  void AsignarVariable(const TqzString& nombre, bool valor);
+  bool Evalua() const;
+  // One line per node, indented by its depth; the node itself is at depth + 1.
+  void Volcar(std::ostream& salida, int profundidad) const;
 
-    int32_t Valor = -1;
-    TqzString Texto;
-    std::unique_ptr<TNodo> Izquierdo;
-    std::unique_ptr<TNodo> Derecho;
+  int32_t Valor = -1;
+  TqzString Texto;
+  std::unique_ptr<TNodo> Izquierdo;
+  std::unique_ptr<TNodo> Derecho;
 };
 
 class TParseExpLog {
-public:
-    TParseExpLog(const TqzString& textoRaiz, const TLista<TqzString>& variables);
+ public:
+  TParseExpLog(const TqzString& textoRaiz, const TLista<TqzString>& variables);
 
-    int ConstruyeParse(const TqzString& texto);
+  int ConstruyeParse(const TqzString& texto);
 
-    TNodo Raiz;
-    TLista<TqzString> Variables;
+  TNodo Raiz;
+  TLista<TqzString> Variables;
 };
 
 // Fills f (emptied first) with the rows where the expression is true; the

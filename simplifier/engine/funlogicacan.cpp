@@ -4,136 +4,102 @@
 
 namespace {
 
-void ComprobarNumVar(int32_t n, const char* mensaje)
-{
-    if (n < 0 || n > TFunLogicaCan::MAX_VARIABLES)
-        throw mensaje;
+void ComprobarNumVar(int32_t n, const char* mensaje) {
+  if (n < 0 || n > TFunLogicaCan::MAX_VARIABLES) throw mensaje;
 }
 
-bool TodoLibre(const TImplicante& implicante)
-{
-    for (int i = 0; i < implicante.NumVar; ++i)
-        if (implicante.Bits[i] != '-')
-            return false;
-    return true;
+bool TodoLibre(const TImplicante& implicante) {
+  for (int i = 0; i < implicante.NumVar; ++i)
+    if (implicante.Bits[i] != '-') return false;
+  return true;
 }
 
 // One term; a sum term complements the literals of a '1'.
-std::string Termino(const TFunLogicaCan& f, const TImplicante& implicante, bool sumaProductos)
-{
-    const char* const union_ = sumaProductos ? "*" : "+";
-    const char literalNegado = sumaProductos ? '0' : '1';
-    std::string texto;
-    for (int i = implicante.NumVar - 1; i >= 0; --i) {
-        const char bit = implicante.Bits[i];
-        if (bit != '0' && bit != '1')
-            continue;
-        if (!texto.empty())
-            texto += union_;
-        if (bit == literalNegado)
-            texto += '~';
-        texto += f.Variables(f.NumVar - i).Cadena();
-    }
-    return sumaProductos ? texto : "(" + texto + ")";
+std::string Termino(const TFunLogicaCan& f, const TImplicante& implicante, bool sumaProductos) {
+  const char* const union_ = sumaProductos ? "*" : "+";
+  const char literalNegado = sumaProductos ? '0' : '1';
+  std::string texto;
+  for (int i = implicante.NumVar - 1; i >= 0; --i) {
+    const char bit = implicante.Bits[i];
+    if (bit != '0' && bit != '1') continue;
+    if (!texto.empty()) texto += union_;
+    if (bit == literalNegado) texto += '~';
+    texto += f.Variables(f.NumVar - i).Cadena();
+  }
+  return sumaProductos ? texto : "(" + texto + ")";
 }
 
 }  // namespace
 
-TFunLogicaCan::TFunLogicaCan(int32_t numVar) : NumVar(numVar)
-{
-    ComprobarNumVar(numVar, "TFunLogicaCan::TFunLogicaCan::N\xFAmero de variables fuera de rango");
+TFunLogicaCan::TFunLogicaCan(int32_t numVar) : NumVar(numVar) {
+  ComprobarNumVar(numVar, "TFunLogicaCan::TFunLogicaCan::N\xFAmero de variables fuera de rango");
 }
 
-bool TFunLogicaCan::EsMinterm(int32_t fila) const
-{
-    return Minterminos.Existe(fila);
+bool TFunLogicaCan::EsMinterm(int32_t fila) const { return Minterminos.Existe(fila); }
+
+bool TFunLogicaCan::EsIndiferencia(int32_t fila) const { return Indiferencias.Existe(fila); }
+
+void TFunLogicaCan::AgregarMinterm(int32_t fila) {
+  if (fila < 0 || fila > NumFilas() - 1) throw TFunLogicaCan::MINTERM_FUERA_DE_RANGO;
+  if (!Minterminos.Existe(fila)) Minterminos.Agregar(fila);
 }
 
-bool TFunLogicaCan::EsIndiferencia(int32_t fila) const
-{
-    return Indiferencias.Existe(fila);
+void TFunLogicaCan::AgregarIndiferencia(int32_t fila) {
+  if (fila < 0 || fila > NumFilas() - 1) throw TFunLogicaCan::INDIFERENCIA_FUERA_DE_RANGO;
+  if (!Indiferencias.Existe(fila)) Indiferencias.Agregar(fila);
 }
 
-void TFunLogicaCan::AgregarMinterm(int32_t fila)
-{
-    if (fila < 0 || fila > NumFilas() - 1)
-        throw TFunLogicaCan::MINTERM_FUERA_DE_RANGO;
-    if (!Minterminos.Existe(fila))
-        Minterminos.Agregar(fila);
+int32_t TFunLogicaCan::NumFilas() const {
+  if (NumVar < 0 || NumVar > MAX_VARIABLES) return 0;
+  return int32_t{1} << NumVar;
 }
 
-void TFunLogicaCan::AgregarIndiferencia(int32_t fila)
-{
-    if (fila < 0 || fila > NumFilas() - 1)
-        throw TFunLogicaCan::INDIFERENCIA_FUERA_DE_RANGO;
-    if (!Indiferencias.Existe(fila))
-        Indiferencias.Agregar(fila);
+void TFunLogicaCan::CambiarNumVar(int32_t n) {
+  ComprobarNumVar(n, "TFunLogicaCan::CambiarNumVar::N\xFAmero de variables fuera de rango");
+  NumVar = n;
+  Minterminos.Vaciar();
+  Indiferencias.Vaciar();
+  Variables.Vaciar();
+  for (int32_t i = 0; i < n; ++i) Variables.Agregar(" ");
 }
 
-int32_t TFunLogicaCan::NumFilas() const
-{
-    if (NumVar < 0 || NumVar > MAX_VARIABLES)
-        return 0;
-    return int32_t{1} << NumVar;
+void TFunLogicaCan::CambiarNombreVar(const TqzString& nombre, int32_t i) {
+  if (i < 1 || i > NumVar) throw "TFunLogicaCan::CambiarNombreVar::N\xFAmero de variable fuera de rango";
+  Variables(i) = nombre;
 }
 
-void TFunLogicaCan::CambiarNumVar(int32_t n)
-{
-    ComprobarNumVar(n, "TFunLogicaCan::CambiarNumVar::N\xFAmero de variables fuera de rango");
-    NumVar = n;
-    Minterminos.Vaciar();
-    Indiferencias.Vaciar();
-    Variables.Vaciar();
-    for (int32_t i = 0; i < n; ++i)
-        Variables.Agregar(" ");
+TqzString& TFunLogicaCan::NombreVar(int32_t i) {
+  if (i < 1 || i > NumVar) throw "TFunLogicaCan::NombreVar::N\xFAmero de variable fuera de rango";
+  return Variables(i);
 }
 
-void TFunLogicaCan::CambiarNombreVar(const TqzString& nombre, int32_t i)
-{
-    if (i < 1 || i > NumVar)
-        throw "TFunLogicaCan::CambiarNombreVar::N\xFAmero de variable fuera de rango";
-    Variables(i) = nombre;
+void TFunLogicaCan::Vaciar() {
+  Minterminos.Vaciar();
+  Indiferencias.Vaciar();
+  Variables.Vaciar();
+  Implicantes.Vaciar();
+  NumVar = 0;
+  Nombre = "";
 }
 
-TqzString& TFunLogicaCan::NombreVar(int32_t i)
-{
-    if (i < 1 || i > NumVar)
-        throw "TFunLogicaCan::NombreVar::N\xFAmero de variable fuera de rango";
-    return Variables(i);
+void TerminoATexto(const TFunLogicaCan& f, TqzString& salida, const TImplicante& implicante, bool sumaProductos) {
+  std::string texto = Termino(f, implicante, sumaProductos);
+  if (!sumaProductos) texto = f.Nombre.Cadena() + texto;
+  salida = TqzString(texto.c_str());
 }
 
-void TFunLogicaCan::Vaciar()
-{
-    Minterminos.Vaciar();
-    Indiferencias.Vaciar();
-    Variables.Vaciar();
-    Implicantes.Vaciar();
-    NumVar = 0;
-    Nombre = "";
-}
-
-void TerminoATexto(const TFunLogicaCan& f, TqzString& salida, const TImplicante& implicante, bool sumaProductos)
-{
-    std::string texto = Termino(f, implicante, sumaProductos);
-    if (!sumaProductos)
-        texto = f.Nombre.Cadena() + texto;
-    salida = TqzString(texto.c_str());
-}
-
-void ExpresionATexto(const TFunLogicaCan& f, TqzString& salida, bool sumaProductos)
-{
-    const TListaImp& lista = f.Implicantes;
-    std::string texto = std::string(f.Nombre.Cadena()) + " = ";
-    if (lista.NumElementos == 0) {
-        texto += sumaProductos ? "0" : "1";
-    } else if (lista.NumElementos == 1 && TodoLibre(*lista(1))) {
-        texto += sumaProductos ? "1" : "0";
-    } else {
-        for (int32_t i = 1; i <= lista.NumElementos; ++i) {
-            if (i > 1)
-                texto += sumaProductos ? " + " : " * ";
-            texto += Termino(f, *lista(i), sumaProductos);
-        }
+void ExpresionATexto(const TFunLogicaCan& f, TqzString& salida, bool sumaProductos) {
+  const TListaImp& lista = f.Implicantes;
+  std::string texto = std::string(f.Nombre.Cadena()) + " = ";
+  if (lista.NumElementos == 0) {
+    texto += sumaProductos ? "0" : "1";
+  } else if (lista.NumElementos == 1 && TodoLibre(*lista(1))) {
+    texto += sumaProductos ? "1" : "0";
+  } else {
+    for (int32_t i = 1; i <= lista.NumElementos; ++i) {
+      if (i > 1) texto += sumaProductos ? " + " : " * ";
+      texto += Termino(f, *lista(i), sumaProductos);
     }
-    salida = TqzString(texto.c_str());
+  }
+  salida = TqzString(texto.c_str());
 }

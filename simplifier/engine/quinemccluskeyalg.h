@@ -9,11 +9,11 @@
 // Implemented by whoever shows a run (the main form); the engine knows no
 // window. Texts are Windows-1252.
 class TProgresoQMC {
-public:
-    virtual ~TProgresoQMC() = default;
-    virtual int MostrarProgreso(int porcentaje, const char* texto) = 0;
-    // Stage k goes to column k + 2 of the display; a repeated k replaces it.
-    virtual void MostrarIteracion(int etapa, const TListaImp& lista, const TqzString& titulo) = 0;
+ public:
+  virtual ~TProgresoQMC() = default;
+  virtual int MostrarProgreso(int porcentaje, const char* texto) = 0;
+  // Stage k goes to column k + 2 of the display; a repeated k replaces it.
+  virtual void MostrarIteracion(int etapa, const TListaImp& lista, const TqzString& titulo) = 0;
 };
 
 int Interpolar(int y0, int y1, int x0, int x1, int x);
@@ -25,5 +25,5 @@ int QuineMcCluskey(const TFunLogicaCan& f, TListaImp& resultado, const char* fic
 
 // The same run, pair by pair with linear duplicate tests: slow, and the
 // yardstick the fast run is checked against.
-int QuineMcCluskeyReferencia(const TFunLogicaCan& f, TListaImp& resultado, const char* fichero,
-                             bool sumaProductos, TProgresoQMC* progreso);
+int QuineMcCluskeyReferencia(const TFunLogicaCan& f, TListaImp& resultado, const char* fichero, bool sumaProductos,
+                             TProgresoQMC* progreso);

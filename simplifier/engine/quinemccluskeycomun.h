@@ -25,8 +25,8 @@ inline constexpr const char* TITULO_ESENCIALES = "I. P. Esenciales";
 inline constexpr const char* TITULO_COBERTURA = "Cobertura";
 
 struct TSeccion {
-    const char* titulo;
-    int iguales;
+  const char* titulo;
+  int iguales;
 };
 inline constexpr TSeccion SECCION_TERMINOS = {"Mint\xE9rminos e Indiferencias", 29};
 inline constexpr TSeccion SECCION_ITERACION = {"Iteraci\xF3n Nueva", 15};
@@ -35,19 +35,19 @@ inline constexpr TSeccion SECCION_ESENCIALES = {"Implicantes Primos Esenciales",
 inline constexpr TSeccion SECCION_COBERTURA = {"Cobertura M\xEDnima", 17};
 
 class TBitacora {
-public:
-    explicit TBitacora(const char* fichero);
-    bool Abierta() const { return static_cast<bool>(fichero_); }
-    void Seccion(const TSeccion& seccion, int32_t cantidad);
-    void Escribir(const char* texto, size_t longitud);
-    void Seccion(const TSeccion& seccion, const TListaImp& lista);
+ public:
+  explicit TBitacora(const char* fichero);
+  bool Abierta() const { return static_cast<bool>(fichero_); }
+  void Seccion(const TSeccion& seccion, int32_t cantidad);
+  void Escribir(const char* texto, size_t longitud);
+  void Seccion(const TSeccion& seccion, const TListaImp& lista);
 
-private:
-    // Trims the file to what this run wrote, then closes it.
-    struct Cerrar {
-        void operator()(std::FILE* f) const;
-    };
-    std::unique_ptr<std::FILE, Cerrar> fichero_;
+ private:
+  // Trims the file to what this run wrote, then closes it.
+  struct Cerrar {
+    void operator()(std::FILE* f) const;
+  };
+  std::unique_ptr<std::FILE, Cerrar> fichero_;
 };
 
 // Throws the engine's texts for a size or a row it cannot work on.

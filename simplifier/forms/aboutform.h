@@ -4,16 +4,16 @@
 #include "platform/vcl/vcl.h"
 
 class TAboutForm : public TForm {
-public:
-    TAboutForm();
+ public:
+  TAboutForm();
 
-    TPanel* Panel1;
-    TImage* ProgramIcon;
-    TLabel* ProductName;
-    TLabel* Version;
-    TLabel* Label3;
-    TLabel* Comments;
-    TButton* OKButton;
+  TPanel* Panel1;
+  TImage* ProgramIcon;
+  TLabel* ProductName;
+  TLabel* Version;
+  TLabel* Label3;
+  TLabel* Comments;
+  TButton* OKButton;
 };
 
 extern TAboutForm* AboutForm;

@@ -5,26 +5,26 @@
 #include "simplifier/engine/quinemcclases.h"
 
 class TFormExc : public TForm {
-public:
-    TFormExc();
+ public:
+  TFormExc();
 
-    TPanel* Panel1;
-    TLabel* Label1;
-    TLabel* Label2;
-    TEdit* Edit1;
-    TSplitter* Splitter1;
-    TPanel* Panel2;
-    TLabel* Label3;
-    TMemo* Memo1;
-    TLabel* Label4;
-    TLabel* Label5;
-    TButton* Button1;
-    TButton* Button2;
+  TPanel* Panel1;
+  TLabel* Label1;
+  TLabel* Label2;
+  TEdit* Edit1;
+  TSplitter* Splitter1;
+  TPanel* Panel2;
+  TLabel* Label3;
+  TMemo* Memo1;
+  TLabel* Label4;
+  TLabel* Label5;
+  TButton* Button1;
+  TButton* Button2;
 
-    void FormShow(TObject* Sender);
+  void FormShow(TObject* Sender);
 
-    // Set by the catching handler right before ShowModal; not owned.
-    const TExcStd* Excepcion = nullptr;
+  // Set by the catching handler right before ShowModal; not owned.
+  const TExcStd* Excepcion = nullptr;
 };
 
 extern TFormExc* FormExc;

@@ -4,12 +4,12 @@
 #include "platform/vcl/vcl.h"
 
 class TOKRightDlg : public TForm {
-public:
-    TOKRightDlg();
+ public:
+  TOKRightDlg();
 
-    TBevel* Bevel1;
-    TEdit* Edit1;
-    TButton* OKBtn;
+  TBevel* Bevel1;
+  TEdit* Edit1;
+  TButton* OKBtn;
 };
 
 extern TOKRightDlg* OKRightDlg;

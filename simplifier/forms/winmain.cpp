@@ -9,29 +9,27 @@
 
 #include <cstdio>
 
-void CrearFormularios()
-{
-    Application->CreateForm(FormMain);
-    Application->CreateForm(AboutForm);
-    Application->CreateForm(FormEspFunLog);
-    Application->CreateForm(OKRightDlg);
-    Application->CreateForm(FormExc);
+void CrearFormularios() {
+  Application->CreateForm(FormMain);
+  Application->CreateForm(AboutForm);
+  Application->CreateForm(FormEspFunLog);
+  Application->CreateForm(OKRightDlg);
+  Application->CreateForm(FormExc);
 }
 
-int WinMain()
-{
-    try {
-        Application->Initialize();
-        Application->SetTitle(W("Tolbane :: Simplificación de Funciones Lógicas por el Método de Quine-McCluskey"));
-        CrearFormularios();
-        Application->Run();
-    } catch (const TExcStd& e) {
-        char texto[400];
-        std::snprintf(texto, sizeof texto, W("Error: Código= %d, Mensaje= %s").c_str(), static_cast<int>(e.Codigo),
-                      e.Mensaje);
-        Application->MessageBox(texto, W("Excepción en la aplicación"), MB_OK);
-    } catch (const Exception& e) {
-        Application->ShowException(e);
-    }
-    return 0;
+int WinMain() {
+  try {
+    Application->Initialize();
+    Application->SetTitle(W("Tolbane :: Simplificación de Funciones Lógicas por el Método de Quine-McCluskey"));
+    CrearFormularios();
+    Application->Run();
+  } catch (const TExcStd& e) {
+    char texto[400];
+    std::snprintf(texto, sizeof texto, W("Error: Código= %d, Mensaje= %s").c_str(), static_cast<int>(e.Codigo),
+                  e.Mensaje);
+    Application->MessageBox(texto, W("Excepción en la aplicación"), MB_OK);
+  } catch (const Exception& e) {
+    Application->ShowException(e);
+  }
+  return 0;
 }

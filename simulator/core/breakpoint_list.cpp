@@ -24,9 +24,7 @@ void BpInit() {
 
 void BpShutdown() {}
 
-int BpIsExceptionBreak(int32_t vector) {
-  return vector >= 0 && vector <= 255 && ExceptionBreakTable[vector] ? 1 : 0;
-}
+int BpIsExceptionBreak(int32_t vector) { return vector >= 0 && vector <= 255 && ExceptionBreakTable[vector] ? 1 : 0; }
 
 Breakpoint* BpFind(uint32_t address) {
   for (Breakpoint& bp : BpList)
@@ -44,7 +42,8 @@ BpResult BpGetSavedWord(uint32_t address, uint16_t* out) {
 }
 
 int BpCount() {
-  return static_cast<int>(std::count_if(BpList.begin(), BpList.end(), [](const Breakpoint& bp) { return !IsHidden(bp); }));
+  return static_cast<int>(
+      std::count_if(BpList.begin(), BpList.end(), [](const Breakpoint& bp) { return !IsHidden(bp); }));
 }
 
 Breakpoint* BpGetNth(int n) {

@@ -14,8 +14,8 @@ enum BpFlags : uint8_t {
 };
 
 enum BpOperand : int32_t {
-  BP_OPERAND_D0 = 0,   // to 7: D0 to D7
-  BP_OPERAND_A0 = 8,   // to 15: A0 to A7
+  BP_OPERAND_D0 = 0,  // to 7: D0 to D7
+  BP_OPERAND_A0 = 8,  // to 15: A0 to A7
   BP_OPERAND_C = 16,
   BP_OPERAND_V = 17,
   BP_OPERAND_N = 18,

@@ -47,8 +47,8 @@ bool ConditionHolds(const Breakpoint& bp) {
 
 }  // namespace
 
-BpResult BpAdd(uint32_t address, int32_t conditional, int32_t relation, uint8_t flags, int32_t size,
-               int32_t operand, int32_t value) {
+BpResult BpAdd(uint32_t address, int32_t conditional, int32_t relation, uint8_t flags, int32_t size, int32_t operand,
+               int32_t value) {
   if (const Breakpoint* existing = BpFind(address)) {
     if (!(existing->flags & BP_INTERNAL)) return BP_EXISTS;
     BpRemove(address);
@@ -74,8 +74,7 @@ BpResult BpRemove(uint32_t address) {
   if (!bp) return BP_INVALID;
   bool faulted = false;
   // A program or a poke that overwrote the breakpoint keeps what it wrote.
-  if (BusReadWordQuiet(address, &faulted) == BREAKPOINT_OPCODE && !faulted)
-    BusWriteWordQuiet(address, bp->savedWord);
+  if (BusReadWordQuiet(address, &faulted) == BREAKPOINT_OPCODE && !faulted) BusWriteWordQuiet(address, bp->savedWord);
   BpListErase(bp);
   return BP_OK;
 }
@@ -163,10 +162,10 @@ void OpBreakpoint(uint16_t) {
     return;
   }
   CpuPc = address;
-  if (bp)
-    BpHit(bp);
-  else
-    CpuException(VEC_ILLEGAL);
+  if (bp) BpHit(bp);
+  else CpuException(VEC_ILLEGAL);
 }
 
-void BreakpointHandlerDefs(OpcodeDefList& defs) { OpcodeDefsAddPattern(defs, OpcodeEntry<OpBreakpoint>, "0100 1000 0100 1rrr"); }
+void BreakpointHandlerDefs(OpcodeDefList& defs) {
+  OpcodeDefsAddPattern(defs, OpcodeEntry<OpBreakpoint>, "0100 1000 0100 1rrr");
+}

@@ -5,8 +5,8 @@
 
 #include "simulator/core/breakpoint_list.h"
 
-BpResult BpAdd(uint32_t address, int32_t conditional, int32_t relation, uint8_t flags, int32_t size,
-               int32_t operand, int32_t value);
+BpResult BpAdd(uint32_t address, int32_t conditional, int32_t relation, uint8_t flags, int32_t size, int32_t operand,
+               int32_t value);
 // Puts the saved word back only while memory still holds the breakpoint opcode.
 BpResult BpRemove(uint32_t address);
 // Removes every breakpoint, Step Over's hidden one included (Clear All, Load Program).

@@ -137,17 +137,13 @@ uint32_t BusReadLongSlow(uint32_t a) {
 }
 
 void BusWriteWordSlow(uint32_t a, uint16_t value) {
-  if (a & 1)
-    BusSetAddressError(a, FAULT_WRITE);
-  else
-    BusDeviceWrite<&DeviceRecord::writeWord>(a, value);
+  if (a & 1) BusSetAddressError(a, FAULT_WRITE);
+  else BusDeviceWrite<&DeviceRecord::writeWord>(a, value);
 }
 
 void BusWriteLongSlow(uint32_t a, uint32_t value) {
-  if (a & 1)
-    BusSetAddressError(a, FAULT_WRITE);
-  else
-    BusDeviceWrite<&DeviceRecord::writeLong>(a, value);
+  if (a & 1) BusSetAddressError(a, FAULT_WRITE);
+  else BusDeviceWrite<&DeviceRecord::writeLong>(a, value);
 }
 
 namespace {

@@ -76,24 +76,18 @@ template <uint32_t BYTES>
 }
 
 [[gnu::always_inline]] inline void BusWriteByte(uint32_t address, uint8_t value) {
-  if (address < BusRamFastEnd)
-    RamMemory[address] = value;
-  else
-    BusWriteByteSlow(address & ADDRESS_MASK, value);
+  if (address < BusRamFastEnd) RamMemory[address] = value;
+  else BusWriteByteSlow(address & ADDRESS_MASK, value);
 }
 
 [[gnu::always_inline]] inline void BusWriteWord(uint32_t address, uint16_t value) {
-  if (BusFastAligned<2>(address))
-    RamStoreWord(address, value);
-  else
-    BusWriteWordSlow(address & ADDRESS_MASK, value);
+  if (BusFastAligned<2>(address)) RamStoreWord(address, value);
+  else BusWriteWordSlow(address & ADDRESS_MASK, value);
 }
 
 [[gnu::always_inline]] inline void BusWriteLong(uint32_t address, uint32_t value) {
-  if (BusFastAligned<4>(address))
-    RamStoreLong(address, value);
-  else
-    BusWriteLongSlow(address & ADDRESS_MASK, value);
+  if (BusFastAligned<4>(address)) RamStoreLong(address, value);
+  else BusWriteLongSlow(address & ADDRESS_MASK, value);
 }
 
 // Debugger-side word accesses (breakpoint insertion and removal, step over):

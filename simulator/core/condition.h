@@ -8,8 +8,22 @@
 
 // The 4-bit condition field, bits 8 to 11 of the instruction word.
 enum ConditionCode : uint8_t {
-  CC_T = 0, CC_F, CC_HI, CC_LS, CC_CC, CC_CS, CC_NE, CC_EQ,
-  CC_VC, CC_VS, CC_PL, CC_MI, CC_GE, CC_LT, CC_GT, CC_LE,
+  CC_T = 0,
+  CC_F,
+  CC_HI,
+  CC_LS,
+  CC_CC,
+  CC_CS,
+  CC_NE,
+  CC_EQ,
+  CC_VC,
+  CC_VS,
+  CC_PL,
+  CC_MI,
+  CC_GE,
+  CC_LT,
+  CC_GT,
+  CC_LE,
 };
 
 constexpr bool ConditionHolds(uint8_t code, bool n, bool z, bool v, bool c) {

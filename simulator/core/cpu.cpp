@@ -154,10 +154,8 @@ void CpuStep() {
   if (BusFault.kind == FAULT_NONE) {
     const Breakpoint* bp = CpuOpcode == BREAKPOINT_OPCODE ? BpFind(CpuPc) : nullptr;
     CpuPc += 2;
-    if (bp)
-      BpExecuteSaved(bp->address, bp->savedWord);
-    else
-      OpcodeRunInFullCycle(CpuOpcode);
+    if (bp) BpExecuteSaved(bp->address, bp->savedWord);
+    else OpcodeRunInFullCycle(CpuOpcode);
   }
   FinishInstruction(beganTraced, exceptionsBefore);
   CpuSaveActiveStack();

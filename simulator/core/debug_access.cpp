@@ -54,10 +54,8 @@ int32_t CpuGetFlag(int32_t index) {
 
 void CpuSetFlag(int32_t index, int32_t value) {
   const uint8_t bit = value ? 1 : 0;
-  if (index == FLAG_S)
-    CpuSetSupervisor(bit);
-  else if (uint8_t* flag = FlagByte(index))
-    *flag = bit;
+  if (index == FLAG_S) CpuSetSupervisor(bit);
+  else if (uint8_t* flag = FlagByte(index)) *flag = bit;
 }
 
 int32_t CpuGetIntMask() { return CpuFlags.mask; }

@@ -59,7 +59,8 @@ template <Size S, ArithKind K>
 // plain and compare forms use them; the extended form adds three operands and
 // takes both flags from bit algebra.
 template <Size S>
-using SizeUnsigned = std::conditional_t<S == Size::BYTE, uint8_t, std::conditional_t<S == Size::WORD, uint16_t, uint32_t>>;
+using SizeUnsigned =
+    std::conditional_t<S == Size::BYTE, uint8_t, std::conditional_t<S == Size::WORD, uint16_t, uint32_t>>;
 template <Size S>
 using SizeSigned = std::make_signed_t<SizeUnsigned<S>>;
 
@@ -94,7 +95,8 @@ template <Size S, ArithKind K>
   } else {
     SizeUnsigned<S> r;
     SizeSigned<S> signedDifference;
-    const bool borrow = __builtin_sub_overflow(static_cast<SizeUnsigned<S>>(dst), static_cast<SizeUnsigned<S>>(src), &r);
+    const bool borrow =
+        __builtin_sub_overflow(static_cast<SizeUnsigned<S>>(dst), static_cast<SizeUnsigned<S>>(src), &r);
     const bool overflow =
         __builtin_sub_overflow(static_cast<SizeSigned<S>>(dst), static_cast<SizeSigned<S>>(src), &signedDifference);
     FlagsStoreArithBits<S, K>(r, borrow, overflow);

@@ -45,10 +45,14 @@ enum class Mode : uint8_t {
 // ---- sizes ----------------------------------------------------------------
 
 template <Size S>
-inline constexpr uint32_t SIZE_MASK = S == Size::BYTE ? 0xFFu : S == Size::WORD ? 0xFFFFu : 0xFFFFFFFFu;
+inline constexpr uint32_t SIZE_MASK = S == Size::BYTE   ? 0xFFu
+                                      : S == Size::WORD ? 0xFFFFu
+                                                        : 0xFFFFFFFFu;
 
 template <Size S>
-inline constexpr uint32_t SIZE_MSB = S == Size::BYTE ? 0x80u : S == Size::WORD ? 0x8000u : 0x80000000u;
+inline constexpr uint32_t SIZE_MSB = S == Size::BYTE   ? 0x80u
+                                     : S == Size::WORD ? 0x8000u
+                                                       : 0x80000000u;
 
 template <Size S>
 constexpr uint32_t SignExtend(uint32_t v) {
@@ -243,8 +247,8 @@ template <Size S, Mode M, bool DestinationFirst, class Op>
 // The address of a control-mode operand (LEA, PEA, JMP, JSR, MOVEM).
 template <Mode M>
 [[gnu::always_inline]] inline uint32_t EaAddress(unsigned reg) {
-  static_assert(M == Mode::A_IND || M == Mode::A_DISP || M == Mode::A_INDEX || M == Mode::ABS_W ||
-                    M == Mode::ABS_L || M == Mode::PC_DISP || M == Mode::PC_INDEX,
+  static_assert(M == Mode::A_IND || M == Mode::A_DISP || M == Mode::A_INDEX || M == Mode::ABS_W || M == Mode::ABS_L ||
+                    M == Mode::PC_DISP || M == Mode::PC_INDEX,
                 "not a control mode");
   return EaLocate<Size::LONG, M>(reg).address;
 }

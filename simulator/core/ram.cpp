@@ -7,7 +7,7 @@ uint8_t* RamMemory = nullptr;
 int32_t RamDeviceId = 0;
 
 const DeviceRecord RamDeviceRecord = {
-    DEVICE_MAGIC, 0,           RAM_SIZE,     RamInit,       RamExit,      RamReadByte,
+    DEVICE_MAGIC, 0,           RAM_SIZE,     RamInit,      RamExit,      RamReadByte,
     RamReadWord,  RamReadLong, RamWriteByte, RamWriteWord, RamWriteLong,
 };
 

@@ -25,9 +25,7 @@ void RamWriteLong(uint32_t offset, uint32_t value);
 
 // Bytes past the end of RAM (or with no buffer) read as 0 and are not stored.
 // Offsets are 64-bit so that offset + 3 never wraps back into RAM.
-inline uint8_t RamByteAt(uint64_t offset) {
-  return (RamMemory && offset < RAM_SIZE) ? RamMemory[offset] : 0;
-}
+inline uint8_t RamByteAt(uint64_t offset) { return (RamMemory && offset < RAM_SIZE) ? RamMemory[offset] : 0; }
 inline void RamStoreByteAt(uint64_t offset, uint8_t value) {
   if (RamMemory && offset < RAM_SIZE) RamMemory[offset] = value;
 }

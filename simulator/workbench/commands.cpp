@@ -25,10 +25,8 @@ void FullRefresh() {
 void EnableToolWindows() { EnableRegistersWindow(); }
 
 void ToggleRegistersWindow() {
-  if (IsRegistersWindowOpen())
-    CloseRegistersWindow();
-  else
-    OpenRegistersWindow();
+  if (IsRegistersWindowOpen()) CloseRegistersWindow();
+  else OpenRegistersWindow();
 }
 
 void RunOrStop() {
@@ -68,12 +66,8 @@ void RequestAutovector(uint8_t level) { CpuRequestInterrupt(VEC_AUTOVECTOR_BASE 
 
 void DispatchCommand(HWND frame, WPARAM command, LPARAM) {
   switch (LOWORD(command)) {
-    case CMD_EXIT:
-      DestroyFrameWindow();
-      break;
-    case CMD_WINDOW_REGISTERS:
-      ToggleRegistersWindow();
-      break;
+    case CMD_EXIT: DestroyFrameWindow(); break;
+    case CMD_WINDOW_REGISTERS: ToggleRegistersWindow(); break;
     case CMD_LOAD_PROGRAM:
       CommitRegisterEdits();
       LoadProgramCommand(frame);
@@ -89,46 +83,23 @@ void DispatchCommand(HWND frame, WPARAM command, LPARAM) {
       CpuStepOver();
       FullRefresh();
       break;
-    case CMD_RUN:
-      RunOrStop();
-      break;
-    case CMD_RESTORE_DEFAULT_STATE:
-      RestoreDefaultState();
-      break;
-    case CMD_TOGGLE_BREAKPOINT:
-      BpToggle(CpuGetRegister(REG_PC));
-      break;
-    case CMD_CLEAR_ALL_BREAKPOINTS:
-      ClearAllBreakpoints();
-      break;
+    case CMD_RUN: RunOrStop(); break;
+    case CMD_RESTORE_DEFAULT_STATE: RestoreDefaultState(); break;
+    case CMD_TOGGLE_BREAKPOINT: BpToggle(CpuGetRegister(REG_PC)); break;
+    case CMD_CLEAR_ALL_BREAKPOINTS: ClearAllBreakpoints(); break;
     case CMD_SYSTEM_RESET:
       CpuReset();
       EnableToolWindows();
       FullRefresh();
       break;
-    case CMD_AUTOVECTOR_1:
-      RequestAutovector(1);
-      break;
-    case CMD_AUTOVECTOR_2:
-      RequestAutovector(2);
-      break;
-    case CMD_AUTOVECTOR_3:
-      RequestAutovector(3);
-      break;
-    case CMD_AUTOVECTOR_4:
-      RequestAutovector(4);
-      break;
-    case CMD_AUTOVECTOR_5:
-      RequestAutovector(5);
-      break;
-    case CMD_AUTOVECTOR_6:
-      RequestAutovector(6);
-      break;
-    case CMD_AUTOVECTOR_7:
-      RequestAutovector(7);
-      break;
-    default:
-      break;
+    case CMD_AUTOVECTOR_1: RequestAutovector(1); break;
+    case CMD_AUTOVECTOR_2: RequestAutovector(2); break;
+    case CMD_AUTOVECTOR_3: RequestAutovector(3); break;
+    case CMD_AUTOVECTOR_4: RequestAutovector(4); break;
+    case CMD_AUTOVECTOR_5: RequestAutovector(5); break;
+    case CMD_AUTOVECTOR_6: RequestAutovector(6); break;
+    case CMD_AUTOVECTOR_7: RequestAutovector(7); break;
+    default: break;
   }
   // The frame may be gone after Exit.
   if (IsWindow(frame)) UpdateMenuState(frame);

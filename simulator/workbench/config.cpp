@@ -6,10 +6,7 @@
 #include <string>
 
 const ConfigRecord ConfigDefaults = {
-    CONFIG_VERSION,
-    CFG_VALUE_COUNT,
-    1,
-    {-1, -1, 600, 400, 0, 50, 50, 0, 50, 50, 0, 50, 50, 0, 50, 50, 0, 0, 0, 0},
+    CONFIG_VERSION, CFG_VALUE_COUNT, 1, {-1, -1, 600, 400, 0, 50, 50, 0, 50, 50, 0, 50, 50, 0, 50, 50, 0, 0, 0, 0},
     "Temp",
 };
 

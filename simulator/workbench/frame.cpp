@@ -18,12 +18,9 @@ HWND StatusBar = nullptr;
 
 int ShowCommandOf(int showState) {
   switch (showState) {
-    case 1:
-      return SW_SHOWMINIMIZED;
-    case 2:
-      return SW_SHOWMAXIMIZED;
-    default:
-      return SW_SHOWNORMAL;
+    case 1: return SW_SHOWMINIMIZED;
+    case 2: return SW_SHOWMAXIMIZED;
+    default: return SW_SHOWNORMAL;
   }
 }
 
@@ -32,10 +29,10 @@ void OnCreate(HWND hwnd, HINSTANCE instance) {
   StatusBar = CreateWindowEx(0, STATUSCLASSNAME, "", WS_CHILD | WS_VISIBLE | SBARS_SIZEGRIP, 0, 0, 0, 0, hwnd,
                              reinterpret_cast<HMENU>(static_cast<uintptr_t>(STATUS_BAR_ID)), instance, nullptr);
   CLIENTCREATESTRUCT client = {GetSubMenu(GetMenu(hwnd), MENU_POS_WINDOW), MDI_FIRST_CHILD_ID};
-  MdiClient = CreateWindowEx(WS_EX_CLIENTEDGE, MDICLIENT_CLASS, nullptr,
-                             WS_CHILD | WS_CLIPCHILDREN | WS_CLIPSIBLINGS | WS_VSCROLL | WS_HSCROLL |
-                                 MDIS_ALLCHILDSTYLES,
-                             0, 0, 0, 0, hwnd, nullptr, instance, &client);
+  MdiClient =
+      CreateWindowEx(WS_EX_CLIENTEDGE, MDICLIENT_CLASS, nullptr,
+                     WS_CHILD | WS_CLIPCHILDREN | WS_CLIPSIBLINGS | WS_VSCROLL | WS_HSCROLL | MDIS_ALLCHILDSTYLES, 0, 0,
+                     0, 0, hwnd, nullptr, instance, &client);
   ShowWindow(MdiClient, SW_SHOW);
   UpdateMenuState(hwnd);
 }
@@ -120,18 +117,14 @@ void UpdateStatusBar() {
     case STOP_BREAKPOINT:
       std::snprintf(text, sizeof text, "Breakpoint at 0x%08X", static_cast<unsigned>(detail));
       break;
-    case STOP_EXCEPTION_BREAK:
-      std::snprintf(text, sizeof text, "Exception number %d", detail);
-      break;
+    case STOP_EXCEPTION_BREAK: std::snprintf(text, sizeof text, "Exception number %d", detail); break;
     case STOP_INSTRUCTION:
       std::snprintf(text, sizeof text, "Processer halted, press F3 to perform a System Reset");
       break;
     case STOP_DOUBLE_FAULT:
       std::snprintf(text, sizeof text, "Bus error during exception processing, press F3 to perform a System Reset");
       break;
-    default:
-      std::snprintf(text, sizeof text, "Unknown status");
-      break;
+    default: std::snprintf(text, sizeof text, "Unknown status"); break;
   }
   SendMessage(StatusBar, SB_SETTEXT, 0, reinterpret_cast<LPARAM>(text));
 }
@@ -167,29 +160,20 @@ void UpdateMenuState(HWND frame) {
 
 LRESULT CALLBACK FrameWndProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
   switch (msg) {
-    case WM_CREATE:
-      OnCreate(hwnd, reinterpret_cast<LPCREATESTRUCT>(lParam)->hInstance);
-      return 0;
-    case WM_SIZE:
-      OnSize(wParam, lParam);
-      return 0;
+    case WM_CREATE: OnCreate(hwnd, reinterpret_cast<LPCREATESTRUCT>(lParam)->hInstance); return 0;
+    case WM_SIZE: OnSize(wParam, lParam); return 0;
     case WM_CLOSE:
       CloseRegistersWindow();
       DestroyFrameWindow();
       return 0;
-    case WM_DESTROY:
-      OnDestroy(hwnd);
-      return 0;
+    case WM_DESTROY: OnDestroy(hwnd); return 0;
     case WM_NCDESTROY:
       FrameWindow = MdiClient = StatusBar = nullptr;
       return DefFrameProc(hwnd, nullptr, msg, wParam, lParam);
-    case WM_EXITSIZEMOVE:
-      OnExitSizeMove(hwnd);
-      return 0;
+    case WM_EXITSIZEMOVE: OnExitSizeMove(hwnd); return 0;
     case WM_COMMAND:
       if (HIWORD(wParam) == 0 || HIWORD(wParam) == 1) DispatchCommand(hwnd, wParam, lParam);
       return DefFrameProc(hwnd, MdiClient, msg, wParam, lParam);
-    default:
-      return DefFrameProc(hwnd, MdiClient, msg, wParam, lParam);
+    default: return DefFrameProc(hwnd, MdiClient, msg, wParam, lParam);
   }
 }

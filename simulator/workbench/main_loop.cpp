@@ -27,10 +27,8 @@ void FilterAndDispatch(MSG* msg) {
 }  // namespace
 
 void OnCpuStopped(int reason, int) {
-  if (reason == STOP_INSTRUCTION || reason == STOP_DOUBLE_FAULT)
-    DisableRegistersWindow();
-  else
-    EnableRegistersWindow();
+  if (reason == STOP_INSTRUCTION || reason == STOP_DOUBLE_FAULT) DisableRegistersWindow();
+  else EnableRegistersWindow();
   RefreshRegisters();
   UpdateStatusBar();
   UpdateMenuState(GetFrameWindow());

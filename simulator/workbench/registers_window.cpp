@@ -32,11 +32,11 @@ constexpr int COLUMN_X[4] = {45, 142, 239, 336};
 constexpr int ROW_Y[4] = {32, 57, 97, 122};
 constexpr Place POINTER_EDITS[3] = {{45, 187}, {45, 227}, {45, 252}};
 constexpr int FLAG_Y[FLAG_COUNT] = {30, 50, 130, 150, 170, 190, 210};
-constexpr const char* FLAG_TEXTS[FLAG_COUNT] = {"Supervisor Mode", "Trace",          "Carry (C)", "Overflow (V)",
-                                                "Negative (N)",    "Zero (Z)",       "Extend (X)"};
-constexpr const char* REGISTER_LABELS[REGISTER_COUNT] = {"D0:", "D1:", "D2:", "D3:", "D4:", "D5:", "D6:",
-                                                         "D7:", "A0:", "A1:", "A2:", "A3:", "A4:", "A5:",
-                                                         "A6:", "A7:", "PC:", "SSP:", "USP:"};
+constexpr const char* FLAG_TEXTS[FLAG_COUNT] = {"Supervisor Mode", "Trace",    "Carry (C)", "Overflow (V)",
+                                                "Negative (N)",    "Zero (Z)", "Extend (X)"};
+constexpr const char* REGISTER_LABELS[REGISTER_COUNT] = {
+    "D0:", "D1:", "D2:", "D3:", "D4:", "D5:", "D6:", "D7:",  "A0:", "A1:",
+    "A2:", "A3:", "A4:", "A5:", "A6:", "A7:", "PC:", "SSP:", "USP:"};
 
 struct RegistersState {
   bool registered = false;
@@ -128,8 +128,8 @@ void CreateChildren(HWND hwnd) {
   for (int i = 0; i < REGISTER_COUNT; ++i) {
     const Place p = EditPlace(i);
     HWND edit = CreateWindowEx(WS_EX_CLIENTEDGE, WC_EDIT, "",
-                               WS_CHILD | WS_VISIBLE | WS_TABSTOP | ES_UPPERCASE | ES_AUTOHSCROLL, p.x, p.y,
-                               EDIT_WIDTH, EDIT_HEIGHT, hwnd, ControlId(i), Instance(), nullptr);
+                               WS_CHILD | WS_VISIBLE | WS_TABSTOP | ES_UPPERCASE | ES_AUTOHSCROLL, p.x, p.y, EDIT_WIDTH,
+                               EDIT_HEIGHT, hwnd, ControlId(i), Instance(), nullptr);
     SetFont(edit, ANSI_FIXED_FONT);
     SendMessage(edit, EM_LIMITTEXT, 8, 0);
     SetWindowLongPtr(edit, GWLP_USERDATA, i);
@@ -142,8 +142,8 @@ void CreateChildren(HWND hwnd) {
                                 FLAG_Y[i], 100, 19, hwnd, ControlId(REGISTERS_FIRST_FLAG_ID + i), Instance(), nullptr);
     SetFont(g.flags[i], DEFAULT_GUI_FONT);
   }
-  g.pcLine = CreateWindowEx(0, WC_STATIC, "", WS_CHILD | WS_VISIBLE | SS_SUNKEN | SS_LEFTNOWORDWRAP, 140, 188, 270,
-                            16, hwnd, ControlId(-1), Instance(), nullptr);
+  g.pcLine = CreateWindowEx(0, WC_STATIC, "", WS_CHILD | WS_VISIBLE | SS_SUNKEN | SS_LEFTNOWORDWRAP, 140, 188, 270, 16,
+                            hwnd, ControlId(-1), Instance(), nullptr);
   SetFont(g.pcLine, ANSI_FIXED_FONT);
   g.maskDisplay = CreateWindowEx(0, WC_STATIC, "7", WS_CHILD | WS_VISIBLE | SS_LEFT, 520, 79, 20, 16, hwnd,
                                  ControlId(-1), Instance(), nullptr);
@@ -263,8 +263,8 @@ void OpenRegistersWindow() {
   RECT r;
   CalcWindowRect(&r, WINDOW_STYLE, 0, ConfigGet(CFG_REGISTERS_X), ConfigGet(CFG_REGISTERS_Y), REGISTERS_CLIENT_WIDTH,
                  REGISTERS_CLIENT_HEIGHT);
-  CreateMDIWindow(REGISTERS_CLASS_NAME, REGISTERS_TITLE, WINDOW_STYLE, r.left, r.top, r.right, r.bottom,
-                  GetMdiClient(), Instance(), 0);
+  CreateMDIWindow(REGISTERS_CLASS_NAME, REGISTERS_TITLE, WINDOW_STYLE, r.left, r.top, r.right, r.bottom, GetMdiClient(),
+                  Instance(), 0);
   if (!g.open) return;
   SetFocus(g.edits[REG_D0]);
   if (CpuIsRunning()) DisableRegistersWindow();
@@ -343,9 +343,7 @@ void CommitRegisterEdit(HWND edit) {
       CopyText(edit, g.edits[ActiveStackIndex()]);
       ViewerSetTop(g.stackView, value);
       break;
-    case REG_PC:
-      ShowPcLine();
-      break;
+    case REG_PC: ShowPcLine(); break;
     case REG_SSP:
     case REG_USP:
       if ((index == REG_SSP) == supervisor) {
@@ -353,8 +351,7 @@ void CommitRegisterEdit(HWND edit) {
         ViewerSetTop(g.stackView, value);
       }
       break;
-    default:
-      break;
+    default: break;
   }
 }
 
@@ -399,9 +396,7 @@ LRESULT CALLBACK RegistersWndProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lPa
       RefreshRegisters();
       UpdateMenuState(GetFrameWindow());
       return 0;
-    case WM_PAINT:
-      PaintRegisters(hwnd);
-      return 0;
+    case WM_PAINT: PaintRegisters(hwnd); return 0;
     case WM_COMMAND: {
       const int id = LOWORD(wParam);
       if (HIWORD(wParam) == BN_CLICKED && id >= REGISTERS_FIRST_FLAG_ID && id < REGISTERS_FIRST_FLAG_ID + FLAG_COUNT)
@@ -410,8 +405,7 @@ LRESULT CALLBACK RegistersWndProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lPa
     }
     case WM_CTLCOLOREDIT:
     case WM_CTLCOLORSTATIC:
-    case WM_CTLCOLORBTN:
-      return ColourOfControl(hwnd, msg, wParam, lParam);
+    case WM_CTLCOLORBTN: return ColourOfControl(hwnd, msg, wParam, lParam);
     case WM_SETFOCUS:
       SetFocus(g.edits[REG_D0]);
       UpdateMenuState(GetFrameWindow());
@@ -429,10 +423,7 @@ LRESULT CALLBACK RegistersWndProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lPa
       g.open = false;
       UpdateMenuState(GetFrameWindow());
       return 0;
-    case WM_EXITSIZEMOVE:
-      StoreWindowPosition(hwnd);
-      return 0;
-    default:
-      return DefMDIChildProc(hwnd, msg, wParam, lParam);
+    case WM_EXITSIZEMOVE: StoreWindowPosition(hwnd); return 0;
+    default: return DefMDIChildProc(hwnd, msg, wParam, lParam);
   }
 }

@@ -181,10 +181,8 @@ int DigitOfKey(WPARAM key) {
 }
 
 void FollowCursor(HWND hwnd, MemViewerState& s) {
-  if (s.current < s.top)
-    ScrollRows(hwnd, s, -1);
-  else if (s.current - s.top >= ScreenBytes(s))
-    ScrollRows(hwnd, s, 1);
+  if (s.current < s.top) ScrollRows(hwnd, s, -1);
+  else if (s.current - s.top >= ScreenBytes(s)) ScrollRows(hwnd, s, 1);
 }
 
 void MemViewerKey(HWND hwnd, MemViewerState& s, WPARAM key) {
@@ -202,14 +200,13 @@ void MemViewerKey(HWND hwnd, MemViewerState& s, WPARAM key) {
     case VK_RIGHT:
       if (s.current < size - 1) s.current += 1, s.highNibble = true, FollowCursor(hwnd, s);
       return;
-    default:
-      break;
+    default: break;
   }
   const int digit = DigitOfKey(key);
   if (digit < 0) return;
   const uint8_t old = MemPeekByte(s.current);
-  const uint8_t value = s.highNibble ? static_cast<uint8_t>(digit << 4 | (old & 0x0F))
-                                     : static_cast<uint8_t>((old & 0xF0) | digit);
+  const uint8_t value =
+      s.highNibble ? static_cast<uint8_t>(digit << 4 | (old & 0x0F)) : static_cast<uint8_t>((old & 0xF0) | digit);
   MemPokeByte(s.current, value);
   if (s.highNibble) {
     s.highNibble = false;
@@ -330,7 +327,8 @@ void PaintDisasmViewer(HWND hwnd, DisasmViewerState& s) {
     const int e = VIEWER_ROW_HEIGHT * static_cast<int>(i) + 3;
     s.lines[i] = a;
     if (a == s.current) {
-      const POINT arrow[] = {{16, e + 4}, {19, e + 4}, {19, e + 1}, {24, e + 6}, {19, e + 11}, {19, e + 8}, {16, e + 8}};
+      const POINT arrow[] = {{16, e + 4},  {19, e + 4}, {19, e + 1}, {24, e + 6},
+                             {19, e + 11}, {19, e + 8}, {16, e + 8}};
       DrawMarker(dc, arrow, 7, RGB(0, 0, 255));
     }
     if (BpExists(a)) {
@@ -347,10 +345,8 @@ void DisasmViewerClick(HWND hwnd, DisasmViewerState& s, int x, int y) {
   const size_t line = static_cast<size_t>(y / VIEWER_ROW_HEIGHT);
   if (line >= s.lines.size()) return;
   const uint32_t address = s.lines[line];
-  if (BpExists(address))
-    BpRemove(address);
-  else
-    BpAdd(address, 0, 0, 0, 0, 0, 0);
+  if (BpExists(address)) BpRemove(address);
+  else BpAdd(address, 0, 0, 0, 0, 0, 0);
   Repaint(hwnd, true);
   NotifyChanged(hwnd);
 }
@@ -409,9 +405,7 @@ LRESULT CALLBACK MemViewerWndProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lPa
   // that nothing shows, so such a viewer takes no input.
   const bool takesInput = s->setup.cursor != 0;
   switch (msg) {
-    case WM_PAINT:
-      PaintMemViewer(hwnd, *s);
-      return 0;
+    case WM_PAINT: PaintMemViewer(hwnd, *s); return 0;
     case WM_KEYDOWN:
       if (!takesInput) break;
       ReleaseCapture();
@@ -444,21 +438,17 @@ LRESULT CALLBACK MemViewerWndProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lPa
       Repaint(hwnd, false);
       return 0;
     }
-    case WM_LBUTTONUP:
-      ReleaseCapture();
-      return 0;
+    case WM_LBUTTONUP: ReleaseCapture(); return 0;
     case WM_VSCROLL:
       if (s->setup.scrollBar) MemViewerScroll(hwnd, *s, LOWORD(wParam), HIWORD(wParam));
       return 0;
-    case VM_GET_TOP:
-      return s->top;
+    case VM_GET_TOP: return s->top;
     case VM_SET_TOP:
       s->top = std::min(static_cast<uint32_t>(wParam), LastTop(*s));
       SyncScrollBar(hwnd, *s);
       Repaint(hwnd, true);
       return 0;
-    case VM_GET_CURRENT:
-      return s->current;
+    case VM_GET_CURRENT: return s->current;
     case VM_SET_CURRENT:
       s->current = static_cast<uint32_t>(wParam);
       Repaint(hwnd, true);
@@ -468,11 +458,8 @@ LRESULT CALLBACK MemViewerWndProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lPa
       if (s->setup.scrollBar) EnableScrollBar(hwnd, SB_VERT, s->enabled ? ESB_ENABLE_BOTH : ESB_DISABLE_BOTH);
       Repaint(hwnd, true);
       return 0;
-    case WM_DESTROY:
-      FreeViewerState(hwnd, s);
-      return 0;
-    default:
-      break;
+    case WM_DESTROY: FreeViewerState(hwnd, s); return 0;
+    default: break;
   }
   return DefWindowProc(hwnd, msg, wParam, lParam);
 }
@@ -489,37 +476,24 @@ LRESULT CALLBACK DisasmViewerWndProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM 
   DisasmViewerState* s = DisasmState(hwnd);
   if (!s) return DefWindowProc(hwnd, msg, wParam, lParam);
   switch (msg) {
-    case WM_PAINT:
-      PaintDisasmViewer(hwnd, *s);
-      return 0;
-    case WM_LBUTTONDOWN:
-      DisasmViewerClick(hwnd, *s, GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam));
-      return 0;
-    case VM_GET_TOP:
-      return s->top;
+    case WM_PAINT: PaintDisasmViewer(hwnd, *s); return 0;
+    case WM_LBUTTONDOWN: DisasmViewerClick(hwnd, *s, GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)); return 0;
+    case VM_GET_TOP: return s->top;
     case VM_SET_TOP:
       s->top = static_cast<uint32_t>(wParam);
       LayOutLines(*s);
       Repaint(hwnd, false);
       return 0;
-    case VM_GET_CURRENT:
-      return s->current;
-    case VM_SET_CURRENT:
-      SetDisasmCurrent(hwnd, *s, static_cast<uint32_t>(wParam));
-      return 0;
+    case VM_GET_CURRENT: return s->current;
+    case VM_SET_CURRENT: SetDisasmCurrent(hwnd, *s, static_cast<uint32_t>(wParam)); return 0;
     case WM_ENABLE:
       s->enabled = wParam != 0;
       Repaint(hwnd, false);
       return 0;
     case WM_SETFOCUS:
-    case WM_KILLFOCUS:
-      Repaint(hwnd, false);
-      return 0;
-    case WM_DESTROY:
-      FreeViewerState(hwnd, s);
-      return 0;
-    default:
-      break;
+    case WM_KILLFOCUS: Repaint(hwnd, false); return 0;
+    case WM_DESTROY: FreeViewerState(hwnd, s); return 0;
+    default: break;
   }
   return DefWindowProc(hwnd, msg, wParam, lParam);
 }

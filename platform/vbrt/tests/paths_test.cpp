@@ -117,9 +117,9 @@ TEST(PatternTest, MatchesWildcardsWithoutRegardToCase) {
     bool match;
   };
   const Case cases[] = {
-      {"matlab.exe", "*.exe", true},  {"MATLAB.EXE", "*.exe", true}, {"matlab.exe.txt", "*.exe", false},
-      {"exe", "*.exe", false},        {"a.bmp", "*.gif;*.bmp", true}, {"ab.c", "a?.c", true},
-      {"abc.c", "a?.c", false},       {"noext", "*.*", true},        {"x.exe", "", false},
+      {"matlab.exe", "*.exe", true}, {"MATLAB.EXE", "*.exe", true},  {"matlab.exe.txt", "*.exe", false},
+      {"exe", "*.exe", false},       {"a.bmp", "*.gif;*.bmp", true}, {"ab.c", "a?.c", true},
+      {"abc.c", "a?.c", false},      {"noext", "*.*", true},         {"x.exe", "", false},
   };
   for (const Case& t : cases) EXPECT_EQ(MatchesPattern(t.name, t.pattern), t.match) << t.name << " " << t.pattern;
 }

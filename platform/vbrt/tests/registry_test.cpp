@@ -19,8 +19,8 @@ class RegistryTest : public ::testing::Test {
  protected:
   HKEY Create(const char* sub, DWORD* disposition = nullptr) {
     HKEY key = 0;
-    EXPECT_EQ(RegCreateKeyExA(HKEY_LOCAL_MACHINE, sub, 0, nullptr, REG_OPTION_NON_VOLATILE, ACCESS,
-                              nullptr, &key, disposition),
+    EXPECT_EQ(RegCreateKeyExA(HKEY_LOCAL_MACHINE, sub, 0, nullptr, REG_OPTION_NON_VOLATILE, ACCESS, nullptr, &key,
+                              disposition),
               ERROR_SUCCESS);
     return key;
   }
@@ -75,10 +75,8 @@ TEST_F(RegistryTest, QueryReportsSizesAndShortBuffers) {
   EXPECT_EQ(size, 11u);
   EXPECT_EQ(RegQueryValueExA(key, "Ausente", nullptr, nullptr, nullptr, &size), ERROR_FILE_NOT_FOUND);
   DWORD reserved = 0;
-  EXPECT_EQ(RegQueryValueExA(key, "Ejecutable", &reserved, nullptr, nullptr, &size),
-            ERROR_INVALID_PARAMETER);
-  EXPECT_EQ(RegQueryValueExA(key, "Ejecutable", nullptr, nullptr, small, nullptr),
-            ERROR_INVALID_PARAMETER);
+  EXPECT_EQ(RegQueryValueExA(key, "Ejecutable", &reserved, nullptr, nullptr, &size), ERROR_INVALID_PARAMETER);
+  EXPECT_EQ(RegQueryValueExA(key, "Ejecutable", nullptr, nullptr, small, nullptr), ERROR_INVALID_PARAMETER);
   RegCloseKey(key);
 }
 
@@ -151,8 +149,7 @@ TEST_F(RegistryTest, HandEditedFileIsReadAndABrokenOneIsLeftAlone) {
   ASSERT_EQ(RegOpenKeyExA(HKEY_CLASSES_ROOT, "mfile\\Shell\\open\\command", 0, ACCESS, &key), ERROR_SUCCESS);
   char buffer[255];
   DWORD size = sizeof buffer;
-  ASSERT_EQ(RegQueryValueExA(key, nullptr, nullptr, nullptr, reinterpret_cast<BYTE*>(buffer), &size),
-            ERROR_SUCCESS);
+  ASSERT_EQ(RegQueryValueExA(key, nullptr, nullptr, nullptr, reinterpret_cast<BYTE*>(buffer), &size), ERROR_SUCCESS);
   EXPECT_STREQ(buffer, "\"C:\\Program Files\\MATLAB\\bin\\matlab.exe\" %1");
   RegCloseKey(key);
 

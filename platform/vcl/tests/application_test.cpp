@@ -11,110 +11,116 @@
 using ApplicationTest = LayerTest;
 
 TEST_F(ApplicationTest, ExceptionsFromHandlersReachTheDisplayAndTheProgramGoesOn) {
-    struct Case {
-        std::function<void()> raise;
-        std::string shown;
+  struct Case {
+    std::function<void()> raise;
+    std::string shown;
+  };
+  const Case cases[] = {
+      {[] { throw Exception("Error de la biblioteca"); }, "Error de la biblioteca"},
+      {[] { throw std::runtime_error("fuera de rango"); }, "fuera de rango"},
+      {[] { throw "QuineMcCluskey:: Situaci\xF3n Grotesta"; }, "QuineMcCluskey:: Situaci\xF3n Grotesta"},
+      {[] { throw std::string("TImplicante - N\xFAmero de variables no v\xE1lida. M\xEDnimo 1."); },
+       "TImplicante - N\xFAmero de variables no v\xE1lida. M\xEDnimo 1."},
+      {[] { throw 42; }, "Excepci\xF3n de tipo desconocido"},
+  };
+  Application->SetTitle("Tolbane :: Prueba");
+  Respond([](TModalWindow& w) { w.Answer(IDOK); });
+  int clicks = 0;
+  for (const Case& c : cases) {
+    ClearModalLog();
+    form->CancelBtn->OnClick = [&](TObject*) {
+      ++clicks;
+      c.raise();
     };
-    const Case cases[] = {
-        {[] { throw Exception("Error de la biblioteca"); }, "Error de la biblioteca"},
-        {[] { throw std::runtime_error("fuera de rango"); }, "fuera de rango"},
-        {[] { throw "QuineMcCluskey:: Situaci\xF3n Grotesta"; }, "QuineMcCluskey:: Situaci\xF3n Grotesta"},
-        {[] { throw std::string("TImplicante - N\xFAmero de variables no v\xE1lida. M\xEDnimo 1."); },
-         "TImplicante - N\xFAmero de variables no v\xE1lida. M\xEDnimo 1."},
-        {[] { throw 42; }, "Excepci\xF3n de tipo desconocido"},
-    };
-    Application->SetTitle("Tolbane :: Prueba");
-    Respond([](TModalWindow& w) { w.Answer(IDOK); });
-    int clicks = 0;
-    for (const Case& c : cases) {
-        ClearModalLog();
-        form->CancelBtn->OnClick = [&](TObject*) {
-            ++clicks;
-            c.raise();
-        };
-        UserClick(form->CancelBtn);
-        ASSERT_EQ(ModalLog().size(), 1u) << c.shown;
-        EXPECT_EQ(ModalLog()[0].Kind, mkMessageBox);
-        EXPECT_EQ(ModalLog()[0].Text, c.shown);
-        EXPECT_EQ(ModalLog()[0].Caption, "Tolbane :: Prueba");
-        EXPECT_EQ(ModalLog()[0].Buttons, std::vector<std::string>{"Aceptar"});
-    }
-    EXPECT_EQ(clicks, 5);
+    UserClick(form->CancelBtn);
+    ASSERT_EQ(ModalLog().size(), 1u) << c.shown;
+    EXPECT_EQ(ModalLog()[0].Kind, mkMessageBox);
+    EXPECT_EQ(ModalLog()[0].Text, c.shown);
+    EXPECT_EQ(ModalLog()[0].Caption, "Tolbane :: Prueba");
+    EXPECT_EQ(ModalLog()[0].Buttons, std::vector<std::string>{"Aceptar"});
+  }
+  EXPECT_EQ(clicks, 5);
 }
 
 TEST_F(ApplicationTest, EveryEventBoundaryCatches) {
-    std::vector<std::string> seen;
-    Application->OnException = [&](TObject* sender, std::exception_ptr e) {
-        try {
-            std::rethrow_exception(e);
-        } catch (const Exception& ex) {
-            seen.push_back(ex.Message());
-        }
-        EXPECT_NE(sender, nullptr);
-    };
-    form->Abrir1->OnClick = [](TObject*) { throw Exception("menu"); };
-    form->Abrir1->Action()->trigger();
-    form->Edit2->OnChange = [](TObject*) { throw Exception("cambio"); };
-    form->Edit2->Handle()->setFocus();
-    static_cast<QLineEdit*>(form->Edit2->Handle())->insert("a");
-    form->RBExp1->OnClick = [](TObject*) { throw Exception("radio"); };
-    UserClick(form->RBExp1);
-    form->OnCloseQuery = [](TObject*, bool&) { throw Exception("cierre"); };
-    form->Show();
-    form->Handle()->close();
-    EXPECT_TRUE(form->Visible());
-    form->OnCloseQuery = nullptr;
-    form->Hide();
-    EXPECT_EQ(seen, (std::vector<std::string>{"menu", "cambio", "radio", "cierre"}));
+  std::vector<std::string> seen;
+  Application->OnException = [&](TObject* sender, std::exception_ptr e) {
+    try {
+      std::rethrow_exception(e);
+    } catch (const Exception& ex) {
+      seen.push_back(ex.Message());
+    }
+    EXPECT_NE(sender, nullptr);
+  };
+  form->Abrir1->OnClick = [](TObject*) { throw Exception("menu"); };
+  form->Abrir1->Action()->trigger();
+  form->Edit2->OnChange = [](TObject*) { throw Exception("cambio"); };
+  form->Edit2->Handle()->setFocus();
+  static_cast<QLineEdit*>(form->Edit2->Handle())->insert("a");
+  form->RBExp1->OnClick = [](TObject*) { throw Exception("radio"); };
+  UserClick(form->RBExp1);
+  form->OnCloseQuery = [](TObject*, bool&) { throw Exception("cierre"); };
+  form->Show();
+  form->Handle()->close();
+  EXPECT_TRUE(form->Visible());
+  form->OnCloseQuery = nullptr;
+  form->Hide();
+  EXPECT_EQ(seen, (std::vector<std::string>{"menu", "cambio", "radio", "cierre"}));
 }
 
 TEST_F(ApplicationTest, AHandlerCalledFromCodePassesItsExceptionToTheCaller) {
-    form->RBExp1->OnClick = [](TObject*) { throw Exception("al llamador"); };
-    EXPECT_THROW(form->RBExp1->SetChecked(true), Exception);
-    EXPECT_TRUE(ModalLog().empty());
+  form->RBExp1->OnClick = [](TObject*) { throw Exception("al llamador"); };
+  EXPECT_THROW(form->RBExp1->SetChecked(true), Exception);
+  EXPECT_TRUE(ModalLog().empty());
 }
 
 TEST_F(ApplicationTest, AFailingDisplayHandlerFallsBackToTheDefaultDisplay) {
-    Application->OnException = [](TObject*, std::exception_ptr) { throw Exception("el manejador fall\xF3"); };
-    Respond([](TModalWindow& w) { w.Answer(IDOK); });
-    form->CancelBtn->OnClick = [](TObject*) { throw Exception("original"); };
-    UserClick(form->CancelBtn);
-    ASSERT_EQ(ModalLog().size(), 1u);
-    EXPECT_EQ(ModalLog()[0].Text, "el manejador fall\xF3");
+  Application->OnException = [](TObject*, std::exception_ptr) { throw Exception("el manejador fall\xF3"); };
+  Respond([](TModalWindow& w) { w.Answer(IDOK); });
+  form->CancelBtn->OnClick = [](TObject*) { throw Exception("original"); };
+  UserClick(form->CancelBtn);
+  ASSERT_EQ(ModalLog().size(), 1u);
+  EXPECT_EQ(ModalLog()[0].Text, "el manejador fall\xF3");
 }
 
 TEST_F(ApplicationTest, MessageBoxesOfferTheirButtonsAndReturnTheAnswer) {
-    struct Case {
-        unsigned flags;
-        std::vector<std::string> buttons;
-        int answer;   // given by the responder, 0: cancelled
-        int result;
-    };
-    const Case cases[] = {
-        {MB_OK, {"Aceptar"}, IDOK, IDOK},
-        {MB_OK | MB_ICONSTOP, {"Aceptar"}, 0, IDOK},
-        {MB_OKCANCEL, {"Aceptar", "Cancelar"}, 0, IDCANCEL},
-        {MB_YESNO | MB_ICONQUESTION, {"&S\xED", "&No"}, IDYES, IDYES},
-        {MB_YESNO, {"&S\xED", "&No"}, IDNO, IDNO},
-        {MB_YESNO, {"&S\xED", "&No"}, 0, IDNO},
-        {MB_YESNOCANCEL, {"&S\xED", "&No", "Cancelar"}, 0, IDCANCEL},
-    };
-    for (const Case& c : cases) {
-        ClearModalLog();
-        Respond([&](TModalWindow& w) {
-            EXPECT_EQ(w.Kind(), mkMessageBox);
-            EXPECT_EQ(w.Buttons(), c.buttons);
-            if (c.answer) w.Answer(c.answer);
-            else w.Cancel();
-        });
-        EXPECT_EQ(Application->MessageBox("\xBF" "Est\xE1 seguro de querer cerrar la funci\xF3n actual?",
-                                          "Cerrar Funci\xF3n L\xF3gica", c.flags),
-                  c.result);
-        ASSERT_EQ(ModalLog().size(), 1u);
-        EXPECT_EQ(ModalLog()[0].Text, "\xBF" "Est\xE1 seguro de querer cerrar la funci\xF3n actual?");
-        EXPECT_EQ(ModalLog()[0].Caption, "Cerrar Funci\xF3n L\xF3gica");
-        EXPECT_EQ(ModalLog()[0].Result, c.result);
-    }
-    Respond([](TModalWindow& w) { EXPECT_THROW(w.Answer(IDYES), Exception); w.Answer(IDOK); });
-    EXPECT_EQ(Application->MessageBox("x", "y"), IDOK);
+  struct Case {
+    unsigned flags;
+    std::vector<std::string> buttons;
+    int answer;  // given by the responder, 0: cancelled
+    int result;
+  };
+  const Case cases[] = {
+      {MB_OK, {"Aceptar"}, IDOK, IDOK},
+      {MB_OK | MB_ICONSTOP, {"Aceptar"}, 0, IDOK},
+      {MB_OKCANCEL, {"Aceptar", "Cancelar"}, 0, IDCANCEL},
+      {MB_YESNO | MB_ICONQUESTION, {"&S\xED", "&No"}, IDYES, IDYES},
+      {MB_YESNO, {"&S\xED", "&No"}, IDNO, IDNO},
+      {MB_YESNO, {"&S\xED", "&No"}, 0, IDNO},
+      {MB_YESNOCANCEL, {"&S\xED", "&No", "Cancelar"}, 0, IDCANCEL},
+  };
+  for (const Case& c : cases) {
+    ClearModalLog();
+    Respond([&](TModalWindow& w) {
+      EXPECT_EQ(w.Kind(), mkMessageBox);
+      EXPECT_EQ(w.Buttons(), c.buttons);
+      if (c.answer) w.Answer(c.answer);
+      else w.Cancel();
+    });
+    EXPECT_EQ(Application->MessageBox("\xBF"
+                                      "Est\xE1 seguro de querer cerrar la funci\xF3n actual?",
+                                      "Cerrar Funci\xF3n L\xF3gica", c.flags),
+              c.result);
+    ASSERT_EQ(ModalLog().size(), 1u);
+    EXPECT_EQ(ModalLog()[0].Text,
+              "\xBF"
+              "Est\xE1 seguro de querer cerrar la funci\xF3n actual?");
+    EXPECT_EQ(ModalLog()[0].Caption, "Cerrar Funci\xF3n L\xF3gica");
+    EXPECT_EQ(ModalLog()[0].Result, c.result);
+  }
+  Respond([](TModalWindow& w) {
+    EXPECT_THROW(w.Answer(IDYES), Exception);
+    w.Answer(IDOK);
+  });
+  EXPECT_EQ(Application->MessageBox("x", "y"), IDOK);
 }

@@ -11,122 +11,125 @@
 namespace {
 
 class GridTest : public LayerTest {
-protected:
-    TStringGrid* grid = form->StringGrid1;
-    QTableView* view() const { return static_cast<QTableView*>(grid->Handle()); }
-    QAbstractItemModel* model() const { return view()->model(); }
+ protected:
+  TStringGrid* grid = form->StringGrid1;
+  QTableView* view() const { return static_cast<QTableView*>(grid->Handle()); }
+  QAbstractItemModel* model() const { return view()->model(); }
 
-    void DoubleClick(QWidget* target, QPoint at) {
-        QMouseEvent press(QEvent::MouseButtonPress, at, target->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
-        QMouseEvent release(QEvent::MouseButtonRelease, at, target->mapToGlobal(at), Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
-        QMouseEvent dbl(QEvent::MouseButtonDblClick, at, target->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
-        QCoreApplication::sendEvent(target, &press);
-        QCoreApplication::sendEvent(target, &release);
-        QCoreApplication::sendEvent(target, &dbl);
-        QCoreApplication::sendEvent(target, &release);
-    }
+  void DoubleClick(QWidget* target, QPoint at) {
+    QMouseEvent press(QEvent::MouseButtonPress, at, target->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton,
+                      Qt::NoModifier);
+    QMouseEvent release(QEvent::MouseButtonRelease, at, target->mapToGlobal(at), Qt::LeftButton, Qt::NoButton,
+                        Qt::NoModifier);
+    QMouseEvent dbl(QEvent::MouseButtonDblClick, at, target->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton,
+                    Qt::NoModifier);
+    QCoreApplication::sendEvent(target, &press);
+    QCoreApplication::sendEvent(target, &release);
+    QCoreApplication::sendEvent(target, &dbl);
+    QCoreApplication::sendEvent(target, &release);
+  }
 };
 
 }  // namespace
 
 TEST_F(GridTest, TheFixedRowAndColumnAreTheTitlesOfTheTable) {
-    grid->SetColCount(12);
-    grid->SetRowCount(17);
-    grid->Cells[0][0] = "Num";
-    grid->Cells[1][0] = "Minterm";
-    grid->Cells[2][0] = "Valor ";
-    grid->Cells[0][16] = "15";
-    grid->Cells[1][16] = "1111";
-    grid->Cells[2][16] = "X";
-    EXPECT_EQ(model()->rowCount(), 16);
-    EXPECT_EQ(model()->columnCount(), 11);
-    EXPECT_EQ(model()->headerData(0, Qt::Horizontal).toString(), "Minterm");
-    EXPECT_EQ(model()->headerData(1, Qt::Horizontal).toString(), "Valor ");
-    EXPECT_EQ(model()->headerData(15, Qt::Vertical).toString(), "15");
-    EXPECT_EQ(model()->data(model()->index(15, 0)).toString(), "1111");
-    EXPECT_EQ(model()->data(model()->index(15, 1)).toString(), "X");
-    EXPECT_EQ(grid->Cells[0][0], "Num");
-    EXPECT_EQ(grid->Cells[5][5], "");
-    EXPECT_EQ(view()->horizontalHeader()->height(), 16);
-    EXPECT_EQ(view()->verticalHeader()->width(), 65);
-    EXPECT_EQ(view()->horizontalHeader()->defaultSectionSize(), 65);
-    EXPECT_EQ(view()->verticalHeader()->defaultSectionSize(), 16);
+  grid->SetColCount(12);
+  grid->SetRowCount(17);
+  grid->Cells[0][0] = "Num";
+  grid->Cells[1][0] = "Minterm";
+  grid->Cells[2][0] = "Valor ";
+  grid->Cells[0][16] = "15";
+  grid->Cells[1][16] = "1111";
+  grid->Cells[2][16] = "X";
+  EXPECT_EQ(model()->rowCount(), 16);
+  EXPECT_EQ(model()->columnCount(), 11);
+  EXPECT_EQ(model()->headerData(0, Qt::Horizontal).toString(), "Minterm");
+  EXPECT_EQ(model()->headerData(1, Qt::Horizontal).toString(), "Valor ");
+  EXPECT_EQ(model()->headerData(15, Qt::Vertical).toString(), "15");
+  EXPECT_EQ(model()->data(model()->index(15, 0)).toString(), "1111");
+  EXPECT_EQ(model()->data(model()->index(15, 1)).toString(), "X");
+  EXPECT_EQ(grid->Cells[0][0], "Num");
+  EXPECT_EQ(grid->Cells[5][5], "");
+  EXPECT_EQ(view()->horizontalHeader()->height(), 16);
+  EXPECT_EQ(view()->verticalHeader()->width(), 65);
+  EXPECT_EQ(view()->horizontalHeader()->defaultSectionSize(), 65);
+  EXPECT_EQ(view()->verticalHeader()->defaultSectionSize(), 16);
 
-    grid->SetFixedCols(0);
-    EXPECT_EQ(model()->columnCount(), 12);
-    EXPECT_EQ(model()->data(model()->index(0, 0)).toString(), "");
-    EXPECT_EQ(model()->data(model()->index(15, 0)).toString(), "15");
-    EXPECT_TRUE(view()->verticalHeader()->isHidden());
+  grid->SetFixedCols(0);
+  EXPECT_EQ(model()->columnCount(), 12);
+  EXPECT_EQ(model()->data(model()->index(0, 0)).toString(), "");
+  EXPECT_EQ(model()->data(model()->index(15, 0)).toString(), "15");
+  EXPECT_TRUE(view()->verticalHeader()->isHidden());
 }
 
 TEST_F(GridTest, IndicesOutsideTheGridAreRefused) {
-    grid->SetColCount(3);
-    grid->SetRowCount(4);
-    for (auto [c, r] : {std::pair{3, 0}, {0, 4}, {-1, 0}, {0, -1}}) {
-        EXPECT_THROW(grid->Cells[c][r] = "x", Exception) << c << "," << r;
-        EXPECT_THROW(std::string(grid->Cells[c][r]), Exception) << c << "," << r;
-    }
-    EXPECT_THROW(grid->SetFixedRows(2), Exception);
-    EXPECT_THROW(grid->SetRow(4), Exception);
-    EXPECT_THROW(grid->SetRow(0), Exception);  // the fixed row cannot be current
+  grid->SetColCount(3);
+  grid->SetRowCount(4);
+  for (auto [c, r] : {std::pair{3, 0}, {0, 4}, {-1, 0}, {0, -1}}) {
+    EXPECT_THROW(grid->Cells[c][r] = "x", Exception) << c << "," << r;
+    EXPECT_THROW(std::string(grid->Cells[c][r]), Exception) << c << "," << r;
+  }
+  EXPECT_THROW(grid->SetFixedRows(2), Exception);
+  EXPECT_THROW(grid->SetRow(4), Exception);
+  EXPECT_THROW(grid->SetRow(0), Exception);  // the fixed row cannot be current
 }
 
 TEST_F(GridTest, ShrinkingDropsTheTextsThatNoLongerFit) {
-    grid->SetColCount(4);
-    grid->SetRowCount(6);
-    grid->Cells[3][5] = "Cobertura";
-    grid->Cells[1][2] = "01-";
-    grid->SetRowCount(3);
-    grid->SetColCount(3);
-    grid->SetRowCount(6);
-    grid->SetColCount(4);
-    EXPECT_EQ(grid->Cells[3][5], "");
-    EXPECT_EQ(grid->Cells[1][2], "01-");
-    grid->SetRowCount(0);
-    EXPECT_EQ(grid->RowCount(), 1);
-    EXPECT_EQ(grid->FixedRows(), 0);
+  grid->SetColCount(4);
+  grid->SetRowCount(6);
+  grid->Cells[3][5] = "Cobertura";
+  grid->Cells[1][2] = "01-";
+  grid->SetRowCount(3);
+  grid->SetColCount(3);
+  grid->SetRowCount(6);
+  grid->SetColCount(4);
+  EXPECT_EQ(grid->Cells[3][5], "");
+  EXPECT_EQ(grid->Cells[1][2], "01-");
+  grid->SetRowCount(0);
+  EXPECT_EQ(grid->RowCount(), 1);
+  EXPECT_EQ(grid->FixedRows(), 0);
 }
 
 TEST_F(GridTest, TheCurrentCellCountsTheFixedRowAndColumn) {
-    grid->SetColCount(5);
-    grid->SetRowCount(9);
-    EXPECT_EQ(grid->Row(), 1);
-    grid->SetRow(7);
-    grid->SetCol(3);
-    EXPECT_EQ(grid->Row(), 7);
-    EXPECT_EQ(grid->Col(), 3);
-    EXPECT_EQ(view()->currentIndex().row(), 6);
-    EXPECT_EQ(view()->currentIndex().column(), 2);
+  grid->SetColCount(5);
+  grid->SetRowCount(9);
+  EXPECT_EQ(grid->Row(), 1);
+  grid->SetRow(7);
+  grid->SetCol(3);
+  EXPECT_EQ(grid->Row(), 7);
+  EXPECT_EQ(grid->Col(), 3);
+  EXPECT_EQ(view()->currentIndex().row(), 6);
+  EXPECT_EQ(view()->currentIndex().column(), 2);
 }
 
 TEST_F(GridTest, DoubleClicksOnCellsAndTitlesReachTheGrid) {
-    grid->SetColCount(5);
-    grid->SetRowCount(9);
-    form->Show();
-    Application->ProcessMessages();
-    std::vector<int> rows;
-    grid->OnDblClick = [&](TObject* sender) {
-        EXPECT_EQ(sender, grid);
-        rows.push_back(grid->Row());
-    };
-    const QRect cell = view()->visualRect(model()->index(2, 1));
-    DoubleClick(view()->viewport(), cell.center());
-    DoubleClick(view()->horizontalHeader()->viewport(), QPoint(5, 5));
-    EXPECT_EQ(rows, (std::vector<int>{3, 3}));
-    form->Hide();
+  grid->SetColCount(5);
+  grid->SetRowCount(9);
+  form->Show();
+  Application->ProcessMessages();
+  std::vector<int> rows;
+  grid->OnDblClick = [&](TObject* sender) {
+    EXPECT_EQ(sender, grid);
+    rows.push_back(grid->Row());
+  };
+  const QRect cell = view()->visualRect(model()->index(2, 1));
+  DoubleClick(view()->viewport(), cell.center());
+  DoubleClick(view()->horizontalHeader()->viewport(), QPoint(5, 5));
+  EXPECT_EQ(rows, (std::vector<int>{3, 3}));
+  form->Hide();
 }
 
 TEST_F(GridTest, AMillionRowsAreFilledAndReadBack) {
-    constexpr int kRows = 1'000'000;
-    grid->SetColCount(23);
-    grid->SetRowCount(kRows + 1);
-    grid->Cells[3][0] = "Implicantes(1)";
-    for (int r = 1; r <= kRows; ++r) grid->Cells[3][r] = std::to_string(r);
-    Application->ProcessMessages();
-    long mismatches = 0;
-    for (int r = 1; r <= kRows; ++r) mismatches += std::string(grid->Cells[3][r]) != std::to_string(r);
-    EXPECT_EQ(mismatches, 0);
-    EXPECT_EQ(model()->rowCount(), kRows);
-    EXPECT_EQ(model()->data(model()->index(kRows - 1, 2)).toString(), QString::number(kRows));
-    EXPECT_EQ(grid->Cells[4][kRows], "");
+  constexpr int kRows = 1'000'000;
+  grid->SetColCount(23);
+  grid->SetRowCount(kRows + 1);
+  grid->Cells[3][0] = "Implicantes(1)";
+  for (int r = 1; r <= kRows; ++r) grid->Cells[3][r] = std::to_string(r);
+  Application->ProcessMessages();
+  long mismatches = 0;
+  for (int r = 1; r <= kRows; ++r) mismatches += std::string(grid->Cells[3][r]) != std::to_string(r);
+  EXPECT_EQ(mismatches, 0);
+  EXPECT_EQ(model()->rowCount(), kRows);
+  EXPECT_EQ(model()->data(model()->index(kRows - 1, 2)).toString(), QString::number(kRows));
+  EXPECT_EQ(grid->Cells[4][kRows], "");
 }

@@ -2,9 +2,9 @@
 
 #include <QAbstractButton>
 #include <QCoreApplication>
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
-#include <QGuiApplication>
 #include <QScreen>
 #include <QTimer>
 
@@ -13,134 +13,137 @@
 using ModalFormTest = LayerTest;
 
 TEST_F(ModalFormTest, ButtonsCloseTheFormWithTheirModalResults) {
-    for (TModalResult expected : {mrOk, mrCancel, mrYes, mrNo}) {
-        form->OKBtn->SetModalResult(expected);
-        Respond([&](TModalWindow& w) {
-            EXPECT_EQ(w.Kind(), mkForm);
-            EXPECT_EQ(w.Form(), form.get());
-            EXPECT_TRUE(form->Handle()->isVisible());
-            UserClick(form->OKBtn);
-        });
-        EXPECT_EQ(form->ShowModal(), expected);
-        EXPECT_FALSE(form->Visible());
-        EXPECT_FALSE(form->Handle()->isVisible());
-        EXPECT_EQ(ModalLog().back().Result, expected);
-    }
-    EXPECT_EQ(ModalLog().size(), 4u);
-    EXPECT_EQ(ModalLog()[0].Caption, "Formulario de Prueba \xF3");
+  for (TModalResult expected : {mrOk, mrCancel, mrYes, mrNo}) {
+    form->OKBtn->SetModalResult(expected);
+    Respond([&](TModalWindow& w) {
+      EXPECT_EQ(w.Kind(), mkForm);
+      EXPECT_EQ(w.Form(), form.get());
+      EXPECT_TRUE(form->Handle()->isVisible());
+      UserClick(form->OKBtn);
+    });
+    EXPECT_EQ(form->ShowModal(), expected);
+    EXPECT_FALSE(form->Visible());
+    EXPECT_FALSE(form->Handle()->isVisible());
+    EXPECT_EQ(ModalLog().back().Result, expected);
+  }
+  EXPECT_EQ(ModalLog().size(), 4u);
+  EXPECT_EQ(ModalLog()[0].Caption, "Formulario de Prueba \xF3");
 }
 
 TEST_F(ModalFormTest, TheCloseBoxGivesCancel) {
-    Respond([&](TModalWindow& w) { w.Form()->Handle()->close(); });
-    EXPECT_EQ(form->ShowModal(), mrCancel);
-    Respond([&](TModalWindow& w) { w.Cancel(); });
-    EXPECT_EQ(form->ShowModal(), mrCancel);
+  Respond([&](TModalWindow& w) { w.Form()->Handle()->close(); });
+  EXPECT_EQ(form->ShowModal(), mrCancel);
+  Respond([&](TModalWindow& w) { w.Cancel(); });
+  EXPECT_EQ(form->ShowModal(), mrCancel);
 }
 
 TEST_F(ModalFormTest, AHandlerSettingModalResultClosesTheFormUnlessTheCloseQueryRefuses) {
-    int queries = 0;
-    form->OnCloseQuery = [&](TObject*, bool& canClose) { canClose = ++queries > 1; };
-    form->Edit2->OnChange = [&](TObject*) { form->SetModalResult(mrYes); };
-    int shows = 0;
-    form->OnShow = [&](TObject*) { ++shows; };
-    Respond([&](TModalWindow&) {
-        static_cast<QLineEdit*>(form->Edit2->Handle())->insert("x");
-        // The loop asks the close query when it next turns: refused.
-        QTimer::singleShot(0, [&] {
-            EXPECT_TRUE(form->Handle()->isVisible());
-            EXPECT_EQ(form->ModalResult(), mrNone);
-            UserClick(form->CancelBtn);  // allowed now
-        });
+  int queries = 0;
+  form->OnCloseQuery = [&](TObject*, bool& canClose) { canClose = ++queries > 1; };
+  form->Edit2->OnChange = [&](TObject*) { form->SetModalResult(mrYes); };
+  int shows = 0;
+  form->OnShow = [&](TObject*) { ++shows; };
+  Respond([&](TModalWindow&) {
+    static_cast<QLineEdit*>(form->Edit2->Handle())->insert("x");
+    // The loop asks the close query when it next turns: refused.
+    QTimer::singleShot(0, [&] {
+      EXPECT_TRUE(form->Handle()->isVisible());
+      EXPECT_EQ(form->ModalResult(), mrNone);
+      UserClick(form->CancelBtn);  // allowed now
     });
-    EXPECT_EQ(form->ShowModal(), mrCancel);
-    EXPECT_EQ(queries, 2);
-    EXPECT_EQ(shows, 1);
+  });
+  EXPECT_EQ(form->ShowModal(), mrCancel);
+  EXPECT_EQ(queries, 2);
+  EXPECT_EQ(shows, 1);
 }
 
 TEST_F(ModalFormTest, EnterPressesTheDefaultButton) {
-    Respond([&](TModalWindow&) {
-        QWidget* edit = form->Edit2->Handle();
-        edit->setFocus();
-        QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
-        QCoreApplication::sendEvent(edit, &enter);
-    });
-    EXPECT_EQ(form->ShowModal(), mrOk);
+  Respond([&](TModalWindow&) {
+    QWidget* edit = form->Edit2->Handle();
+    edit->setFocus();
+    QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+    QCoreApplication::sendEvent(edit, &enter);
+  });
+  EXPECT_EQ(form->ShowModal(), mrOk);
 }
 
 TEST_F(ModalFormTest, AVisibleFormCannotBeShownModally) {
-    form->Show();
-    EXPECT_THROW(form->ShowModal(), Exception);
-    form->Hide();
+  form->Show();
+  EXPECT_THROW(form->ShowModal(), Exception);
+  form->Hide();
 }
 
 TEST_F(ModalFormTest, ModalWindowsNestAndEachGetsTheResponder) {
-    TTestForm inner;
-    inner.SetCaption("Informaci\xF3n");
-    form->OKBtn->OnClick = [&](TObject*) {
-        EXPECT_EQ(inner.ShowModal(), mrCancel);
-        EXPECT_EQ(Application->MessageBox("\xBF" "Est\xE1 seguro?", "Cerrar", MB_YESNO), IDYES);
-    };
-    Respond([&](TModalWindow& w) {
-        if (w.Kind() == mkMessageBox) w.Answer(IDYES);
-        else if (w.Form() == &inner) UserClick(inner.CancelBtn);
-        else UserClick(form->OKBtn);
-    });
-    EXPECT_EQ(form->ShowModal(), mrOk);
-    ASSERT_EQ(ModalLog().size(), 3u);
-    EXPECT_EQ(ModalLog()[1].Caption, "Informaci\xF3n");
-    EXPECT_EQ(ModalLog()[1].Result, mrCancel);
-    EXPECT_EQ(ModalLog()[2].Kind, mkMessageBox);
-    EXPECT_EQ(ModalLog()[2].Result, IDYES);
-    EXPECT_EQ(ModalLog()[0].Result, mrOk);
+  TTestForm inner;
+  inner.SetCaption("Informaci\xF3n");
+  form->OKBtn->OnClick = [&](TObject*) {
+    EXPECT_EQ(inner.ShowModal(), mrCancel);
+    EXPECT_EQ(Application->MessageBox("\xBF"
+                                      "Est\xE1 seguro?",
+                                      "Cerrar", MB_YESNO),
+              IDYES);
+  };
+  Respond([&](TModalWindow& w) {
+    if (w.Kind() == mkMessageBox) w.Answer(IDYES);
+    else if (w.Form() == &inner) UserClick(inner.CancelBtn);
+    else UserClick(form->OKBtn);
+  });
+  EXPECT_EQ(form->ShowModal(), mrOk);
+  ASSERT_EQ(ModalLog().size(), 3u);
+  EXPECT_EQ(ModalLog()[1].Caption, "Informaci\xF3n");
+  EXPECT_EQ(ModalLog()[1].Result, mrCancel);
+  EXPECT_EQ(ModalLog()[2].Kind, mkMessageBox);
+  EXPECT_EQ(ModalLog()[2].Result, IDYES);
+  EXPECT_EQ(ModalLog()[0].Result, mrOk);
 }
 
 TEST_F(ModalFormTest, ProcessMessagesNestsSafelyInsideAModalForm) {
-    int progress = 0;
-    form->OKBtn->SetModalResult(mrNone);
-    form->OKBtn->OnClick = [&](TObject*) {
-        // A long run letting messages through, as the minimisation does.
-        QTimer::singleShot(0, [&] {
-            Application->ProcessMessages();  // nested once more
-            form->ProgressBar1->SetPosition(50);
-        });
-        for (progress = 0; progress < 100; ++progress) Application->ProcessMessages();
-        EXPECT_EQ(form->ProgressBar1->Position(), 50);
-        form->SetModalResult(mrOk);
-    };
-    Respond([&](TModalWindow&) { UserClick(form->OKBtn); });
-    EXPECT_EQ(form->ShowModal(), mrOk);
-    EXPECT_EQ(progress, 100);
+  int progress = 0;
+  form->OKBtn->SetModalResult(mrNone);
+  form->OKBtn->OnClick = [&](TObject*) {
+    // A long run letting messages through, as the minimisation does.
+    QTimer::singleShot(0, [&] {
+      Application->ProcessMessages();  // nested once more
+      form->ProgressBar1->SetPosition(50);
+    });
+    for (progress = 0; progress < 100; ++progress) Application->ProcessMessages();
+    EXPECT_EQ(form->ProgressBar1->Position(), 50);
+    form->SetModalResult(mrOk);
+  };
+  Respond([&](TModalWindow&) { UserClick(form->OKBtn); });
+  EXPECT_EQ(form->ShowModal(), mrOk);
+  EXPECT_EQ(progress, 100);
 }
 
 TEST_F(ModalFormTest, AModalResultSetWhileShowingEndsTheFormWithoutWaiting) {
-    form->OnShow = [&](TObject*) { form->SetModalResult(mrNo); };
-    EXPECT_EQ(form->ShowModal(), mrNo);  // no responder: nobody else could close it
+  form->OnShow = [&](TObject*) { form->SetModalResult(mrNo); };
+  EXPECT_EQ(form->ShowModal(), mrNo);  // no responder: nobody else could close it
 }
 
 TEST_F(ModalFormTest, DialogFormsOpenCentredAndCannotBeResized) {
-    struct Case {
-        TFormBorderStyle border;
-        TSizeConstraints constraints;
-    };
-    const Case cases[] = {
-        {bsDialog, {}},                       // the information and about boxes
-        {bsSizeable, {439, 258, 439, 258}},  // the exception form
-    };
-    for (const Case& c : cases) {
-        TForm dialog;
-        dialog.SetBorderStyle(c.border);
-        dialog.SetConstraints(c.constraints);
-        dialog.SetPosition(poScreenCenter);
-        dialog.SetClientSize(439, 258);
-        Respond([](TModalWindow& w) {
-            const QWidget* window = w.Form()->Handle();
-            const QPoint centre = QGuiApplication::primaryScreen()->availableGeometry().center();
-            // Within the few pixels of the frame the window system adds.
-            EXPECT_LE((window->frameGeometry().center() - centre).manhattanLength(), 4);
-            EXPECT_EQ(window->minimumSize(), QSize(439, 258));
-            EXPECT_EQ(window->maximumSize(), QSize(439, 258));
-            w.Cancel();
-        });
-        EXPECT_EQ(dialog.ShowModal(), mrCancel);
-    }
+  struct Case {
+    TFormBorderStyle border;
+    TSizeConstraints constraints;
+  };
+  const Case cases[] = {
+      {bsDialog, {}},                      // the information and about boxes
+      {bsSizeable, {439, 258, 439, 258}},  // the exception form
+  };
+  for (const Case& c : cases) {
+    TForm dialog;
+    dialog.SetBorderStyle(c.border);
+    dialog.SetConstraints(c.constraints);
+    dialog.SetPosition(poScreenCenter);
+    dialog.SetClientSize(439, 258);
+    Respond([](TModalWindow& w) {
+      const QWidget* window = w.Form()->Handle();
+      const QPoint centre = QGuiApplication::primaryScreen()->availableGeometry().center();
+      // Within the few pixels of the frame the window system adds.
+      EXPECT_LE((window->frameGeometry().center() - centre).manhattanLength(), 4);
+      EXPECT_EQ(window->minimumSize(), QSize(439, 258));
+      EXPECT_EQ(window->maximumSize(), QSize(439, 258));
+      w.Cancel();
+    });
+    EXPECT_EQ(dialog.ShowModal(), mrCancel);
+  }
 }

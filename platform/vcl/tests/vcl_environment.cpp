@@ -8,8 +8,8 @@
 namespace {
 
 class VclEnvironment : public ::testing::Environment {
-public:
-    void SetUp() override { Application->Initialize(); }
+ public:
+  void SetUp() override { Application->Initialize(); }
 };
 
 const auto* const environment = ::testing::AddGlobalTestEnvironment(new VclEnvironment);

@@ -17,9 +17,8 @@ class CommonDialogTest : public RecorderTest {
     RecorderTest::SetUp();
     saved = fs::current_path();
     // One folder per test and process: ctest runs these tests side by side.
-    dir = fs::temp_directory_path() /
-          ("plat_win32_commdlg_" + std::to_string(::getpid()) + "_" +
-           ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    dir = fs::temp_directory_path() / ("plat_win32_commdlg_" + std::to_string(::getpid()) + "_" +
+                                       ::testing::UnitTest::GetInstance()->current_test_info()->name());
     fs::remove_all(dir);
     fs::create_directories(dir / "src");
     std::ofstream(dir / "src" / "prog.ASM") << "x";

@@ -17,9 +17,10 @@ std::string TextOf(HWND hwnd) {
 
 TEST_F(ControlsTest, MultiLineEditSpeaksCrLfAndCountsItInOffsets) {
   HWND top = MakeTop();
-  HWND edit = CreateWindowEx(WS_EX_CLIENTEDGE, WC_EDIT, "", WS_CHILD | WS_VISIBLE | WS_VSCROLL | WS_HSCROLL |
-                             ES_MULTILINE | ES_AUTOVSCROLL | ES_AUTOHSCROLL | ES_NOHIDESEL, 0, 0, 200, 100, top,
-                             reinterpret_cast<HMENU>(static_cast<uintptr_t>(7)), nullptr, nullptr);
+  HWND edit = CreateWindowEx(
+      WS_EX_CLIENTEDGE, WC_EDIT, "",
+      WS_CHILD | WS_VISIBLE | WS_VSCROLL | WS_HSCROLL | ES_MULTILINE | ES_AUTOVSCROLL | ES_AUTOHSCROLL | ES_NOHIDESEL,
+      0, 0, 200, 100, top, reinterpret_cast<HMENU>(static_cast<uintptr_t>(7)), nullptr, nullptr);
   SendMessage(edit, EM_SETLIMITTEXT, 0x100000, 0);
   log.clear();
   SetWindowText(edit, "MOVE D0,D1\nNOP\r\nEND");

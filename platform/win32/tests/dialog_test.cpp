@@ -69,7 +69,8 @@ INT_PTR CALLBACK BreakpointDlgProc(HWND dlg, UINT msg, WPARAM wParam, LPARAM lPa
   switch (msg) {
     case WM_INITDIALOG: {
       HWND hex = GetDlgItem(dlg, ID_HEX);
-      seen.editProc = reinterpret_cast<WNDPROC>(SetWindowLongPtr(hex, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(HexEditProc)));
+      seen.editProc =
+          reinterpret_cast<WNDPROC>(SetWindowLongPtr(hex, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(HexEditProc)));
       SendMessage(hex, EM_LIMITTEXT, 8, 0);
       SetWindowText(hex, "00001f0a");
       HWND updown = GetDlgItem(dlg, ID_UPDOWN);
@@ -97,8 +98,7 @@ INT_PTR CALLBACK BreakpointDlgProc(HWND dlg, UINT msg, WPARAM wParam, LPARAM lPa
       SetWindowLongPtr(dlg, DWLP_MSGRESULT, seen.refuseUp && nm->iDelta > 0);
       return TRUE;
     }
-    default:
-      return FALSE;
+    default: return FALSE;
   }
 }
 
@@ -246,7 +246,8 @@ TEST_F(DialogTest, MessageBoxesAreAnsweredAndLogged) {
     ASSERT_EQ(r.kind, ModalKind::MESSAGE_BOX);
     r.answer = r.caption == "Restore Default State" ? IDCANCEL : IDNO;
   });
-  EXPECT_EQ(MessageBox(owner, "This will reset the chip.", "Restore Default State", MB_OKCANCEL | MB_ICONQUESTION), IDCANCEL);
+  EXPECT_EQ(MessageBox(owner, "This will reset the chip.", "Restore Default State", MB_OKCANCEL | MB_ICONQUESTION),
+            IDCANCEL);
   EXPECT_EQ(MessageBox(owner, "\"a.asm\" has changed.", "TAVRIN", MB_YESNOCANCEL | MB_ICONEXCLAMATION), IDNO);
   EXPECT_EQ(MessageBox(owner, "The specified text was not found.", "Find", MB_OK | MB_ICONINFORMATION), IDOK)
       << "an answer the box does not offer becomes its first button";

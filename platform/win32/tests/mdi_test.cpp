@@ -83,8 +83,8 @@ TEST_F(MdiTest, ChildrenAreActivatedCycledAndListed) {
   EXPECT_EQ(corner.y, 40);
 
   EXPECT_EQ(Active(), c) << "a new child becomes the active one";
-  EXPECT_EQ(Listed(), (std::vector<std::string>{"CPU &Registers\tCtrl+R", "", "&1 Registers", "&2 Memory",
-                                                 "*&3 Disassembly"}));
+  EXPECT_EQ(Listed(),
+            (std::vector<std::string>{"CPU &Registers\tCtrl+R", "", "&1 Registers", "&2 Memory", "*&3 Disassembly"}));
   SendMessage(client, WM_MDIACTIVATE, reinterpret_cast<WPARAM>(a), 0);
   EXPECT_EQ(Active(), a);
   EXPECT_EQ(GetFocus(), a);

@@ -15,15 +15,9 @@ constexpr UINT CMD_LEVEL_1 = 40024;
 constexpr UINT CMD_ABOUT = 115;
 
 const MenuTemplateItem MENU_ITEMS[] = {
-    {0, "&CPU", 0, MF_POPUP},
-    {1, "&Step\tF1", CMD_STEP, 0},
-    {1, "&Run\tF2", CMD_RUN, 0},
-    {1, nullptr, 0, MF_SEPARATOR},
-    {0, "&Interrupts", 0, MF_POPUP},
-    {1, "&AutoVector", 0, MF_POPUP},
-    {2, "Level &1", CMD_LEVEL_1, 0},
-    {0, "About", 0, MF_POPUP},
-    {1, "About...", CMD_ABOUT, 0},
+    {0, "&CPU", 0, MF_POPUP},        {1, "&Step\tF1", CMD_STEP, 0},   {1, "&Run\tF2", CMD_RUN, 0},
+    {1, nullptr, 0, MF_SEPARATOR},   {0, "&Interrupts", 0, MF_POPUP}, {1, "&AutoVector", 0, MF_POPUP},
+    {2, "Level &1", CMD_LEVEL_1, 0}, {0, "About", 0, MF_POPUP},       {1, "About...", CMD_ABOUT, 0},
 };
 const MenuResource MENUS[] = {{102, MENU_ITEMS}};
 const ACCEL KEYS[] = {

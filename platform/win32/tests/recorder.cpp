@@ -45,8 +45,8 @@ void RecorderTest::TearDown() {
 }
 
 HWND RecorderTest::MakeTop(const char* title, int width, int height) {
-  return CreateWindowEx(0, CLASS_NAME, title, WS_OVERLAPPEDWINDOW | WS_VISIBLE, 40, 40, width, height, nullptr,
-                        nullptr, nullptr, nullptr);
+  return CreateWindowEx(0, CLASS_NAME, title, WS_OVERLAPPEDWINDOW | WS_VISIBLE, 40, 40, width, height, nullptr, nullptr,
+                        nullptr, nullptr);
 }
 
 HWND RecorderTest::MakeChild(HWND parent, int id, int x, int y, int width, int height) {

@@ -38,7 +38,7 @@ class RecorderTest : public ::testing::Test {
   // Runs the loop as a program would until nothing is queued.
   void Drain();
 
-public:
+ public:
   static std::vector<Recorded> log;
   // Called by the recording procedure before it records; returns true when
   // it handled the message itself.

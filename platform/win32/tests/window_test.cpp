@@ -24,8 +24,8 @@ TEST_F(WindowTest, CreationPassesItsParametersAndDestructionReachesParentsFirst)
     if (msg == WM_CREATE) seen = reinterpret_cast<CREATESTRUCT*>(lParam)->lpCreateParams;
     return false;
   };
-  HWND top = CreateWindowEx(0, CLASS_NAME, "top", WS_OVERLAPPEDWINDOW, 10, 10, 300, 200, nullptr, nullptr, nullptr,
-                            &setup);
+  HWND top =
+      CreateWindowEx(0, CLASS_NAME, "top", WS_OVERLAPPEDWINDOW, 10, 10, 300, 200, nullptr, nullptr, nullptr, &setup);
   ASSERT_TRUE(top);
   EXPECT_EQ(Of(WM_CREATE).size(), 1u);
   EXPECT_EQ(seen, &setup);

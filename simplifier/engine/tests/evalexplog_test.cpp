@@ -10,219 +10,204 @@
 
 namespace {
 
-std::vector<int> Numeros(const TLista<int>& lista)
-{
-    return std::vector<int>(lista.Elementos.get(), lista.Elementos.get() + lista.NumElementos);
+std::vector<int> Numeros(const TLista<int>& lista) {
+  return std::vector<int>(lista.Elementos.get(), lista.Elementos.get() + lista.NumElementos);
 }
 
-std::vector<std::string> Textos(const TLista<TqzString>& lista)
-{
-    std::vector<std::string> textos;
-    for (int32_t i = 1; i <= lista.NumElementos; ++i)
-        textos.emplace_back(lista(i).Cadena());
-    return textos;
+std::vector<std::string> Textos(const TLista<TqzString>& lista) {
+  std::vector<std::string> textos;
+  for (int32_t i = 1; i <= lista.NumElementos; ++i) textos.emplace_back(lista(i).Cadena());
+  return textos;
 }
 
 // Every test runs in a folder of its own, where the parse trace lands.
 class Expresion : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        anterior_ = std::filesystem::current_path();
-        std::filesystem::current_path(carpeta_.Ruta());
-    }
-    void TearDown() override { std::filesystem::current_path(anterior_); }
+ protected:
+  void SetUp() override {
+    anterior_ = std::filesystem::current_path();
+    std::filesystem::current_path(carpeta_.Ruta());
+  }
+  void TearDown() override { std::filesystem::current_path(anterior_); }
 
-    ExcLeida Excepcion(const char* variables, const char* expresion)
-    {
-        return ExcStdDe([&] { MinterminosDesdeExpresion("F", variables, expresion, " ,", funcion_); });
-    }
+  ExcLeida Excepcion(const char* variables, const char* expresion) {
+    return ExcStdDe([&] { MinterminosDesdeExpresion("F", variables, expresion, " ,", funcion_); });
+  }
 
-    CarpetaTemporal carpeta_;
-    std::filesystem::path anterior_;
-    TFunLogicaCan funcion_{0};
+  CarpetaTemporal carpeta_;
+  std::filesystem::path anterior_;
+  TFunLogicaCan funcion_{0};
 };
 
 struct CasoFilas {
-    const char* variables;
-    const char* expresion;
-    std::vector<int> filas;
+  const char* variables;
+  const char* expresion;
+  std::vector<int> filas;
 };
 
-TEST_F(Expresion, TrueRowsFollowPrecedenceNegationAndParentheses)
-{
-    const CasoFilas casos[] = {
-        {"x y z", "x*y+~z", {0, 2, 4, 6, 7}},
-        {"x y z", "x+y*z", {3, 4, 5, 6, 7}},
-        {"x y z", "(x+y)*z", {3, 5, 7}},
-        {"x y z", "~x*y", {2, 3}},
-        {"x y z", "~(x*y)", {0, 1, 2, 3, 4, 5}},
-        {"x y z", "x+y+z", {1, 2, 3, 4, 5, 6, 7}},
-        {"x, y,z", "x * ( y + z )\n\t", {5, 6, 7}},
-        {"a b c", "a*b*c+~a*~b*~c", {0, 7}},
-        {"x y", "~~x", {2, 3}},
-        {"a b", "((a))", {2, 3}},
-        {"a b", "a*~a", {}},
-        {"a A", "a*~A", {2}},
-        {"ab", "a b", {1}},
-        {"A B C D", "~A*B+C+B*~D", {2, 3, 4, 5, 6, 7, 10, 11, 12, 14, 15}},
-    };
-    for (const CasoFilas& caso : casos) {
-        SCOPED_TRACE(caso.expresion);
-        ASSERT_EQ(MinterminosDesdeExpresion("F", caso.variables, caso.expresion, " ,", funcion_), 1);
-        EXPECT_EQ(Numeros(funcion_.Minterminos), caso.filas);
-        EXPECT_STREQ(funcion_.Nombre.Cadena(), "F");
-    }
-    EXPECT_EQ(Textos(funcion_.Variables), (std::vector<std::string>{"A", "B", "C", "D"}));
-    EXPECT_EQ(funcion_.NumVar, 4);
+TEST_F(Expresion, TrueRowsFollowPrecedenceNegationAndParentheses) {
+  const CasoFilas casos[] = {
+      {"x y z", "x*y+~z", {0, 2, 4, 6, 7}},
+      {"x y z", "x+y*z", {3, 4, 5, 6, 7}},
+      {"x y z", "(x+y)*z", {3, 5, 7}},
+      {"x y z", "~x*y", {2, 3}},
+      {"x y z", "~(x*y)", {0, 1, 2, 3, 4, 5}},
+      {"x y z", "x+y+z", {1, 2, 3, 4, 5, 6, 7}},
+      {"x, y,z", "x * ( y + z )\n\t", {5, 6, 7}},
+      {"a b c", "a*b*c+~a*~b*~c", {0, 7}},
+      {"x y", "~~x", {2, 3}},
+      {"a b", "((a))", {2, 3}},
+      {"a b", "a*~a", {}},
+      {"a A", "a*~A", {2}},
+      {"ab", "a b", {1}},
+      {"A B C D", "~A*B+C+B*~D", {2, 3, 4, 5, 6, 7, 10, 11, 12, 14, 15}},
+  };
+  for (const CasoFilas& caso : casos) {
+    SCOPED_TRACE(caso.expresion);
+    ASSERT_EQ(MinterminosDesdeExpresion("F", caso.variables, caso.expresion, " ,", funcion_), 1);
+    EXPECT_EQ(Numeros(funcion_.Minterminos), caso.filas);
+    EXPECT_STREQ(funcion_.Nombre.Cadena(), "F");
+  }
+  EXPECT_EQ(Textos(funcion_.Variables), (std::vector<std::string>{"A", "B", "C", "D"}));
+  EXPECT_EQ(funcion_.NumVar, 4);
 }
 
 struct CasoError {
-    const char* variables;
-    const char* expresion;
-    int32_t codigo;
-    const char* mensaje;
+  const char* variables;
+  const char* expresion;
+  int32_t codigo;
+  const char* mensaje;
 };
 
-TEST_F(Expresion, MalformedExpressionsThrowTaggedMessages)
-{
-    const CasoError casos[] = {
-        {"a", "", 10001, "TqzString::operator []->Índice fuera de rango."},
-        {"a", " \t\n", 10001, "TqzString::operator []->Índice fuera de rango."},
-        {"a", "+a", 10001, "TqzString::operator []->Índice fuera de rango."},
-        {"a", "()", 10001, "TqzString::operator []->Índice fuera de rango."},
-        {"a", "~", 10003, "TqzString::SubString -> Índice fuera de rango."},
-        {"a", "a*~", 10003, "TqzString::SubString -> Índice fuera de rango."},
-        {"a", "(a", 1003, "TNodo::ConstruyeParse() -> Paréntesis no balanceados."},
-        {"a b", "a*(b+(a)", 1003, "TNodo::ConstruyeParse() -> Paréntesis no balanceados."},
-        {"a", "a+", 1001, "TNodo::Evalua() -> Operador sin valor asignado. (a+)"},
-        {"a", "a+(", 1001, "TNodo::Evalua() -> Operador sin valor asignado. (()"},
-        {"a", "A", 1001, "TNodo::Evalua() -> Operador sin valor asignado. (A)"},
-        {"a", "a+*", 1000, "TNodo::Evalua() -> Operador binario AND no tiene operando izquierdo."},
-        {"a", "a*+", 1000, "TNodo::Evalua() -> Operador binario OR no tiene operando izquierdo."},
-    };
-    for (const CasoError& caso : casos) {
-        SCOPED_TRACE(caso.expresion);
-        const ExcLeida excepcion = Excepcion(caso.variables, caso.expresion);
-        EXPECT_EQ(excepcion.codigo, caso.codigo);
-        EXPECT_EQ(excepcion.mensaje, std::string(caso.mensaje) + "[MinterminosDesdeExpresion]");
-    }
+TEST_F(Expresion, MalformedExpressionsThrowTaggedMessages) {
+  const CasoError casos[] = {
+      {"a", "", 10001, "TqzString::operator []->Índice fuera de rango."},
+      {"a", " \t\n", 10001, "TqzString::operator []->Índice fuera de rango."},
+      {"a", "+a", 10001, "TqzString::operator []->Índice fuera de rango."},
+      {"a", "()", 10001, "TqzString::operator []->Índice fuera de rango."},
+      {"a", "~", 10003, "TqzString::SubString -> Índice fuera de rango."},
+      {"a", "a*~", 10003, "TqzString::SubString -> Índice fuera de rango."},
+      {"a", "(a", 1003, "TNodo::ConstruyeParse() -> Paréntesis no balanceados."},
+      {"a b", "a*(b+(a)", 1003, "TNodo::ConstruyeParse() -> Paréntesis no balanceados."},
+      {"a", "a+", 1001, "TNodo::Evalua() -> Operador sin valor asignado. (a+)"},
+      {"a", "a+(", 1001, "TNodo::Evalua() -> Operador sin valor asignado. (()"},
+      {"a", "A", 1001, "TNodo::Evalua() -> Operador sin valor asignado. (A)"},
+      {"a", "a+*", 1000, "TNodo::Evalua() -> Operador binario AND no tiene operando izquierdo."},
+      {"a", "a*+", 1000, "TNodo::Evalua() -> Operador binario OR no tiene operando izquierdo."},
+  };
+  for (const CasoError& caso : casos) {
+    SCOPED_TRACE(caso.expresion);
+    const ExcLeida excepcion = Excepcion(caso.variables, caso.expresion);
+    EXPECT_EQ(excepcion.codigo, caso.codigo);
+    EXPECT_EQ(excepcion.mensaje, std::string(caso.mensaje) + "[MinterminosDesdeExpresion]");
+  }
 }
 
-TEST_F(Expresion, TagOnlyFillsWhatIsLeftOfTheMessage)
-{
-    const std::string prefijo = "TNodo::Evalua() -> Operador sin valor asignado. (";
-    const std::string casiLleno(250 - prefijo.size() - 1, 'q');
-    EXPECT_EQ(Excepcion("a", casiLleno.c_str()).mensaje, prefijo + casiLleno + ")[Mint");
+TEST_F(Expresion, TagOnlyFillsWhatIsLeftOfTheMessage) {
+  const std::string prefijo = "TNodo::Evalua() -> Operador sin valor asignado. (";
+  const std::string casiLleno(250 - prefijo.size() - 1, 'q');
+  EXPECT_EQ(Excepcion("a", casiLleno.c_str()).mensaje, prefijo + casiLleno + ")[Mint");
 
-    const std::string largo(300, 'q');
-    const ExcLeida cortado = Excepcion("a", largo.c_str());
-    EXPECT_EQ(cortado.codigo, 1001);
-    EXPECT_EQ(cortado.mensaje, (prefijo + largo).substr(0, 255));
+  const std::string largo(300, 'q');
+  const ExcLeida cortado = Excepcion("a", largo.c_str());
+  EXPECT_EQ(cortado.codigo, 1001);
+  EXPECT_EQ(cortado.mensaje, (prefijo + largo).substr(0, 255));
 }
 
-TEST_F(Expresion, FailureLeavesTheRowsFoundSoFar)
-{
-    // Row 0 is decided by ~a alone; row 1 needs the unknown q.
-    EXPECT_EQ(Excepcion("a", "~a+q").codigo, 1001);
-    EXPECT_EQ(Numeros(funcion_.Minterminos), std::vector<int>{0});
-    EXPECT_EQ(funcion_.NumVar, 1);
+TEST_F(Expresion, FailureLeavesTheRowsFoundSoFar) {
+  // Row 0 is decided by ~a alone; row 1 needs the unknown q.
+  EXPECT_EQ(Excepcion("a", "~a+q").codigo, 1001);
+  EXPECT_EQ(Numeros(funcion_.Minterminos), std::vector<int>{0});
+  EXPECT_EQ(funcion_.NumVar, 1);
 }
 
-TEST_F(Expresion, VariableListsWithoutNamesOrBeyondFifteenAreRefused)
-{
-    const std::string dieciseis = "a b c d e f g h i j k l m n o p";
-    for (const char* variables : {"", " , ,", dieciseis.c_str()}) {
-        SCOPED_TRACE(variables);
-        ASSERT_EQ(MinterminosDesdeExpresion("F", "x", "x", " ,", funcion_), 1);
-        EXPECT_EQ(MinterminosDesdeExpresion("G", variables, "a", " ,", funcion_), -1);
-        EXPECT_EQ(funcion_.NumVar, 0);
-        EXPECT_EQ(funcion_.Minterminos.NumElementos, 0);
-        EXPECT_STREQ(funcion_.Nombre.Cadena(), "G");
-    }
+TEST_F(Expresion, VariableListsWithoutNamesOrBeyondFifteenAreRefused) {
+  const std::string dieciseis = "a b c d e f g h i j k l m n o p";
+  for (const char* variables : {"", " , ,", dieciseis.c_str()}) {
+    SCOPED_TRACE(variables);
+    ASSERT_EQ(MinterminosDesdeExpresion("F", "x", "x", " ,", funcion_), 1);
+    EXPECT_EQ(MinterminosDesdeExpresion("G", variables, "a", " ,", funcion_), -1);
+    EXPECT_EQ(funcion_.NumVar, 0);
+    EXPECT_EQ(funcion_.Minterminos.NumElementos, 0);
+    EXPECT_STREQ(funcion_.Nombre.Cadena(), "G");
+  }
 
-    ASSERT_EQ(MinterminosDesdeExpresion("F", "a b c d e f g h i j k l m n o", "a", " ,", funcion_), 1);
-    EXPECT_EQ(funcion_.Minterminos.NumElementos, 16384);
-    EXPECT_EQ(funcion_.Minterminos(1), 16384);
+  ASSERT_EQ(MinterminosDesdeExpresion("F", "a b c d e f g h i j k l m n o", "a", " ,", funcion_), 1);
+  EXPECT_EQ(funcion_.Minterminos.NumElementos, 16384);
+  EXPECT_EQ(funcion_.Minterminos(1), 16384);
 }
 
-TEST_F(Expresion, TraceShowsTheTreeOneNodePerLine)
-{
-    ASSERT_EQ(MinterminosDesdeExpresion("F", "x y z", "x*~y+z", " ,", funcion_), 1);
-    EXPECT_EQ(LeerBytes("SalidaParse.txt"), " +\n  *\n   x\n   ~\n    y\n  z\n");
+TEST_F(Expresion, TraceShowsTheTreeOneNodePerLine) {
+  ASSERT_EQ(MinterminosDesdeExpresion("F", "x y z", "x*~y+z", " ,", funcion_), 1);
+  EXPECT_EQ(LeerBytes("SalidaParse.txt"), " +\n  *\n   x\n   ~\n    y\n  z\n");
 
-    std::filesystem::remove("SalidaParse.txt");
-    Excepcion("x", "(x");
-    EXPECT_FALSE(std::filesystem::exists("SalidaParse.txt"));
+  std::filesystem::remove("SalidaParse.txt");
+  Excepcion("x", "(x");
+  EXPECT_FALSE(std::filesystem::exists("SalidaParse.txt"));
 }
 
-TEST(Nodo, ConstruyeNodoRefusesARightPartWithoutBinaryOperator)
-{
-    TNodo hoja("");
-    EXPECT_EQ(hoja.ConstruyeNodo("", "x", ""), 1);
-    EXPECT_STREQ(hoja.Texto.Cadena(), "x");
-    EXPECT_EQ(TextoLanzadoPor([&] { hoja.ConstruyeNodo("", "x", "y"); }),
-              "TNodo::ConstruyeParse() -> Expresión derecha debería ser vacia.");
+TEST(Nodo, ConstruyeNodoRefusesARightPartWithoutBinaryOperator) {
+  TNodo hoja("");
+  EXPECT_EQ(hoja.ConstruyeNodo("", "x", ""), 1);
+  EXPECT_STREQ(hoja.Texto.Cadena(), "x");
+  EXPECT_EQ(TextoLanzadoPor([&] { hoja.ConstruyeNodo("", "x", "y"); }),
+            "TNodo::ConstruyeParse() -> Expresión derecha debería ser vacia.");
 
-    TNodo negacion("");
-    const ExcLeida excepcion = ExcStdDe([&] { negacion.ConstruyeNodo("~", "x", "y"); });
-    EXPECT_EQ(excepcion.codigo, 1004);
-    EXPECT_EQ(excepcion.mensaje, "TNodo::ConstruyeParse() -> Expresión derecha debería ser vacia.");
-    EXPECT_STREQ(negacion.Texto.Cadena(), "");
-    EXPECT_FALSE(negacion.Izquierdo);
+  TNodo negacion("");
+  const ExcLeida excepcion = ExcStdDe([&] { negacion.ConstruyeNodo("~", "x", "y"); });
+  EXPECT_EQ(excepcion.codigo, 1004);
+  EXPECT_EQ(excepcion.mensaje, "TNodo::ConstruyeParse() -> Expresión derecha debería ser vacia.");
+  EXPECT_STREQ(negacion.Texto.Cadena(), "");
+  EXPECT_FALSE(negacion.Izquierdo);
 }
 
-TEST(Nodo, NegationWithTwoOperandsCannotBeEvaluated)
-{
-    TNodo negacion("~");
-    negacion.Izquierdo = std::make_unique<TNodo>("a");
-    negacion.Derecho = std::make_unique<TNodo>("b");
-    negacion.AsignarVariable("a", true);
-    negacion.AsignarVariable("b", true);
-    const ExcLeida excepcion = ExcStdDe([&] { negacion.Evalua(); });
-    EXPECT_EQ(excepcion.codigo, 1000);
-    EXPECT_EQ(excepcion.mensaje, "TNodo::Evalua() -> Operador unario con dos operandos.");
+TEST(Nodo, NegationWithTwoOperandsCannotBeEvaluated) {
+  TNodo negacion("~");
+  negacion.Izquierdo = std::make_unique<TNodo>("a");
+  negacion.Derecho = std::make_unique<TNodo>("b");
+  negacion.AsignarVariable("a", true);
+  negacion.AsignarVariable("b", true);
+  const ExcLeida excepcion = ExcStdDe([&] { negacion.Evalua(); });
+  EXPECT_EQ(excepcion.codigo, 1000);
+  EXPECT_EQ(excepcion.mensaje, "TNodo::Evalua() -> Operador unario con dos operandos.");
 }
 
-TEST(Nodo, VeryDeepTreesParseEvaluateAndFree)
-{
-    TLista<TqzString> variables;
-    variables.Agregar("a");
-    TParseExpLog arbol("F", variables);
-    const std::string expresion = std::string(10001, '~') + "a";
-    ASSERT_EQ(arbol.ConstruyeParse(expresion.c_str()), 1);
-    arbol.Raiz.AsignarVariable("a", true);
-    EXPECT_FALSE(arbol.Raiz.Evalua());
-    arbol.Raiz.AsignarVariable("a", false);
-    EXPECT_TRUE(arbol.Raiz.Evalua());
+TEST(Nodo, VeryDeepTreesParseEvaluateAndFree) {
+  TLista<TqzString> variables;
+  variables.Agregar("a");
+  TParseExpLog arbol("F", variables);
+  const std::string expresion = std::string(10001, '~') + "a";
+  ASSERT_EQ(arbol.ConstruyeParse(expresion.c_str()), 1);
+  arbol.Raiz.AsignarVariable("a", true);
+  EXPECT_FALSE(arbol.Raiz.Evalua());
+  arbol.Raiz.AsignarVariable("a", false);
+  EXPECT_TRUE(arbol.Raiz.Evalua());
 }
 
 struct CasoLista {
-    const char* texto;
-    bool comprobar;
-    std::vector<std::string> items;
-    int resultado;
+  const char* texto;
+  bool comprobar;
+  std::vector<std::string> items;
+  int resultado;
 };
 
-TEST(SepararLista, SplitsAtRunsOfDelimitersAndFindsRepeatedItems)
-{
-    const CasoLista casos[] = {
-        {"a, b,,d", true, {"a", "b", "d"}, 1},
-        {"x, y, x", true, {"x", "y", "x"}, 0},
-        {"x, y, x", false, {"x", "y", "x"}, 1},
-        {"", true, {}, 1},
-        {" ,, ", true, {}, 1},
-        {"1, 01", true, {"1", "01"}, 1},
-        {"a A", true, {"a", "A"}, 1},
-        {"a\tb c", true, {"a\tb", "c"}, 1},
-    };
-    for (const CasoLista& caso : casos) {
-        SCOPED_TRACE(caso.texto);
-        TLista<TqzString> lista;
-        lista.Agregar("antes");
-        EXPECT_EQ(SepararLista(caso.texto, " ,", lista, caso.comprobar), caso.resultado);
-        EXPECT_EQ(Textos(lista), caso.items);
-    }
+TEST(SepararLista, SplitsAtRunsOfDelimitersAndFindsRepeatedItems) {
+  const CasoLista casos[] = {
+      {"a, b,,d", true, {"a", "b", "d"}, 1},
+      {"x, y, x", true, {"x", "y", "x"}, 0},
+      {"x, y, x", false, {"x", "y", "x"}, 1},
+      {"", true, {}, 1},
+      {" ,, ", true, {}, 1},
+      {"1, 01", true, {"1", "01"}, 1},
+      {"a A", true, {"a", "A"}, 1},
+      {"a\tb c", true, {"a\tb", "c"}, 1},
+  };
+  for (const CasoLista& caso : casos) {
+    SCOPED_TRACE(caso.texto);
+    TLista<TqzString> lista;
+    lista.Agregar("antes");
+    EXPECT_EQ(SepararLista(caso.texto, " ,", lista, caso.comprobar), caso.resultado);
+    EXPECT_EQ(Textos(lista), caso.items);
+  }
 }
 
 }  // namespace

@@ -8,138 +8,129 @@
 
 namespace {
 
-TFunLogicaCan FuncionXYZ(std::initializer_list<const char*> implicantes)
-{
-    TFunLogicaCan f(0);
-    f.CambiarNumVar(3);
-    f.CambiarNombreVar("X", 1);
-    f.CambiarNombreVar("Y", 2);
-    f.CambiarNombreVar("Z", 3);
-    f.Nombre = "F";
-    for (const char* texto : implicantes)
-        f.Implicantes.Agregar(TImplicante(TqzString(texto)));
-    return f;
+TFunLogicaCan FuncionXYZ(std::initializer_list<const char*> implicantes) {
+  TFunLogicaCan f(0);
+  f.CambiarNumVar(3);
+  f.CambiarNombreVar("X", 1);
+  f.CambiarNombreVar("Y", 2);
+  f.CambiarNombreVar("Z", 3);
+  f.Nombre = "F";
+  for (const char* texto : implicantes) f.Implicantes.Agregar(TImplicante(TqzString(texto)));
+  return f;
 }
 
-std::string Expresion(const TFunLogicaCan& f, bool sumaProductos)
-{
-    TqzString s;
-    ExpresionATexto(f, s, sumaProductos);
-    return Utf8(s);
+std::string Expresion(const TFunLogicaCan& f, bool sumaProductos) {
+  TqzString s;
+  ExpresionATexto(f, s, sumaProductos);
+  return Utf8(s);
 }
 
-TEST(TFunLogicaCan, RowsStayInRangeAndOnce)
-{
-    TFunLogicaCan f(3);
-    EXPECT_EQ(f.NumFilas(), 8);
-    EXPECT_EQ(f.Variables.NumElementos, 0);
-    EXPECT_TRUE(f.Nombre.EsNulo());
-    f.AgregarMinterm(3);
-    f.AgregarMinterm(3);
-    f.AgregarMinterm(0);
-    f.AgregarIndiferencia(3);
-    EXPECT_EQ(f.Minterminos.NumElementos, 2);
-    EXPECT_EQ(f.Minterminos(1), 3);
-    EXPECT_TRUE(f.EsMinterm(0));
-    EXPECT_FALSE(f.EsMinterm(7));
-    EXPECT_TRUE(f.EsIndiferencia(3));
-    for (int fila : {8, -1}) {
-        EXPECT_EQ(TextoLanzadoPor([&] { f.AgregarMinterm(fila); }),
-                  "TFunLogicaCan::AgregarMinterm::Número de mintérmino fuera de rango");
-        EXPECT_EQ(TextoLanzadoPor([&] { f.AgregarIndiferencia(fila); }),
-                  "TFunLogicaCan::AgregarMinterm::Número de indiferencia fuera de rango");
-    }
-    EXPECT_EQ(f.Minterminos.NumElementos, 2);
+TEST(TFunLogicaCan, RowsStayInRangeAndOnce) {
+  TFunLogicaCan f(3);
+  EXPECT_EQ(f.NumFilas(), 8);
+  EXPECT_EQ(f.Variables.NumElementos, 0);
+  EXPECT_TRUE(f.Nombre.EsNulo());
+  f.AgregarMinterm(3);
+  f.AgregarMinterm(3);
+  f.AgregarMinterm(0);
+  f.AgregarIndiferencia(3);
+  EXPECT_EQ(f.Minterminos.NumElementos, 2);
+  EXPECT_EQ(f.Minterminos(1), 3);
+  EXPECT_TRUE(f.EsMinterm(0));
+  EXPECT_FALSE(f.EsMinterm(7));
+  EXPECT_TRUE(f.EsIndiferencia(3));
+  for (int fila : {8, -1}) {
+    EXPECT_EQ(TextoLanzadoPor([&] { f.AgregarMinterm(fila); }),
+              "TFunLogicaCan::AgregarMinterm::Número de mintérmino fuera de rango");
+    EXPECT_EQ(TextoLanzadoPor([&] { f.AgregarIndiferencia(fila); }),
+              "TFunLogicaCan::AgregarMinterm::Número de indiferencia fuera de rango");
+  }
+  EXPECT_EQ(f.Minterminos.NumElementos, 2);
 }
 
-TEST(TFunLogicaCan, VariablesAndEmptying)
-{
-    TFunLogicaCan f(5);
-    f.AgregarMinterm(1);
-    f.Nombre = "G";
-    f.Implicantes.AgregarValor(5, 1);
-    f.CambiarNumVar(2);
-    EXPECT_EQ(f.NumVar, 2);
-    EXPECT_EQ(f.Minterminos.NumElementos, 0);
-    ASSERT_EQ(f.Variables.NumElementos, 2);
-    EXPECT_STREQ(f.NombreVar(1).Cadena(), " ");
-    EXPECT_STREQ(f.NombreVar(2).Cadena(), " ");
-    EXPECT_STREQ(f.Nombre.Cadena(), "G");
-    EXPECT_EQ(f.Implicantes.NumElementos, 1);
+TEST(TFunLogicaCan, VariablesAndEmptying) {
+  TFunLogicaCan f(5);
+  f.AgregarMinterm(1);
+  f.Nombre = "G";
+  f.Implicantes.AgregarValor(5, 1);
+  f.CambiarNumVar(2);
+  EXPECT_EQ(f.NumVar, 2);
+  EXPECT_EQ(f.Minterminos.NumElementos, 0);
+  ASSERT_EQ(f.Variables.NumElementos, 2);
+  EXPECT_STREQ(f.NombreVar(1).Cadena(), " ");
+  EXPECT_STREQ(f.NombreVar(2).Cadena(), " ");
+  EXPECT_STREQ(f.Nombre.Cadena(), "G");
+  EXPECT_EQ(f.Implicantes.NumElementos, 1);
 
-    f.CambiarNombreVar("A", 2);
-    EXPECT_STREQ(f.NombreVar(2).Cadena(), "A");
-    for (int i : {0, 3}) {
-        EXPECT_EQ(TextoLanzadoPor([&] { f.CambiarNombreVar("B", i); }),
-                  "TFunLogicaCan::CambiarNombreVar::Número de variable fuera de rango");
-        EXPECT_EQ(TextoLanzadoPor([&] { f.NombreVar(i); }),
-                  "TFunLogicaCan::NombreVar::Número de variable fuera de rango");
-    }
+  f.CambiarNombreVar("A", 2);
+  EXPECT_STREQ(f.NombreVar(2).Cadena(), "A");
+  for (int i : {0, 3}) {
+    EXPECT_EQ(TextoLanzadoPor([&] { f.CambiarNombreVar("B", i); }),
+              "TFunLogicaCan::CambiarNombreVar::Número de variable fuera de rango");
+    EXPECT_EQ(TextoLanzadoPor([&] { f.NombreVar(i); }), "TFunLogicaCan::NombreVar::Número de variable fuera de rango");
+  }
 
-    TFunLogicaCan copia = f;
-    f.NombreVar(2) = "C";
-    f.Implicantes.Vaciar();
-    EXPECT_STREQ(copia.NombreVar(2).Cadena(), "A");
-    EXPECT_EQ(copia.Implicantes.NumElementos, 1);
+  TFunLogicaCan copia = f;
+  f.NombreVar(2) = "C";
+  f.Implicantes.Vaciar();
+  EXPECT_STREQ(copia.NombreVar(2).Cadena(), "A");
+  EXPECT_EQ(copia.Implicantes.NumElementos, 1);
 
-    f.Vaciar();
-    EXPECT_EQ(f.NumVar, 0);
-    EXPECT_EQ(f.Variables.NumElementos, 0);
-    EXPECT_FALSE(f.Nombre.EsNulo());
-    EXPECT_EQ(f.Nombre.Longitud(), 0);
+  f.Vaciar();
+  EXPECT_EQ(f.NumVar, 0);
+  EXPECT_EQ(f.Variables.NumElementos, 0);
+  EXPECT_FALSE(f.Nombre.EsNulo());
+  EXPECT_EQ(f.Nombre.Longitud(), 0);
 }
 
-TEST(TFunLogicaCan, MoreThanFifteenVariablesAreRefused)
-{
-    EXPECT_EQ(TextoLanzadoPor([] { TFunLogicaCan f(16); }),
-              "TFunLogicaCan::TFunLogicaCan::Número de variables fuera de rango");
-    EXPECT_EQ(TextoLanzadoPor([] { TFunLogicaCan f(-1); }),
-              "TFunLogicaCan::TFunLogicaCan::Número de variables fuera de rango");
-    TFunLogicaCan f(15);
-    EXPECT_EQ(f.NumFilas(), 32768);
-    f.AgregarMinterm(32767);
-    for (int n : {16, -1})
-        EXPECT_EQ(TextoLanzadoPor([&] { f.CambiarNumVar(n); }),
-                  "TFunLogicaCan::CambiarNumVar::Número de variables fuera de rango");
-    EXPECT_EQ(f.NumVar, 15);
-    EXPECT_EQ(f.Minterminos.NumElementos, 1);
+TEST(TFunLogicaCan, MoreThanFifteenVariablesAreRefused) {
+  EXPECT_EQ(TextoLanzadoPor([] { TFunLogicaCan f(16); }),
+            "TFunLogicaCan::TFunLogicaCan::Número de variables fuera de rango");
+  EXPECT_EQ(TextoLanzadoPor([] { TFunLogicaCan f(-1); }),
+            "TFunLogicaCan::TFunLogicaCan::Número de variables fuera de rango");
+  TFunLogicaCan f(15);
+  EXPECT_EQ(f.NumFilas(), 32768);
+  f.AgregarMinterm(32767);
+  for (int n : {16, -1})
+    EXPECT_EQ(TextoLanzadoPor([&] { f.CambiarNumVar(n); }),
+              "TFunLogicaCan::CambiarNumVar::Número de variables fuera de rango");
+  EXPECT_EQ(f.NumVar, 15);
+  EXPECT_EQ(f.Minterminos.NumElementos, 1);
 }
 
-TEST(ExpresionATexto, SumsOfProductsAndProductsOfSums)
-{
-    struct Caso {
-        std::initializer_list<const char*> implicantes;
-        bool sumaProductos;
-        const char* esperado;
-    };
-    for (const Caso& c : {
-             Caso{{"01-", "--1"}, true, "F = ~X*Y + Z"},
-             Caso{{"10-", "--0"}, false, "F = (~X+Y) * (Z)"},
-             Caso{{}, true, "F = 0"},
-             Caso{{}, false, "F = 1"},
-             Caso{{"---"}, true, "F = 1"},
-             Caso{{"---"}, false, "F = 0"},
-             Caso{{"101"}, true, "F = X*~Y*Z"},
-             Caso{{"101"}, false, "F = (~X+Y+~Z)"},
-         }) {
-        EXPECT_EQ(Expresion(FuncionXYZ(c.implicantes), c.sumaProductos), c.esperado) << c.esperado;
-    }
+TEST(ExpresionATexto, SumsOfProductsAndProductsOfSums) {
+  struct Caso {
+    std::initializer_list<const char*> implicantes;
+    bool sumaProductos;
+    const char* esperado;
+  };
+  for (const Caso& c : {
+           Caso{{"01-", "--1"}, true, "F = ~X*Y + Z"},
+           Caso{{"10-", "--0"}, false, "F = (~X+Y) * (Z)"},
+           Caso{{}, true, "F = 0"},
+           Caso{{}, false, "F = 1"},
+           Caso{{"---"}, true, "F = 1"},
+           Caso{{"---"}, false, "F = 0"},
+           Caso{{"101"}, true, "F = X*~Y*Z"},
+           Caso{{"101"}, false, "F = (~X+Y+~Z)"},
+       }) {
+    EXPECT_EQ(Expresion(FuncionXYZ(c.implicantes), c.sumaProductos), c.esperado) << c.esperado;
+  }
 }
 
-TEST(ExpresionATexto, TermsAndMissingNames)
-{
-    const TFunLogicaCan f = FuncionXYZ({});
-    TqzString s;
-    TerminoATexto(f, s, TImplicante(TqzString("0-1")), true);
-    EXPECT_STREQ(s.Cadena(), "~X*Z");
-    TerminoATexto(f, s, TImplicante(TqzString("0-1")), false);
-    EXPECT_STREQ(s.Cadena(), "F(X+~Z)");
+TEST(ExpresionATexto, TermsAndMissingNames) {
+  const TFunLogicaCan f = FuncionXYZ({});
+  TqzString s;
+  TerminoATexto(f, s, TImplicante(TqzString("0-1")), true);
+  EXPECT_STREQ(s.Cadena(), "~X*Z");
+  TerminoATexto(f, s, TImplicante(TqzString("0-1")), false);
+  EXPECT_STREQ(s.Cadena(), "F(X+~Z)");
 
-    TFunLogicaCan sinNombres(3);
-    sinNombres.Implicantes.AgregarValor(3, 1);
-    sinNombres.Implicantes.AgregarValor(3, 2);
-    EXPECT_EQ(ExcStdDe([&] { ExpresionATexto(sinNombres, s, true); }).codigo, 502);
-    EXPECT_STREQ(sinNombres.Nombre.Cadena(), "");
+  TFunLogicaCan sinNombres(3);
+  sinNombres.Implicantes.AgregarValor(3, 1);
+  sinNombres.Implicantes.AgregarValor(3, 2);
+  EXPECT_EQ(ExcStdDe([&] { ExpresionATexto(sinNombres, s, true); }).codigo, 502);
+  EXPECT_STREQ(sinNombres.Nombre.Cadena(), "");
 }
 
 }  // namespace

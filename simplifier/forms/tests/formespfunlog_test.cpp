@@ -7,153 +7,144 @@
 namespace {
 
 class FormEspFunLogTest : public FormulariosTest {
-protected:
-    // Presses "Aceptar" on the definition in new mode; the message shown,
-    // or "" when the form closed with OK.
-    std::string Aceptar(const Definicion& d)
-    {
-        ClearModalLog();
-        FormEspFunLog->FuncionCargada = false;
-        FormEspFunLog->FormShow(nullptr);
-        Escribir(d);
-        FormEspFunLog->SetModalResult(mrNone);
-        Esperar(Contestar(IDOK));
-        FormEspFunLog->Button1Click(nullptr);
-        Olvidar();
-        if (ModalLog().empty())
-            return FormEspFunLog->ModalResult() == mrOk ? "" : "<neither accepted nor refused>";
-        EXPECT_EQ(Utf8(ModalLog().back().Caption), "Error en definción de función");
-        return Utf8(ModalLog().back().Text);
-    }
-
-    std::vector<int> Filas(const TLista<int>& lista) const
-    {
-        std::vector<int> filas;
-        for (int32_t i = 1; i <= lista.NumElementos; ++i)
-            filas.push_back(lista(i));
-        return filas;
-    }
-};
-
-TEST_F(FormEspFunLogTest, EachRefusalHasItsMessageAndKeepsTheFormOpen)
-{
-    struct Caso {
-        Definicion definicion;
-        std::string mensaje;
-    };
-    const Caso casos[] = {
-        {{"F", "", "1", ""}, "La expresión de las variables no es correcta"},
-        {{"F", "A, B, A", "1", ""}, "La expresión de las variables no es correcta"},
-        {{"F", "A B C D E F G H I J K L M N O P", "1", ""}, "La expresión de las variables no es correcta"},
-        {{"F", "A B C", "", ""}, "La expresión con la lista de mintérminos no es correcta"},
-        {{"F", "A B C", "4, 4", ""}, "La expresión con la lista de mintérminos no es correcta"},
-        {{"F", "A B C", "8", ""}, "La lista de mintérminos no es correcta"},
-        {{"F", "A B C", "x", ""}, "La lista de mintérminos no es correcta"},
-        {{"F", "A B C", "-1", ""}, "La lista de mintérminos no es correcta"},
-        {{"F", "A B C", "(A*B", "", true}, "La expresión lógica de la función no es correcta"},
-        {{"F", "A B C", "A*Z", "", true}, "La expresión lógica de la función no es correcta"},
-        {{"F", "A B C", "1", "2 2"}, "La expresión con la lista de indiferencias no es correcta"},
-        {{"F", "A B C", "1", "9"}, "La lista de indiferencias no es correcta"},
-        {{"F", "A B C", "1", "A+", false, true}, "La expresión lógica de los mintéminos no es correcta"},
-        {{"F", "A B C", "1", "", false, true}, "La expresión lógica de los mintéminos no es correcta"},
-    };
-    for (const Caso& c : casos) {
-        EXPECT_EQ(Aceptar(c.definicion), c.mensaje) << c.definicion.variables << " | " << c.definicion.minterminos
-                                                    << " | " << c.definicion.indiferencias;
-        EXPECT_EQ(FormEspFunLog->ModalResult(), mrNone);
-        if (c.mensaje == "La expresión de las variables no es correcta") {
-            EXPECT_EQ(FormEspFunLog->Edit2->Text(), "");
-        }
-    }
-}
-
-TEST_F(FormEspFunLogTest, AcceptedDefinitionsBuildTheFunction)
-{
-    struct Caso {
-        Definicion definicion;
-        std::vector<int> minterminos, indiferencias;
-    };
-    const Caso casos[] = {
-        {{"F", "A, B, C", "0, 4, 6, 7", ""}, {0, 4, 6, 7}, {}},
-        {{"F", "A B C", " 0 4 6 7 ", ""}, {0, 4, 6, 7}, {}},
-        {{"F", "A,B,C", "0 ,4,  6 ,7", ""}, {0, 4, 6, 7}, {}},
-        {{"F", "A B C", "4 04 7z", ""}, {4, 7}, {}},
-        {{"F", "A B C", "A*~A", "", true}, {}, {}},
-        {{"F", "A B C", "~A*B+C", "A*B*C", true, true}, {1, 2, 3, 5, 7}, {7}},
-        {{"F", "A B C", "1 2", "2"}, {1, 2}, {2}},
-    };
-    for (const Caso& c : casos) {
-        EXPECT_EQ(Aceptar(c.definicion), "") << c.definicion.minterminos;
-        EXPECT_EQ(Filas(FormEspFunLog->Funcion.Minterminos), c.minterminos) << c.definicion.minterminos;
-        EXPECT_EQ(Filas(FormEspFunLog->Funcion.Indiferencias), c.indiferencias) << c.definicion.minterminos;
-        EXPECT_EQ(FormEspFunLog->Funcion.NumVar, 3);
-        EXPECT_STREQ(FormEspFunLog->Funcion.NombreVar(1).Cadena(), "A");
-    }
-}
-
-TEST_F(FormEspFunLogTest, RadioButtonsEnableTheirEdits)
-{
+ protected:
+  // Presses "Aceptar" on the definition in new mode; the message shown,
+  // or "" when the form closed with OK.
+  std::string Aceptar(const Definicion& d) {
+    ClearModalLog();
     FormEspFunLog->FuncionCargada = false;
     FormEspFunLog->FormShow(nullptr);
-    FormEspFunLog->RBExp1->SetChecked(true);
-    EXPECT_FALSE(FormEspFunLog->Edit3->Enabled());
-    EXPECT_FALSE(FormEspFunLog->Label3->Enabled());
-    EXPECT_TRUE(FormEspFunLog->Edit4->Enabled());
-    FormEspFunLog->RBMExp1->SetChecked(true);
-    EXPECT_FALSE(FormEspFunLog->Edit5->Enabled());
-    EXPECT_TRUE(FormEspFunLog->Edit6->Enabled());
-    EXPECT_TRUE(FormEspFunLog->RBMin1->Enabled());
-    EXPECT_FALSE(FormEspFunLog->Button3->Enabled());
-}
-
-TEST_F(FormEspFunLogTest, LoadedModeAcceptsAsReadUntilModified)
-{
-    TFunLogicaCan f(0);
-    f.CambiarNumVar(2);
-    f.CambiarNombreVar("X", 1);
-    f.CambiarNombreVar("Y", 2);
-    f.Nombre = "G";
-    f.AgregarMinterm(3);
-    f.AgregarMinterm(1);
-    FormEspFunLog->Funcion = f;
-    FormEspFunLog->FuncionCargada = true;
-    FormEspFunLog->FormShow(nullptr);
-    EXPECT_EQ(FormEspFunLog->Edit2->Text(), "X, Y");
-    EXPECT_EQ(FormEspFunLog->Edit3->Text(), "3, 1");
-    EXPECT_TRUE(FormEspFunLog->Edit3->ReadOnly());
-    FormEspFunLog->RBExp1->SetChecked(true);  // switching changes nothing in loaded mode
+    Escribir(d);
     FormEspFunLog->SetModalResult(mrNone);
-    FormEspFunLog->Button1Click(nullptr);
-    EXPECT_EQ(FormEspFunLog->ModalResult(), mrOk);
-    EXPECT_EQ(Filas(FormEspFunLog->Funcion.Minterminos), (std::vector<int>{3, 1}));
-
-    FormEspFunLog->Button3Click(nullptr);
-    EXPECT_FALSE(FormEspFunLog->FuncionCargada);
-    EXPECT_FALSE(FormEspFunLog->Edit3->ReadOnly());
-    EXPECT_TRUE(FormEspFunLog->RBMin1->Checked());
-    FormEspFunLog->Edit3->SetText("0");
-    FormEspFunLog->SetModalResult(mrNone);
-    FormEspFunLog->Button1Click(nullptr);
-    EXPECT_EQ(Filas(FormEspFunLog->Funcion.Minterminos), (std::vector<int>{0}));
-
-    // A new-mode showing keeps the texts, editable.
-    FormEspFunLog->FormShow(nullptr);
-    EXPECT_EQ(FormEspFunLog->Edit2->Text(), "X, Y");
-    EXPECT_FALSE(FormEspFunLog->Edit2->ReadOnly());
-}
-
-TEST_F(FormEspFunLogTest, CancelAfterARefusalLeavesTheMainFormWithoutAFunction)
-{
-    Esperar([](TModalWindow&) {
-        Escribir({"F", "A B", "7", ""});
-        FormEspFunLog->Button1->Click();
-        FormEspFunLog->Button2->Click();
-    });
     Esperar(Contestar(IDOK));
-    FormMain->Especificar1Click(nullptr);
-    EXPECT_FALSE(FormMain->FuncionActiva);
-    EXPECT_EQ(Utf8(FormMain->StatusBar1->SimpleText()), "No hay Función Lógica Activa");
-    EXPECT_TRUE(SinPendientes());
+    FormEspFunLog->Button1Click(nullptr);
+    Olvidar();
+    if (ModalLog().empty()) return FormEspFunLog->ModalResult() == mrOk ? "" : "<neither accepted nor refused>";
+    EXPECT_EQ(Utf8(ModalLog().back().Caption), "Error en definción de función");
+    return Utf8(ModalLog().back().Text);
+  }
+
+  std::vector<int> Filas(const TLista<int>& lista) const {
+    std::vector<int> filas;
+    for (int32_t i = 1; i <= lista.NumElementos; ++i) filas.push_back(lista(i));
+    return filas;
+  }
+};
+
+TEST_F(FormEspFunLogTest, EachRefusalHasItsMessageAndKeepsTheFormOpen) {
+  struct Caso {
+    Definicion definicion;
+    std::string mensaje;
+  };
+  const Caso casos[] = {
+      {{"F", "", "1", ""}, "La expresión de las variables no es correcta"},
+      {{"F", "A, B, A", "1", ""}, "La expresión de las variables no es correcta"},
+      {{"F", "A B C D E F G H I J K L M N O P", "1", ""}, "La expresión de las variables no es correcta"},
+      {{"F", "A B C", "", ""}, "La expresión con la lista de mintérminos no es correcta"},
+      {{"F", "A B C", "4, 4", ""}, "La expresión con la lista de mintérminos no es correcta"},
+      {{"F", "A B C", "8", ""}, "La lista de mintérminos no es correcta"},
+      {{"F", "A B C", "x", ""}, "La lista de mintérminos no es correcta"},
+      {{"F", "A B C", "-1", ""}, "La lista de mintérminos no es correcta"},
+      {{"F", "A B C", "(A*B", "", true}, "La expresión lógica de la función no es correcta"},
+      {{"F", "A B C", "A*Z", "", true}, "La expresión lógica de la función no es correcta"},
+      {{"F", "A B C", "1", "2 2"}, "La expresión con la lista de indiferencias no es correcta"},
+      {{"F", "A B C", "1", "9"}, "La lista de indiferencias no es correcta"},
+      {{"F", "A B C", "1", "A+", false, true}, "La expresión lógica de los mintéminos no es correcta"},
+      {{"F", "A B C", "1", "", false, true}, "La expresión lógica de los mintéminos no es correcta"},
+  };
+  for (const Caso& c : casos) {
+    EXPECT_EQ(Aceptar(c.definicion), c.mensaje)
+        << c.definicion.variables << " | " << c.definicion.minterminos << " | " << c.definicion.indiferencias;
+    EXPECT_EQ(FormEspFunLog->ModalResult(), mrNone);
+    if (c.mensaje == "La expresión de las variables no es correcta") {
+      EXPECT_EQ(FormEspFunLog->Edit2->Text(), "");
+    }
+  }
+}
+
+TEST_F(FormEspFunLogTest, AcceptedDefinitionsBuildTheFunction) {
+  struct Caso {
+    Definicion definicion;
+    std::vector<int> minterminos, indiferencias;
+  };
+  const Caso casos[] = {
+      {{"F", "A, B, C", "0, 4, 6, 7", ""}, {0, 4, 6, 7}, {}},
+      {{"F", "A B C", " 0 4 6 7 ", ""}, {0, 4, 6, 7}, {}},
+      {{"F", "A,B,C", "0 ,4,  6 ,7", ""}, {0, 4, 6, 7}, {}},
+      {{"F", "A B C", "4 04 7z", ""}, {4, 7}, {}},
+      {{"F", "A B C", "A*~A", "", true}, {}, {}},
+      {{"F", "A B C", "~A*B+C", "A*B*C", true, true}, {1, 2, 3, 5, 7}, {7}},
+      {{"F", "A B C", "1 2", "2"}, {1, 2}, {2}},
+  };
+  for (const Caso& c : casos) {
+    EXPECT_EQ(Aceptar(c.definicion), "") << c.definicion.minterminos;
+    EXPECT_EQ(Filas(FormEspFunLog->Funcion.Minterminos), c.minterminos) << c.definicion.minterminos;
+    EXPECT_EQ(Filas(FormEspFunLog->Funcion.Indiferencias), c.indiferencias) << c.definicion.minterminos;
+    EXPECT_EQ(FormEspFunLog->Funcion.NumVar, 3);
+    EXPECT_STREQ(FormEspFunLog->Funcion.NombreVar(1).Cadena(), "A");
+  }
+}
+
+TEST_F(FormEspFunLogTest, RadioButtonsEnableTheirEdits) {
+  FormEspFunLog->FuncionCargada = false;
+  FormEspFunLog->FormShow(nullptr);
+  FormEspFunLog->RBExp1->SetChecked(true);
+  EXPECT_FALSE(FormEspFunLog->Edit3->Enabled());
+  EXPECT_FALSE(FormEspFunLog->Label3->Enabled());
+  EXPECT_TRUE(FormEspFunLog->Edit4->Enabled());
+  FormEspFunLog->RBMExp1->SetChecked(true);
+  EXPECT_FALSE(FormEspFunLog->Edit5->Enabled());
+  EXPECT_TRUE(FormEspFunLog->Edit6->Enabled());
+  EXPECT_TRUE(FormEspFunLog->RBMin1->Enabled());
+  EXPECT_FALSE(FormEspFunLog->Button3->Enabled());
+}
+
+TEST_F(FormEspFunLogTest, LoadedModeAcceptsAsReadUntilModified) {
+  TFunLogicaCan f(0);
+  f.CambiarNumVar(2);
+  f.CambiarNombreVar("X", 1);
+  f.CambiarNombreVar("Y", 2);
+  f.Nombre = "G";
+  f.AgregarMinterm(3);
+  f.AgregarMinterm(1);
+  FormEspFunLog->Funcion = f;
+  FormEspFunLog->FuncionCargada = true;
+  FormEspFunLog->FormShow(nullptr);
+  EXPECT_EQ(FormEspFunLog->Edit2->Text(), "X, Y");
+  EXPECT_EQ(FormEspFunLog->Edit3->Text(), "3, 1");
+  EXPECT_TRUE(FormEspFunLog->Edit3->ReadOnly());
+  FormEspFunLog->RBExp1->SetChecked(true);  // switching changes nothing in loaded mode
+  FormEspFunLog->SetModalResult(mrNone);
+  FormEspFunLog->Button1Click(nullptr);
+  EXPECT_EQ(FormEspFunLog->ModalResult(), mrOk);
+  EXPECT_EQ(Filas(FormEspFunLog->Funcion.Minterminos), (std::vector<int>{3, 1}));
+
+  FormEspFunLog->Button3Click(nullptr);
+  EXPECT_FALSE(FormEspFunLog->FuncionCargada);
+  EXPECT_FALSE(FormEspFunLog->Edit3->ReadOnly());
+  EXPECT_TRUE(FormEspFunLog->RBMin1->Checked());
+  FormEspFunLog->Edit3->SetText("0");
+  FormEspFunLog->SetModalResult(mrNone);
+  FormEspFunLog->Button1Click(nullptr);
+  EXPECT_EQ(Filas(FormEspFunLog->Funcion.Minterminos), (std::vector<int>{0}));
+
+  // A new-mode showing keeps the texts, editable.
+  FormEspFunLog->FormShow(nullptr);
+  EXPECT_EQ(FormEspFunLog->Edit2->Text(), "X, Y");
+  EXPECT_FALSE(FormEspFunLog->Edit2->ReadOnly());
+}
+
+TEST_F(FormEspFunLogTest, CancelAfterARefusalLeavesTheMainFormWithoutAFunction) {
+  Esperar([](TModalWindow&) {
+    Escribir({"F", "A B", "7", ""});
+    FormEspFunLog->Button1->Click();
+    FormEspFunLog->Button2->Click();
+  });
+  Esperar(Contestar(IDOK));
+  FormMain->Especificar1Click(nullptr);
+  EXPECT_FALSE(FormMain->FuncionActiva);
+  EXPECT_EQ(Utf8(FormMain->StatusBar1->SimpleText()), "No hay Función Lógica Activa");
+  EXPECT_TRUE(SinPendientes());
 }
 
 }  // namespace

@@ -14,338 +14,325 @@ namespace {
 
 using FormMainTest = FormulariosTest;
 
-bool MenusDeEjecucionHabilitados()
-{
-    for (TMenuItem* m : {FormMain->Especificar1, FormMain->AbrirFuncin1, FormMain->CerrarFuncin1,
-                         FormMain->Salir1, FormMain->MtodoQuineMcCluskey1})
-        if (!m->Enabled())
-            return false;
-    return true;
+bool MenusDeEjecucionHabilitados() {
+  for (TMenuItem* m : {FormMain->Especificar1, FormMain->AbrirFuncin1, FormMain->CerrarFuncin1, FormMain->Salir1,
+                       FormMain->MtodoQuineMcCluskey1})
+    if (!m->Enabled()) return false;
+  return true;
 }
 
 const Definicion F3{"F", "A, B, C", "0, 4, 6, 7", ""};
 
-TEST_F(FormMainTest, TruthTableShowsRowsValuesAndDontCares)
-{
-    struct Caso {
-        Definicion definicion;
-        int fila;
-        std::string num, minterm, valor;
-    };
-    const Caso casos[] = {
-        {{"G", "A B C D", "1 5 15", "5 9"}, 1, "00", "0000", "0"},
-        {{"G", "A B C D", "1 5 15", "5 9"}, 2, "01", "0001", "1"},
-        {{"G", "A B C D", "1 5 15", "5 9"}, 6, "05", "0101", "X"},  // in both lists
-        {{"G", "A B C D", "1 5 15", "5 9"}, 10, "09", "1001", "X"},
-        {{"G", "A B C D", "1 5 15", "5 9"}, 16, "15", "1111", "1"},
-        {{"", "A B C D E F G H I J", "1023", "512"}, 1, "0000", "0000000000", "0"},
-        {{"", "A B C D E F G H I J", "1023", "512"}, 513, "0512", "1000000000", "X"},
-        {{"", "A B C D E F G H I J", "1023", "512"}, 1024, "1023", "1111111111", "1"},
-    };
-    for (const Caso& c : casos) {
-        Especificar(c.definicion);
-        const int n = FormMain->Funcion.NumVar;
-        EXPECT_TRUE(FormMain->StringGrid1->Visible());
-        EXPECT_EQ(FormMain->StringGrid1->ColCount(), n + 8);
-        EXPECT_EQ(FormMain->StringGrid1->RowCount(), (1 << n) + 1);
-        EXPECT_EQ(Celda(0, 0), "Num");
-        EXPECT_EQ(Celda(1, 0), "Minterm");
-        EXPECT_EQ(Celda(2, 0), "Valor " + c.definicion.nombre);
-        EXPECT_EQ(Celda(0, c.fila), c.num);
-        EXPECT_EQ(Celda(1, c.fila), c.minterm);
-        EXPECT_EQ(Celda(2, c.fila), c.valor) << c.num;
-        EXPECT_EQ(Estado(), "Hay una Función Lógica Activa");
-        EXPECT_TRUE(FormMain->Label1->Visible());
-        EXPECT_FALSE(FormMain->Edit1->Visible());
-        Esperar(Contestar(IDYES));
-        FormMain->CerrarFuncin1Click(nullptr);
-        EXPECT_EQ(Estado(), "No hay Función Lógica Activa");
-        EXPECT_FALSE(FormMain->StringGrid1->Visible());
-    }
-}
-
-TEST_F(FormMainTest, MinimisingShowsProgressStagesTheResultAndWritesTheLog)
-{
-    Especificar(F3);
-    bool visto = false;
-    // The first message turn of the run.
-    QTimer::singleShot(0, [&] {
-        visto = true;
-        EXPECT_TRUE(FormMain->ProgressBar1->Visible());
-        EXPECT_FALSE(FormMain->Edit1->Visible());
-        EXPECT_FALSE(FormMain->Especificar1->Enabled());
-        EXPECT_FALSE(FormMain->Salir1->Enabled());
-        EXPECT_FALSE(FormMain->CloseQuery());
-        FormMain->Close();
-        EXPECT_FALSE(Application->Terminated());
-    });
-    FormMain->MtodoQuineMcCluskey1Click(nullptr);
-    EXPECT_TRUE(visto);
-    EXPECT_TRUE(MenusDeEjecucionHabilitados());
-    EXPECT_FALSE(FormMain->ProgressBar1->Visible());
-    EXPECT_TRUE(FormMain->Edit1->Visible());
-    EXPECT_TRUE(FormMain->Label1->Visible());
-    EXPECT_EQ(FormMain->Edit1->Text(), "F = ~B*~C + A*B");
-    EXPECT_EQ(FormMain->Funcion.Implicantes.NumElementos, 2);
-    EXPECT_TRUE(std::regex_match(Estado(), std::regex("Expresión Mínima de F Encontrada en : 0\\.\\d{6} segundos\\.")))
-        << Estado();
-    EXPECT_EQ(Celda(3, 0), "Implicantes(1)");
-    EXPECT_EQ(Celda(3, 1), "-00");
-    EXPECT_EQ(Celda(4, 0), "Implicantes Primos");
-    EXPECT_EQ(Celda(5, 0), "I. P. Esenciales");
-    EXPECT_EQ(Celda(6, 0), "Cobertura");
-    EXPECT_GT(fs::file_size("QMcCluskeyAlg.txt"), 0u);
-    EXPECT_TRUE(ModalLog().empty() || ModalLog().back().Kind == mkForm);
-
-    // A product of sums from the next run on, with the earlier stages gone.
-    FormMain->StringGrid1->Cells[9][1] = "viejo";
-    FormMain->SumadeProductos1Click(nullptr);
-    EXPECT_FALSE(FormMain->SumadeProductos1->Checked());
-    FormMain->MtodoQuineMcCluskey1Click(nullptr);
-    EXPECT_FALSE(FormMain->SumaProductos);
-    EXPECT_EQ(FormMain->Edit1->Text(), "F = (A+~B) * (B+~C)");
-    EXPECT_EQ(Celda(9, 1), "");
-    FormMain->SumadeProductos1Click(nullptr);
-}
-
-TEST_F(FormMainTest, ProgressAndStateTexts)
-{
-    FormMain->MostrarProgreso(51, W("Buscando Implicantes Primos Esenciales ...").c_str());
-    EXPECT_EQ(Estado(), "Progreso actual: 51 / 100 [Buscando Implicantes Primos Esenciales ...]");
-    EXPECT_EQ(FormMain->ProgressBar1->Position(), 51);
-    FormMain->MostrarProgreso(7, nullptr);
-    EXPECT_EQ(Estado(), "Progreso actual: 7 / 100 [ - ]");
-
-    Esperar(Contestar(IDOK));
-    FormMain->MtodoQuineMcCluskey1Click(nullptr);
-    ASSERT_EQ(ModalLog().size(), 1u);
-    EXPECT_EQ(Utf8(ModalLog()[0].Text),
-              "Error: No hay Función Lógica Activa. Abra una antes de realizar esta operación.");
-    EXPECT_EQ(ModalLog()[0].Caption, "Crear Tabla Quine-McCluskey");
-    EXPECT_EQ(Estado(), "Progreso actual: 7 / 100 [ - ]");  // no timing text
-
-    Esperar(Cancelar());
-    FormMain->Especificar1Click(nullptr);
-    EXPECT_EQ(Estado(), "No hay Función Lógica Activa");
-    Especificar(F3);
+TEST_F(FormMainTest, TruthTableShowsRowsValuesAndDontCares) {
+  struct Caso {
+    Definicion definicion;
+    int fila;
+    std::string num, minterm, valor;
+  };
+  const Caso casos[] = {
+      {{"G", "A B C D", "1 5 15", "5 9"}, 1, "00", "0000", "0"},
+      {{"G", "A B C D", "1 5 15", "5 9"}, 2, "01", "0001", "1"},
+      {{"G", "A B C D", "1 5 15", "5 9"}, 6, "05", "0101", "X"},  // in both lists
+      {{"G", "A B C D", "1 5 15", "5 9"}, 10, "09", "1001", "X"},
+      {{"G", "A B C D", "1 5 15", "5 9"}, 16, "15", "1111", "1"},
+      {{"", "A B C D E F G H I J", "1023", "512"}, 1, "0000", "0000000000", "0"},
+      {{"", "A B C D E F G H I J", "1023", "512"}, 513, "0512", "1000000000", "X"},
+      {{"", "A B C D E F G H I J", "1023", "512"}, 1024, "1023", "1111111111", "1"},
+  };
+  for (const Caso& c : casos) {
+    Especificar(c.definicion);
+    const int n = FormMain->Funcion.NumVar;
+    EXPECT_TRUE(FormMain->StringGrid1->Visible());
+    EXPECT_EQ(FormMain->StringGrid1->ColCount(), n + 8);
+    EXPECT_EQ(FormMain->StringGrid1->RowCount(), (1 << n) + 1);
+    EXPECT_EQ(Celda(0, 0), "Num");
+    EXPECT_EQ(Celda(1, 0), "Minterm");
+    EXPECT_EQ(Celda(2, 0), "Valor " + c.definicion.nombre);
+    EXPECT_EQ(Celda(0, c.fila), c.num);
+    EXPECT_EQ(Celda(1, c.fila), c.minterm);
+    EXPECT_EQ(Celda(2, c.fila), c.valor) << c.num;
     EXPECT_EQ(Estado(), "Hay una Función Lógica Activa");
-}
-
-TEST_F(FormMainTest, MoreThanTwelveVariablesAsksFirst)
-{
-    const std::string doce = "A B C D E F G H I J K L";
-    Especificar({"F", doce, "0 1", ""});
-    FormMain->MtodoQuineMcCluskey1Click(nullptr);  // exactly 12: no question
-    EXPECT_TRUE(ModalLog().back().Kind == mkForm);
-    EXPECT_EQ(FormMain->Edit1->Text(), "F = ~A*~B*~C*~D*~E*~F*~G*~H*~I*~J*~K");
-
-    Esperar(Contestar(IDYES));
-    Esperar(Aceptar({"F", doce + " M", "0 1", ""}));
-    FormMain->Especificar1Click(nullptr);
-    fs::remove("QMcCluskeyAlg.txt");
-    const std::string estado = Estado();
-    Esperar([](TModalWindow& w) {
-        EXPECT_EQ(Utf8(w.Caption()), "Simplificar Función Lógica");
-        EXPECT_EQ(Utf8(w.Text()).find(
-                      "Aviso: La función lógica que desea simplificar tiene más de 12 variables independientes.\n"),
-                  0u);
-        w.Answer(IDNO);
-    });
-    FormMain->MtodoQuineMcCluskey1Click(nullptr);
-    EXPECT_EQ(Estado(), estado);
-    EXPECT_TRUE(MenusDeEjecucionHabilitados());
-    EXPECT_FALSE(fs::exists("QMcCluskeyAlg.txt"));
-    EXPECT_EQ(Celda(3, 0), "");
-
-    Esperar(Contestar(IDYES));
-    FormMain->MtodoQuineMcCluskey1Click(nullptr);
-    EXPECT_TRUE(fs::exists("QMcCluskeyAlg.txt"));
-    EXPECT_EQ(FormMain->Edit1->Text(), "F = ~A*~B*~C*~D*~E*~F*~G*~H*~I*~J*~K*~L");
-}
-
-TEST_F(FormMainTest, ALogThatCannotBeWrittenStopsTheRunAndKeepsTheResult)
-{
-    Especificar(F3);
-    FormMain->MtodoQuineMcCluskey1Click(nullptr);
-    const std::string expresion = FormMain->Edit1->Text();
-    fs::remove("QMcCluskeyAlg.txt");
-    fs::create_directory("QMcCluskeyAlg.txt");
-    Esperar(Contestar(IDOK));
-    FormMain->MtodoQuineMcCluskey1Click(nullptr);
-    ASSERT_FALSE(ModalLog().empty());
-    EXPECT_EQ(Utf8(ModalLog().back().Text), "Error: No se puede simplificar la función.\nCódigo de error: 0.");
-    EXPECT_EQ(Utf8(ModalLog().back().Caption), "Simplificar Función");
-    EXPECT_EQ(FormMain->Funcion.Implicantes.NumElementos, 2);
-    EXPECT_EQ(FormMain->Edit1->Text(), expresion);
-    EXPECT_TRUE(MenusDeEjecucionHabilitados());
-}
-
-TEST_F(FormMainTest, ClosingOrReplacingTheFunctionDropsItsResult)
-{
-    Especificar(F3);
-    FormMain->MtodoQuineMcCluskey1Click(nullptr);
-    ASSERT_EQ(FormMain->Funcion.Implicantes.NumElementos, 2);
-    // Declining the question keeps the function, its result and its table.
-    Esperar(Contestar(IDNO));
-    FormMain->Especificar1Click(nullptr);
-    EXPECT_TRUE(FormMain->FuncionActiva);
-    EXPECT_EQ(FormMain->Funcion.Implicantes.NumElementos, 2);
-    EXPECT_TRUE(SinPendientes());
-
+    EXPECT_TRUE(FormMain->Label1->Visible());
+    EXPECT_FALSE(FormMain->Edit1->Visible());
     Esperar(Contestar(IDYES));
     FormMain->CerrarFuncin1Click(nullptr);
-    EXPECT_EQ(FormMain->Funcion.Implicantes.NumElementos, 0);
-    EXPECT_FALSE(FormMain->Edit1->Visible());
-
-    Especificar(F3);
-    FormMain->MtodoQuineMcCluskey1Click(nullptr);
-    Esperar(Contestar(IDYES));
-    Esperar(Aceptar({"G", "X Y", "3", ""}));
-    FormMain->Especificar1Click(nullptr);
-    EXPECT_EQ(FormMain->Funcion.Implicantes.NumElementos, 0);
-    EXPECT_EQ(Celda(2, 0), "Valor G");
-}
-
-TEST_F(FormMainTest, SaveAndOpenRoundTripThroughTheFileDialogs)
-{
-    const std::string ruta = carpeta.Ruta("función.txt");
-    Especificar({"Función", "X, Y, Z", "1 3 7", "5"});
-    FormMain->MtodoQuineMcCluskey1Click(nullptr);
-    Esperar(Elegir(ruta));
-    FormMain->Guardarcomo1Click(nullptr);
-    EXPECT_EQ(ModalLog().back().Kind, mkSaveDialog);
-    EXPECT_EQ(Utf8(ModalLog().back().Caption), "Salvar Función Lógica");
-    ASSERT_TRUE(fs::exists(ruta));
-
-    // A cancelled dialog and a file that is no function leave everything.
-    Esperar(Cancelar());
-    FormMain->AbrirFuncin1Click(nullptr);
-    const std::string mala = carpeta.Ruta("mala.txt");
-    EscribirBytes(mala, "NombreFunci\xF3n = F\n");
-    Esperar(Elegir(mala));
-    Esperar(Contestar(IDOK));
-    FormMain->AbrirFuncin1Click(nullptr);
-    EXPECT_EQ(Utf8(ModalLog().back().Text), "Error al abrir archivo. El formato del archivo no es correcto.\n"
-                                             "Información:\nFalta cabecera \"ListaVariables\" en la definición de función.");
-    EXPECT_EQ(Utf8(ModalLog().back().Caption), "Abrir Función Lógica");
-    EXPECT_TRUE(FormMain->FuncionActiva);
-    EXPECT_EQ(Utf8(FormMain->Edit1->Text()), "Función = Z");
-    EXPECT_TRUE(SinPendientes());
-
-    Esperar(Elegir(ruta));
-    Esperar(Contestar(IDYES));
-    Esperar([](TModalWindow& w) {
-        TFormEspFunLog* f = FormEspFunLog;
-        EXPECT_EQ(w.Form(), f);
-        EXPECT_TRUE(f->Edit1->ReadOnly());
-        EXPECT_TRUE(f->Button3->Enabled());
-        EXPECT_EQ(Utf8(f->Edit1->Text()), "Función");
-        EXPECT_EQ(f->Edit2->Text(), "X, Y, Z");
-        EXPECT_EQ(f->Edit3->Text(), "1, 3, 7");
-        EXPECT_EQ(f->Edit5->Text(), "5");
-        f->Button1->Click();
-    });
-    FormMain->AbrirFuncin1Click(nullptr);
-    EXPECT_TRUE(SinPendientes());
-    EXPECT_TRUE(FormMain->FuncionActiva);
-    EXPECT_EQ(Utf8(FormMain->Funcion.Nombre.Cadena()), "Función");
-    EXPECT_EQ(FormMain->Funcion.Minterminos.NumElementos, 3);
-    EXPECT_EQ(FormMain->Funcion.Indiferencias(1), 5);
-    EXPECT_EQ(FormMain->Funcion.Implicantes.NumElementos, 0);
-    EXPECT_EQ(Celda(2, 6), "X");
-    EXPECT_EQ(Utf8(Celda(2, 0)), "Valor Función");
-}
-
-TEST_F(FormMainTest, SaveReportsFilesThatCannotBeOpenedOrWritten)
-{
-    Esperar(Contestar(IDOK));
-    FormMain->Guardarcomo1Click(nullptr);
-    EXPECT_EQ(Utf8(ModalLog().back().Text), "No hay función lógica abierta.");
-
-    Especificar(F3);
-    struct Caso {
-        std::string ruta, mensaje;
-    };
-    fs::create_directory(carpeta.Ruta("carpeta"));
-    for (const Caso& c : {Caso{carpeta.Ruta("carpeta"), "No se puede abrir el fichero especificado."},
-                          Caso{"/dev/full", "No se puede escribir el fichero especificado."}}) {
-        Esperar(Elegir(c.ruta));
-        Esperar(Contestar(IDYES));  // it exists: replace it
-        Esperar(Contestar(IDOK));
-        FormMain->Guardarcomo1Click(nullptr);
-        EXPECT_EQ(ModalLog().back().Text, c.mensaje);
-        EXPECT_EQ(Utf8(ModalLog().back().Caption), "Guardar Función Lógica");
-        EXPECT_TRUE(SinPendientes());
-    }
-}
-
-TEST_F(FormMainTest, DoubleClickShowsTheRowInTheInformationBox)
-{
-    Especificar(F3);
-    FormMain->MtodoQuineMcCluskey1Click(nullptr);
-    std::string linea;
-    Esperar([&](TModalWindow& w) {
-        EXPECT_EQ(w.Form(), OKRightDlg);
-        linea = OKRightDlg->Edit1->Text();
-        OKRightDlg->OKBtn->Click();
-    });
-    FormMain->StringGrid1->SetRow(8);
-    FormMain->StringGrid1DblClick(nullptr);
-    EXPECT_EQ(linea, " # 7 # 111 # 1");  // the stage lists are shorter
-    EXPECT_EQ(Utf8(ModalLog().back().Caption), "Información");
-}
-
-TEST_F(FormMainTest, TheErrorPolicyShowsTheExceptionOrTheTextAndOffersToClose)
-{
-    Especificar(F3);
-    const TExcStd e(502, "TLista:operator()->\xCDndice fuera de rango");
-    Esperar([](TModalWindow& w) {
-        EXPECT_EQ(w.Form(), FormExc);
-        EXPECT_EQ(FormExc->Edit1->Text(), "502");
-        w.Cancel();  // the close box goes on, as "Si" does
-    });
-    Esperar(Contestar(IDNO));
-    FormMain->TratarExcStd(e);
-    EXPECT_FALSE(Application->Terminated());
-    EXPECT_TRUE(FormMain->FuncionActiva);
-    EXPECT_EQ(Utf8(ModalLog()[ModalLog().size() - 2].Caption), "Información de Excepción");
-    EXPECT_EQ(Utf8(ModalLog().back().Caption), "Cerrar Función Lógica");
-
-    Esperar(Contestar(IDOK));
-    Esperar(Contestar(IDYES));
-    FormMain->TratarTexto("TImplicante - N\xFAmero de variables no v\xE1lida. M\xEDnimo 1.");
-    EXPECT_EQ(Utf8(ModalLog()[ModalLog().size() - 2].Caption), "Error: Excepción Capturada:");
     EXPECT_EQ(Estado(), "No hay Función Lógica Activa");
-    EXPECT_FALSE(FormMain->FuncionActiva);
+    EXPECT_FALSE(FormMain->StringGrid1->Visible());
+  }
 }
 
-TEST_F(FormMainTest, AnErrorDuringARunAsksToCloseOnlyAfterTheRun)
-{
-    Especificar(F3);
-    bool aplazada = false;
-    // An error met while the engine works, as a stage column would meet it.
-    QTimer::singleShot(0, [&] {
-        FormMain->TratarTexto("fallo");
-        aplazada = FormMain->ProgressBar1->Visible() && ModalLog().back().Caption != W("Cerrar Función Lógica");
-    });
+TEST_F(FormMainTest, MinimisingShowsProgressStagesTheResultAndWritesTheLog) {
+  Especificar(F3);
+  bool visto = false;
+  // The first message turn of the run.
+  QTimer::singleShot(0, [&] {
+    visto = true;
+    EXPECT_TRUE(FormMain->ProgressBar1->Visible());
+    EXPECT_FALSE(FormMain->Edit1->Visible());
+    EXPECT_FALSE(FormMain->Especificar1->Enabled());
+    EXPECT_FALSE(FormMain->Salir1->Enabled());
+    EXPECT_FALSE(FormMain->CloseQuery());
+    FormMain->Close();
+    EXPECT_FALSE(Application->Terminated());
+  });
+  FormMain->MtodoQuineMcCluskey1Click(nullptr);
+  EXPECT_TRUE(visto);
+  EXPECT_TRUE(MenusDeEjecucionHabilitados());
+  EXPECT_FALSE(FormMain->ProgressBar1->Visible());
+  EXPECT_TRUE(FormMain->Edit1->Visible());
+  EXPECT_TRUE(FormMain->Label1->Visible());
+  EXPECT_EQ(FormMain->Edit1->Text(), "F = ~B*~C + A*B");
+  EXPECT_EQ(FormMain->Funcion.Implicantes.NumElementos, 2);
+  EXPECT_TRUE(std::regex_match(Estado(), std::regex("Expresión Mínima de F Encontrada en : 0\\.\\d{6} segundos\\.")))
+      << Estado();
+  EXPECT_EQ(Celda(3, 0), "Implicantes(1)");
+  EXPECT_EQ(Celda(3, 1), "-00");
+  EXPECT_EQ(Celda(4, 0), "Implicantes Primos");
+  EXPECT_EQ(Celda(5, 0), "I. P. Esenciales");
+  EXPECT_EQ(Celda(6, 0), "Cobertura");
+  EXPECT_GT(fs::file_size("QMcCluskeyAlg.txt"), 0u);
+  EXPECT_TRUE(ModalLog().empty() || ModalLog().back().Kind == mkForm);
+
+  // A product of sums from the next run on, with the earlier stages gone.
+  FormMain->StringGrid1->Cells[9][1] = "viejo";
+  FormMain->SumadeProductos1Click(nullptr);
+  EXPECT_FALSE(FormMain->SumadeProductos1->Checked());
+  FormMain->MtodoQuineMcCluskey1Click(nullptr);
+  EXPECT_FALSE(FormMain->SumaProductos);
+  EXPECT_EQ(FormMain->Edit1->Text(), "F = (A+~B) * (B+~C)");
+  EXPECT_EQ(Celda(9, 1), "");
+  FormMain->SumadeProductos1Click(nullptr);
+}
+
+TEST_F(FormMainTest, ProgressAndStateTexts) {
+  FormMain->MostrarProgreso(51, W("Buscando Implicantes Primos Esenciales ...").c_str());
+  EXPECT_EQ(Estado(), "Progreso actual: 51 / 100 [Buscando Implicantes Primos Esenciales ...]");
+  EXPECT_EQ(FormMain->ProgressBar1->Position(), 51);
+  FormMain->MostrarProgreso(7, nullptr);
+  EXPECT_EQ(Estado(), "Progreso actual: 7 / 100 [ - ]");
+
+  Esperar(Contestar(IDOK));
+  FormMain->MtodoQuineMcCluskey1Click(nullptr);
+  ASSERT_EQ(ModalLog().size(), 1u);
+  EXPECT_EQ(Utf8(ModalLog()[0].Text),
+            "Error: No hay Función Lógica Activa. Abra una antes de realizar esta operación.");
+  EXPECT_EQ(ModalLog()[0].Caption, "Crear Tabla Quine-McCluskey");
+  EXPECT_EQ(Estado(), "Progreso actual: 7 / 100 [ - ]");  // no timing text
+
+  Esperar(Cancelar());
+  FormMain->Especificar1Click(nullptr);
+  EXPECT_EQ(Estado(), "No hay Función Lógica Activa");
+  Especificar(F3);
+  EXPECT_EQ(Estado(), "Hay una Función Lógica Activa");
+}
+
+TEST_F(FormMainTest, MoreThanTwelveVariablesAsksFirst) {
+  const std::string doce = "A B C D E F G H I J K L";
+  Especificar({"F", doce, "0 1", ""});
+  FormMain->MtodoQuineMcCluskey1Click(nullptr);  // exactly 12: no question
+  EXPECT_TRUE(ModalLog().back().Kind == mkForm);
+  EXPECT_EQ(FormMain->Edit1->Text(), "F = ~A*~B*~C*~D*~E*~F*~G*~H*~I*~J*~K");
+
+  Esperar(Contestar(IDYES));
+  Esperar(Aceptar({"F", doce + " M", "0 1", ""}));
+  FormMain->Especificar1Click(nullptr);
+  fs::remove("QMcCluskeyAlg.txt");
+  const std::string estado = Estado();
+  Esperar([](TModalWindow& w) {
+    EXPECT_EQ(Utf8(w.Caption()), "Simplificar Función Lógica");
+    EXPECT_EQ(Utf8(w.Text()).find(
+                  "Aviso: La función lógica que desea simplificar tiene más de 12 variables independientes.\n"),
+              0u);
+    w.Answer(IDNO);
+  });
+  FormMain->MtodoQuineMcCluskey1Click(nullptr);
+  EXPECT_EQ(Estado(), estado);
+  EXPECT_TRUE(MenusDeEjecucionHabilitados());
+  EXPECT_FALSE(fs::exists("QMcCluskeyAlg.txt"));
+  EXPECT_EQ(Celda(3, 0), "");
+
+  Esperar(Contestar(IDYES));
+  FormMain->MtodoQuineMcCluskey1Click(nullptr);
+  EXPECT_TRUE(fs::exists("QMcCluskeyAlg.txt"));
+  EXPECT_EQ(FormMain->Edit1->Text(), "F = ~A*~B*~C*~D*~E*~F*~G*~H*~I*~J*~K*~L");
+}
+
+TEST_F(FormMainTest, ALogThatCannotBeWrittenStopsTheRunAndKeepsTheResult) {
+  Especificar(F3);
+  FormMain->MtodoQuineMcCluskey1Click(nullptr);
+  const std::string expresion = FormMain->Edit1->Text();
+  fs::remove("QMcCluskeyAlg.txt");
+  fs::create_directory("QMcCluskeyAlg.txt");
+  Esperar(Contestar(IDOK));
+  FormMain->MtodoQuineMcCluskey1Click(nullptr);
+  ASSERT_FALSE(ModalLog().empty());
+  EXPECT_EQ(Utf8(ModalLog().back().Text), "Error: No se puede simplificar la función.\nCódigo de error: 0.");
+  EXPECT_EQ(Utf8(ModalLog().back().Caption), "Simplificar Función");
+  EXPECT_EQ(FormMain->Funcion.Implicantes.NumElementos, 2);
+  EXPECT_EQ(FormMain->Edit1->Text(), expresion);
+  EXPECT_TRUE(MenusDeEjecucionHabilitados());
+}
+
+TEST_F(FormMainTest, ClosingOrReplacingTheFunctionDropsItsResult) {
+  Especificar(F3);
+  FormMain->MtodoQuineMcCluskey1Click(nullptr);
+  ASSERT_EQ(FormMain->Funcion.Implicantes.NumElementos, 2);
+  // Declining the question keeps the function, its result and its table.
+  Esperar(Contestar(IDNO));
+  FormMain->Especificar1Click(nullptr);
+  EXPECT_TRUE(FormMain->FuncionActiva);
+  EXPECT_EQ(FormMain->Funcion.Implicantes.NumElementos, 2);
+  EXPECT_TRUE(SinPendientes());
+
+  Esperar(Contestar(IDYES));
+  FormMain->CerrarFuncin1Click(nullptr);
+  EXPECT_EQ(FormMain->Funcion.Implicantes.NumElementos, 0);
+  EXPECT_FALSE(FormMain->Edit1->Visible());
+
+  Especificar(F3);
+  FormMain->MtodoQuineMcCluskey1Click(nullptr);
+  Esperar(Contestar(IDYES));
+  Esperar(Aceptar({"G", "X Y", "3", ""}));
+  FormMain->Especificar1Click(nullptr);
+  EXPECT_EQ(FormMain->Funcion.Implicantes.NumElementos, 0);
+  EXPECT_EQ(Celda(2, 0), "Valor G");
+}
+
+TEST_F(FormMainTest, SaveAndOpenRoundTripThroughTheFileDialogs) {
+  const std::string ruta = carpeta.Ruta("función.txt");
+  Especificar({"Función", "X, Y, Z", "1 3 7", "5"});
+  FormMain->MtodoQuineMcCluskey1Click(nullptr);
+  Esperar(Elegir(ruta));
+  FormMain->Guardarcomo1Click(nullptr);
+  EXPECT_EQ(ModalLog().back().Kind, mkSaveDialog);
+  EXPECT_EQ(Utf8(ModalLog().back().Caption), "Salvar Función Lógica");
+  ASSERT_TRUE(fs::exists(ruta));
+
+  // A cancelled dialog and a file that is no function leave everything.
+  Esperar(Cancelar());
+  FormMain->AbrirFuncin1Click(nullptr);
+  const std::string mala = carpeta.Ruta("mala.txt");
+  EscribirBytes(mala, "NombreFunci\xF3n = F\n");
+  Esperar(Elegir(mala));
+  Esperar(Contestar(IDOK));
+  FormMain->AbrirFuncin1Click(nullptr);
+  EXPECT_EQ(Utf8(ModalLog().back().Text),
+            "Error al abrir archivo. El formato del archivo no es correcto.\n"
+            "Información:\nFalta cabecera \"ListaVariables\" en la definición de función.");
+  EXPECT_EQ(Utf8(ModalLog().back().Caption), "Abrir Función Lógica");
+  EXPECT_TRUE(FormMain->FuncionActiva);
+  EXPECT_EQ(Utf8(FormMain->Edit1->Text()), "Función = Z");
+  EXPECT_TRUE(SinPendientes());
+
+  Esperar(Elegir(ruta));
+  Esperar(Contestar(IDYES));
+  Esperar([](TModalWindow& w) {
+    TFormEspFunLog* f = FormEspFunLog;
+    EXPECT_EQ(w.Form(), f);
+    EXPECT_TRUE(f->Edit1->ReadOnly());
+    EXPECT_TRUE(f->Button3->Enabled());
+    EXPECT_EQ(Utf8(f->Edit1->Text()), "Función");
+    EXPECT_EQ(f->Edit2->Text(), "X, Y, Z");
+    EXPECT_EQ(f->Edit3->Text(), "1, 3, 7");
+    EXPECT_EQ(f->Edit5->Text(), "5");
+    f->Button1->Click();
+  });
+  FormMain->AbrirFuncin1Click(nullptr);
+  EXPECT_TRUE(SinPendientes());
+  EXPECT_TRUE(FormMain->FuncionActiva);
+  EXPECT_EQ(Utf8(FormMain->Funcion.Nombre.Cadena()), "Función");
+  EXPECT_EQ(FormMain->Funcion.Minterminos.NumElementos, 3);
+  EXPECT_EQ(FormMain->Funcion.Indiferencias(1), 5);
+  EXPECT_EQ(FormMain->Funcion.Implicantes.NumElementos, 0);
+  EXPECT_EQ(Celda(2, 6), "X");
+  EXPECT_EQ(Utf8(Celda(2, 0)), "Valor Función");
+}
+
+TEST_F(FormMainTest, SaveReportsFilesThatCannotBeOpenedOrWritten) {
+  Esperar(Contestar(IDOK));
+  FormMain->Guardarcomo1Click(nullptr);
+  EXPECT_EQ(Utf8(ModalLog().back().Text), "No hay función lógica abierta.");
+
+  Especificar(F3);
+  struct Caso {
+    std::string ruta, mensaje;
+  };
+  fs::create_directory(carpeta.Ruta("carpeta"));
+  for (const Caso& c : {Caso{carpeta.Ruta("carpeta"), "No se puede abrir el fichero especificado."},
+                        Caso{"/dev/full", "No se puede escribir el fichero especificado."}}) {
+    Esperar(Elegir(c.ruta));
+    Esperar(Contestar(IDYES));  // it exists: replace it
     Esperar(Contestar(IDOK));
-    Esperar(Contestar(IDYES));
-    FormMain->MtodoQuineMcCluskey1Click(nullptr);
-    EXPECT_TRUE(aplazada);
-    EXPECT_EQ(Utf8(ModalLog().back().Caption), "Cerrar Función Lógica");
-    EXPECT_FALSE(FormMain->FuncionActiva);
-    EXPECT_TRUE(MenusDeEjecucionHabilitados());
+    FormMain->Guardarcomo1Click(nullptr);
+    EXPECT_EQ(ModalLog().back().Text, c.mensaje);
+    EXPECT_EQ(Utf8(ModalLog().back().Caption), "Guardar Función Lógica");
     EXPECT_TRUE(SinPendientes());
+  }
 }
 
-TEST_F(FormMainTest, AboutBoxAndFont)
-{
-    Esperar([](TModalWindow& w) { w.Cancel(); });
-    FormMain->Acercade1Click(nullptr);
-    EXPECT_EQ(ModalLog().back().Caption, "Acerca de ...");
-    Esperar([](TModalWindow& w) { w.ChooseFont({"DejaVu Sans", 12, 0, clBlack}); });
-    FormMain->CambiarFondo1Click(nullptr);
-    EXPECT_EQ(FormMain->StringGrid1->Font().Size, 12);
+TEST_F(FormMainTest, DoubleClickShowsTheRowInTheInformationBox) {
+  Especificar(F3);
+  FormMain->MtodoQuineMcCluskey1Click(nullptr);
+  std::string linea;
+  Esperar([&](TModalWindow& w) {
+    EXPECT_EQ(w.Form(), OKRightDlg);
+    linea = OKRightDlg->Edit1->Text();
+    OKRightDlg->OKBtn->Click();
+  });
+  FormMain->StringGrid1->SetRow(8);
+  FormMain->StringGrid1DblClick(nullptr);
+  EXPECT_EQ(linea, " # 7 # 111 # 1");  // the stage lists are shorter
+  EXPECT_EQ(Utf8(ModalLog().back().Caption), "Información");
+}
+
+TEST_F(FormMainTest, TheErrorPolicyShowsTheExceptionOrTheTextAndOffersToClose) {
+  Especificar(F3);
+  const TExcStd e(502, "TLista:operator()->\xCDndice fuera de rango");
+  Esperar([](TModalWindow& w) {
+    EXPECT_EQ(w.Form(), FormExc);
+    EXPECT_EQ(FormExc->Edit1->Text(), "502");
+    w.Cancel();  // the close box goes on, as "Si" does
+  });
+  Esperar(Contestar(IDNO));
+  FormMain->TratarExcStd(e);
+  EXPECT_FALSE(Application->Terminated());
+  EXPECT_TRUE(FormMain->FuncionActiva);
+  EXPECT_EQ(Utf8(ModalLog()[ModalLog().size() - 2].Caption), "Información de Excepción");
+  EXPECT_EQ(Utf8(ModalLog().back().Caption), "Cerrar Función Lógica");
+
+  Esperar(Contestar(IDOK));
+  Esperar(Contestar(IDYES));
+  FormMain->TratarTexto("TImplicante - N\xFAmero de variables no v\xE1lida. M\xEDnimo 1.");
+  EXPECT_EQ(Utf8(ModalLog()[ModalLog().size() - 2].Caption), "Error: Excepción Capturada:");
+  EXPECT_EQ(Estado(), "No hay Función Lógica Activa");
+  EXPECT_FALSE(FormMain->FuncionActiva);
+}
+
+TEST_F(FormMainTest, AnErrorDuringARunAsksToCloseOnlyAfterTheRun) {
+  Especificar(F3);
+  bool aplazada = false;
+  // An error met while the engine works, as a stage column would meet it.
+  QTimer::singleShot(0, [&] {
+    FormMain->TratarTexto("fallo");
+    aplazada = FormMain->ProgressBar1->Visible() && ModalLog().back().Caption != W("Cerrar Función Lógica");
+  });
+  Esperar(Contestar(IDOK));
+  Esperar(Contestar(IDYES));
+  FormMain->MtodoQuineMcCluskey1Click(nullptr);
+  EXPECT_TRUE(aplazada);
+  EXPECT_EQ(Utf8(ModalLog().back().Caption), "Cerrar Función Lógica");
+  EXPECT_FALSE(FormMain->FuncionActiva);
+  EXPECT_TRUE(MenusDeEjecucionHabilitados());
+  EXPECT_TRUE(SinPendientes());
+}
+
+TEST_F(FormMainTest, AboutBoxAndFont) {
+  Esperar([](TModalWindow& w) { w.Cancel(); });
+  FormMain->Acercade1Click(nullptr);
+  EXPECT_EQ(ModalLog().back().Caption, "Acerca de ...");
+  Esperar([](TModalWindow& w) { w.ChooseFont({"DejaVu Sans", 12, 0, clBlack}); });
+  FormMain->CambiarFondo1Click(nullptr);
+  EXPECT_EQ(FormMain->StringGrid1->Font().Size, 12);
 }
 
 }  // namespace

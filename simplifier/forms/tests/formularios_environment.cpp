@@ -9,13 +9,12 @@
 namespace {
 
 class FormulariosEnvironment : public ::testing::Environment {
-public:
-    void SetUp() override
-    {
-        Application->Initialize();
-        CrearFormularios();
-        FormMain->Show();
-    }
+ public:
+  void SetUp() override {
+    Application->Initialize();
+    CrearFormularios();
+    FormMain->Show();
+  }
 };
 
 const auto* const environment = ::testing::AddGlobalTestEnvironment(new FormulariosEnvironment);

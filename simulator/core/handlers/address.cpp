@@ -52,7 +52,6 @@ void AddressHandlerDefs(OpcodeDefList& defs) {
   ForEachMode(ControlModes{}, [&](auto m) {
     OpcodeDefsAddForm<LeaHandler<m>()>(defs, 0x41C0 | EaField(m), OTHER_REGISTER_BITS | EaRegisterBits(m));
   });
-  ForEachMode(ControlModes{}, [&](auto m) {
-    OpcodeDefsAddForm<OpPea<m>>(defs, 0x4840 | EaField(m), EaRegisterBits(m));
-  });
+  ForEachMode(ControlModes{},
+              [&](auto m) { OpcodeDefsAddForm<OpPea<m>>(defs, 0x4840 | EaField(m), EaRegisterBits(m)); });
 }

@@ -61,7 +61,6 @@ void DecimalHandlerDefs(OpcodeDefList& defs) {
   OpcodeDefsAddForm<OpDecimalMemory<DecimalAdd>>(defs, 0xC108, both);
   OpcodeDefsAddForm<OpDecimalRegister<DecimalSub>>(defs, 0x8100, both);
   OpcodeDefsAddForm<OpDecimalMemory<DecimalSub>>(defs, 0x8108, both);
-  ForEachMode(DataAlterableModes{}, [&](auto m) {
-    OpcodeDefsAddForm<OpNbcd<m>>(defs, 0x4800 | EaField(m), EaRegisterBits(m));
-  });
+  ForEachMode(DataAlterableModes{},
+              [&](auto m) { OpcodeDefsAddForm<OpNbcd<m>>(defs, 0x4800 | EaField(m), EaRegisterBits(m)); });
 }

@@ -53,10 +53,8 @@ void OpJsr(uint16_t op) {
 // taken skips its displacement without reading it.
 template <Size S, uint8_t CC>
 void OpBranch(uint16_t op) {
-  if (CpuConditionHolds<CC>())
-    CpuPc = BranchTarget<S>(op);
-  else if constexpr (S == Size::WORD)
-    CpuPc += 2;
+  if (CpuConditionHolds<CC>()) CpuPc = BranchTarget<S>(op);
+  else if constexpr (S == Size::WORD) CpuPc += 2;
 }
 
 template <Size S>
@@ -85,10 +83,8 @@ void OpDbcc(uint16_t op) {
   const unsigned n = EaRegister(op);
   const uint32_t count = (DataReg(n) - 1) & 0xFFFF;
   DataRegWrite<Size::WORD>(n, count);
-  if (count != 0xFFFF)
-    CpuPc = BranchTarget<Size::WORD>(op);
-  else
-    CpuPc += 2;
+  if (count != 0xFFFF) CpuPc = BranchTarget<Size::WORD>(op);
+  else CpuPc += 2;
 }
 
 // The destination is written, never read.
@@ -109,9 +105,8 @@ constexpr uint16_t CONDITION_BITS = 0x0F00;
 // f is called with each condition code 0 to 15 as a compile-time constant.
 template <class F>
 void ForEachCondition(F&& f) {
-  [&]<uint8_t... C>(std::integer_sequence<uint8_t, C...>) {
-    (f(std::integral_constant<uint8_t, C>{}), ...);
-  }(std::make_integer_sequence<uint8_t, 16>{});
+  [&]<uint8_t... C>(std::integer_sequence<uint8_t, C...>) { (f(std::integral_constant<uint8_t, C>{}), ...); }
+  (std::make_integer_sequence<uint8_t, 16>{});
 }
 
 // A short branch serves every low byte but 0x00, which marks the word form:
@@ -125,12 +120,10 @@ void AddShortBranch(OpcodeDefList& defs, uint16_t match, uint16_t otherFreeBits)
 }  // namespace
 
 void FlowHandlerDefs(OpcodeDefList& defs) {
-  ForEachMode(ControlModes{}, [&](auto m) {
-    OpcodeDefsAddForm<JmpHandler<m>()>(defs, 0x4EC0 | EaField(m), EaRegisterBits(m));
-  });
-  ForEachMode(ControlModes{}, [&](auto m) {
-    OpcodeDefsAddForm<OpJsr<m>>(defs, 0x4E80 | EaField(m), EaRegisterBits(m));
-  });
+  ForEachMode(ControlModes{},
+              [&](auto m) { OpcodeDefsAddForm<JmpHandler<m>()>(defs, 0x4EC0 | EaField(m), EaRegisterBits(m)); });
+  ForEachMode(ControlModes{},
+              [&](auto m) { OpcodeDefsAddForm<OpJsr<m>>(defs, 0x4E80 | EaField(m), EaRegisterBits(m)); });
   AddShortBranch<OpBranch<Size::BYTE, CC_T>>(defs, 0x6000, 0);
   OpcodeDefsAddForm<OpBranch<Size::WORD, CC_T>>(defs, 0x6000, 0);
   AddShortBranch<OpBsr<Size::BYTE>>(defs, 0x6100, 0);

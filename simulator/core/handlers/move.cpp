@@ -23,9 +23,7 @@ void OpMove(uint16_t op) {
 }
 
 // MOVE codes its size as 01 byte, 11 word, 10 long in bits 12 and 13.
-constexpr uint16_t MoveSizeField(Size s) {
-  return s == Size::BYTE ? 0x1000 : s == Size::WORD ? 0x3000 : 0x2000;
-}
+constexpr uint16_t MoveSizeField(Size s) { return s == Size::BYTE ? 0x1000 : s == Size::WORD ? 0x3000 : 0x2000; }
 
 // The destination field swaps mode and register: register in bits 9 to 11, mode in 6 to 8.
 constexpr uint16_t MoveDestField(Mode m) {
@@ -40,7 +38,8 @@ void MoveHandlerDefs(OpcodeDefList& defs) {
     using Sources = std::conditional_t<s == Size::BYTE, DataModes, AllModes>;
     ForEachMode(Sources{}, [&](auto src) {
       ForEachMode(DataAlterableModes{}, [&](auto dst) {
-        OpcodeDefsAddForm<OpMove<s, src, dst>>(defs, MoveSizeField(s) | MoveDestField(dst) | EaField(src), EaRegisterBits(src) | static_cast<uint16_t>(EaRegisterBits(dst) << 9));
+        OpcodeDefsAddForm<OpMove<s, src, dst>>(defs, MoveSizeField(s) | MoveDestField(dst) | EaField(src),
+                                               EaRegisterBits(src) | static_cast<uint16_t>(EaRegisterBits(dst) << 9));
       });
     });
   });

@@ -13,10 +13,10 @@ void OpMultiply(uint16_t op) {
   const uint32_t src = EaReadOperand<Size::WORD, M>(EaRegister(op));
   uint32_t& dn = DataReg(OtherRegister(op));
   // Two signed words multiply within 32 signed bits, so no step overflows.
-  const uint32_t product = G == Sign::UNSIGNED
-                               ? (dn & 0xFFFF) * src
-                               : static_cast<uint32_t>(static_cast<int32_t>(static_cast<int16_t>(dn)) *
-                                                       static_cast<int16_t>(src));
+  const uint32_t product =
+      G == Sign::UNSIGNED
+          ? (dn & 0xFFFF) * src
+          : static_cast<uint32_t>(static_cast<int32_t>(static_cast<int16_t>(dn)) * static_cast<int16_t>(src));
   dn = product;
   FlagsSetLogic<Size::LONG>(product);
 }

@@ -111,7 +111,8 @@ void AddShift(OpcodeDefList& defs) {
     OpcodeDefsAddForm<OpShiftByRegister<s, K, D>>(defs, registerForm | 0x0020 | SizeField(s), countAndRegister);
   });
   ForEachMode(MemoryAlterableModes{}, [&](auto m) {
-    OpcodeDefsAddForm<OpShiftMemory<m, K, D>>(defs, 0xE0C0 | static_cast<uint16_t>(kind << 9) | direction | EaField(m), EaRegisterBits(m));
+    OpcodeDefsAddForm<OpShiftMemory<m, K, D>>(defs, 0xE0C0 | static_cast<uint16_t>(kind << 9) | direction | EaField(m),
+                                              EaRegisterBits(m));
   });
 }
 

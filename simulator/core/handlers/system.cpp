@@ -129,18 +129,14 @@ void SystemHandlerDefs(OpcodeDefList& defs) {
   OpcodeDefsAddForm<OpLogicToSr<std::bit_and<>>>(defs, 0x027C, 0);
   OpcodeDefsAddForm<OpLogicToSr<std::bit_or<>>>(defs, 0x007C, 0);
   OpcodeDefsAddForm<OpLogicToSr<std::bit_xor<>>>(defs, 0x0A7C, 0);
-  ForEachMode(DataAlterableModes{}, [&](auto m) {
-    OpcodeDefsAddForm<OpMoveFromCcr<m>>(defs, 0x42C0 | EaField(m), EaRegisterBits(m));
-  });
-  ForEachMode(DataModes{}, [&](auto m) {
-    OpcodeDefsAddForm<OpMoveToCcr<m>>(defs, 0x44C0 | EaField(m), EaRegisterBits(m));
-  });
-  ForEachMode(DataAlterableModes{}, [&](auto m) {
-    OpcodeDefsAddForm<OpMoveFromSr<m>>(defs, 0x40C0 | EaField(m), EaRegisterBits(m));
-  });
-  ForEachMode(DataModes{}, [&](auto m) {
-    OpcodeDefsAddForm<OpMoveToSr<m>>(defs, 0x46C0 | EaField(m), EaRegisterBits(m));
-  });
+  ForEachMode(DataAlterableModes{},
+              [&](auto m) { OpcodeDefsAddForm<OpMoveFromCcr<m>>(defs, 0x42C0 | EaField(m), EaRegisterBits(m)); });
+  ForEachMode(DataModes{},
+              [&](auto m) { OpcodeDefsAddForm<OpMoveToCcr<m>>(defs, 0x44C0 | EaField(m), EaRegisterBits(m)); });
+  ForEachMode(DataAlterableModes{},
+              [&](auto m) { OpcodeDefsAddForm<OpMoveFromSr<m>>(defs, 0x40C0 | EaField(m), EaRegisterBits(m)); });
+  ForEachMode(DataModes{},
+              [&](auto m) { OpcodeDefsAddForm<OpMoveToSr<m>>(defs, 0x46C0 | EaField(m), EaRegisterBits(m)); });
   OpcodeDefsAddForm<OpMoveToUsp>(defs, 0x4E60, 07);
   OpcodeDefsAddForm<OpMoveFromUsp>(defs, 0x4E68, 07);
   OpcodeDefsAddForm<OpReset>(defs, 0x4E70, 0);

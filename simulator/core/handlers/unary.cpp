@@ -45,8 +45,7 @@ void UnaryHandlerDefs(OpcodeDefList& defs) {
       OpcodeDefsAddForm<OpTst<s, m>>(defs, 0x4A00 | SizeField(s) | EaField(m), EaRegisterBits(m));
     });
   });
-  ForEachMode(DataAlterableModes{}, [&](auto m) {
-    OpcodeDefsAddForm<OpTas<m>>(defs, 0x4AC0 | EaField(m), EaRegisterBits(m));
-  });
+  ForEachMode(DataAlterableModes{},
+              [&](auto m) { OpcodeDefsAddForm<OpTas<m>>(defs, 0x4AC0 | EaField(m), EaRegisterBits(m)); });
   OpcodeDefsAddForm<OpSwap>(defs, 0x4840, 07);
 }

@@ -19,8 +19,8 @@ uint16_t DeviceReadWord(uint32_t offset) { return Log("rw", offset), 0xABCD; }
 void DeviceWriteLong(uint32_t offset, uint32_t value) { Log("wl", offset, value); }
 
 DeviceRecord LoggingDevice(uint32_t base, uint32_t size) {
-  return {DEVICE_MAGIC, base, size, DeviceInit, DeviceExit, DeviceReadByte, DeviceReadWord, nullptr,
-          nullptr,      nullptr, DeviceWriteLong};
+  return {DEVICE_MAGIC,   base,    size,    DeviceInit, DeviceExit,     DeviceReadByte,
+          DeviceReadWord, nullptr, nullptr, nullptr,    DeviceWriteLong};
 }
 
 class Bus : public CpuFixture {
@@ -80,7 +80,7 @@ TEST_F(Bus, DevicesServeTheirRangeBehindRam) {
   EXPECT_EQ(BusReadWord(0x80000), 0xABCD);
   EXPECT_EQ(BusReadByte(0x80003), 0xAB);
   BusWriteLong(0x80010, 0xCAFEF00D);
-  BusWriteWord(0x80020, 7);       // no callback: dropped
+  BusWriteWord(0x80020, 7);             // no callback: dropped
   EXPECT_EQ(BusReadLong(0x80020), 0u);  // likewise
   EXPECT_EQ(BusFault.kind, FAULT_NONE);
   BusReadWord(0x90000);

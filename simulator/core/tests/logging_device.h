@@ -65,8 +65,8 @@ inline void WriteLong(uint32_t offset, uint32_t v) {
 inline void Register() {
   std::fill(Memory.begin(), Memory.end(), uint8_t{0});
   Log.clear();
-  static const DeviceRecord record = {DEVICE_MAGIC, BASE,      SIZE,      nullptr,    nullptr,   ReadByte,
-                                      ReadWord,     ReadLong,  WriteByte, WriteWord, WriteLong};
+  static const DeviceRecord record = {DEVICE_MAGIC, BASE,     SIZE,      nullptr,   nullptr,  ReadByte,
+                                      ReadWord,     ReadLong, WriteByte, WriteWord, WriteLong};
   DevRegister(&record);
 }
 

@@ -18,17 +18,17 @@ void HandlerB(uint16_t) {}
 // Words each family claims; a family that lands adds its row.
 const std::map<std::string, int> CLAIMED_WORDS = {
     {"breakpoint", 8},
-    {"move", 8750},     // 2,650 byte, 3,050 word, 3,050 long
-    {"address", 1228},  // MOVEA.W 488, MOVEA.L 488, LEA 224, PEA 28
-    {"add_sub", 10492},  // per direction: <ea>,Dn 1400, Dn,<ea> 1008, I 150, Q 1328, X 384, A 976
-    {"compare", 2718},   // CMP 1400, CMPI 150, CMPM 192, CMPA 976
-    {"negate", 466},     // NEGX, CLR, NEG 150 each, EXT 16
-    {"flow", 5082},      // JMP 28, JSR 28, BRA 256, BSR 256, RTS, RTR, Bcc 3,584, DBcc 128, Scc 800
-    {"system", 8866},    // line A 4,096, line F 4,096, CHK 424, MOVE to/from CCR and SR 206, the rest 44
-    {"unary", 358},      // NOT 150, TST 150, TAS 50, SWAP 8
-    {"logic", 6210},     // AND and OR 2,280 each, EOR 1,200, ANDI, ORI, EORI 150 each
-    {"bit", 1826},       // BTST Dn 424, BTST #n 52; BCHG, BCLR, BSET 450 each
-    {"shift", 3408},     // per instruction 384 register words, 42 memory words
+    {"move", 8750},             // 2,650 byte, 3,050 word, 3,050 long
+    {"address", 1228},          // MOVEA.W 488, MOVEA.L 488, LEA 224, PEA 28
+    {"add_sub", 10492},         // per direction: <ea>,Dn 1400, Dn,<ea> 1008, I 150, Q 1328, X 384, A 976
+    {"compare", 2718},          // CMP 1400, CMPI 150, CMPM 192, CMPA 976
+    {"negate", 466},            // NEGX, CLR, NEG 150 each, EXT 16
+    {"flow", 5082},             // JMP 28, JSR 28, BRA 256, BSR 256, RTS, RTR, Bcc 3,584, DBcc 128, Scc 800
+    {"system", 8866},           // line A 4,096, line F 4,096, CHK 424, MOVE to/from CCR and SR 206, the rest 44
+    {"unary", 358},             // NOT 150, TST 150, TAS 50, SWAP 8
+    {"logic", 6210},            // AND and OR 2,280 each, EOR 1,200, ANDI, ORI, EORI 150 each
+    {"bit", 1826},              // BTST Dn 424, BTST #n 52; BCHG, BCLR, BSET 450 each
+    {"shift", 3408},            // per instruction 384 register words, 42 memory words
     {"multiply_divide", 1696},  // MULU, MULS, DIVU, DIVS 424 each
     {"decimal", 306},           // ABCD, SBCD 128 each, NBCD 50
     {"movem", 140},             // to memory 34 + 34, to registers 36 + 36
@@ -86,7 +86,8 @@ TEST_F(CompleteTable, ClaimsExactlyTheProcessorsWordsAndNoOther) {
 
 TEST(OpcodeTable, WordsThatStayIllegal) {
   CpuBuildOpcodeTable();
-  for (uint16_t w : {0x4AFC, 0x4E74, 0x4E7A, 0x4E7B, 0x42C8, 0x0E00}) EXPECT_EQ(OpcodeTable[w], OpcodeEntry<OpIllegal>) << std::hex << w;
+  for (uint16_t w : {0x4AFC, 0x4E74, 0x4E7A, 0x4E7B, 0x42C8, 0x0E00})
+    EXPECT_EQ(OpcodeTable[w], OpcodeEntry<OpIllegal>) << std::hex << w;
   for (uint16_t w = 0x4848; w <= 0x484F; ++w) EXPECT_EQ(OpcodeTable[w], OpcodeEntry<OpBreakpoint>);
 }
 

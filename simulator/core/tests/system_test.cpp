@@ -99,17 +99,33 @@ TEST_F(SystemInstructions, LogicToCcrTouchesOnlyTheFlags) {
 TEST_F(SystemInstructions, LogicToSr) {
   RunSystemCases({
       {.name = "ORI #0x0700,SR", .code = {0x007C, 0x0700}, .sr = 0x2000, .wantSr = 0x2700},
-      {.name = "ANDI #0xDFFF,SR leaves supervisor mode", .code = {0x027C, 0xDFFF}, .sr = 0x2700, .wantSr = 0x0700,
-       .wantRegs = {{REG_A7, USER_STACK}}, .wantSsp = STACK, .wantUsp = USER_STACK},
-      {.name = "EORI #0x2004,SR", .code = {0x0A7C, 0x2004}, .sr = 0x2304, .wantSr = 0x0300,
-       .wantRegs = {{REG_A7, USER_STACK}}, .wantSsp = STACK},
+      {.name = "ANDI #0xDFFF,SR leaves supervisor mode",
+       .code = {0x027C, 0xDFFF},
+       .sr = 0x2700,
+       .wantSr = 0x0700,
+       .wantRegs = {{REG_A7, USER_STACK}},
+       .wantSsp = STACK,
+       .wantUsp = USER_STACK},
+      {.name = "EORI #0x2004,SR",
+       .code = {0x0A7C, 0x2004},
+       .sr = 0x2304,
+       .wantSr = 0x0300,
+       .wantRegs = {{REG_A7, USER_STACK}},
+       .wantSsp = STACK},
       {.name = "EORI #0x8000,SR sets T, untraced", .code = {0x0A7C, 0x8000}, .wantSr = 0xA700},
       {.name = "ORI #0x8000,SR sets T, untraced", .code = {0x007C, 0x8000}, .sr = 0x2001, .wantSr = 0xA001},
-      {.name = "ANDI #0x7FFF,SR clears T, traced", .code = {0x027C, 0x7FFF}, .sr = 0xA700, .wantSr = 0x2700,
+      {.name = "ANDI #0x7FFF,SR clears T, traced",
+       .code = {0x027C, 0x7FFF},
+       .sr = 0xA700,
+       .wantSr = 0x2700,
        .frame = ExceptionFrame{VEC_TRACE, 0x2700, CODE + 4}},
-      {.name = "ANDI #0x00FF,SR clears T and S, traced on the supervisor stack", .code = {0x027C, 0x00FF},
-       .sr = 0xA71F, .wantSr = 0x201F, .frame = ExceptionFrame{VEC_TRACE, 0x001F, CODE + 4},
-       .wantSsp = STACK - 6, .wantUsp = USER_STACK},
+      {.name = "ANDI #0x00FF,SR clears T and S, traced on the supervisor stack",
+       .code = {0x027C, 0x00FF},
+       .sr = 0xA71F,
+       .wantSr = 0x201F,
+       .frame = ExceptionFrame{VEC_TRACE, 0x001F, CODE + 4},
+       .wantSsp = STACK - 6,
+       .wantUsp = USER_STACK},
   });
 }
 
@@ -118,31 +134,66 @@ TEST_F(SystemInstructions, MoveToSr) {
       {.name = "MOVE #imm,SR", .code = {0x46FC, 0x2304}, .wantSr = 0x2304},
       {.name = "MOVE D1,SR takes the low word", .code = {0x46C1}, .regs = {{REG_D1, 0x12342715}}, .wantSr = 0x2715},
       {.name = "MOVE (d16,PC),SR", .code = {0x46FA, 0x0010}, .mem = {{0x1012, W, 0x2011}}, .wantSr = 0x2011},
-      {.name = "MOVE (A0)+,SR", .code = {0x46D8}, .regs = {{REG_A0, 0x3000}}, .mem = {{0x3000, W, 0x2503}},
-       .wantSr = 0x2503, .wantRegs = {{REG_A0, 0x3002}}},
+      {.name = "MOVE (A0)+,SR",
+       .code = {0x46D8},
+       .regs = {{REG_A0, 0x3000}},
+       .mem = {{0x3000, W, 0x2503}},
+       .wantSr = 0x2503,
+       .wantRegs = {{REG_A0, 0x3002}}},
       {.name = "MOVE #0xFFFF,SR keeps the defined bits, untraced", .code = {0x46FC, 0xFFFF}, .wantSr = 0xA71F},
-      {.name = "MOVE #0x2000,SR stays on the supervisor stack", .code = {0x46FC, 0x2000}, .wantSr = 0x2000,
-       .wantSsp = STACK, .wantUsp = USER_STACK},
-      {.name = "MOVE #0,SR switches to the user stack", .code = {0x46FC, 0x0000}, .regs = {{REG_A7, 0x7000}},
-       .wantSr = 0x0000, .wantRegs = {{REG_A7, USER_STACK}}, .wantSsp = 0x7000, .wantUsp = USER_STACK},
+      {.name = "MOVE #0x2000,SR stays on the supervisor stack",
+       .code = {0x46FC, 0x2000},
+       .wantSr = 0x2000,
+       .wantSsp = STACK,
+       .wantUsp = USER_STACK},
+      {.name = "MOVE #0,SR switches to the user stack",
+       .code = {0x46FC, 0x0000},
+       .regs = {{REG_A7, 0x7000}},
+       .wantSr = 0x0000,
+       .wantRegs = {{REG_A7, USER_STACK}},
+       .wantSsp = 0x7000,
+       .wantUsp = USER_STACK},
   });
 }
 
 TEST_F(SystemInstructions, MoveFromStatus) {
   RunSystemCases({
-      {.name = "MOVE SR,D3 keeps the upper word", .code = {0x40C3}, .sr = 0x2715, .regs = {{REG_D3, 0xAAAA5555}},
-       .wantSr = 0x2715, .wantRegs = {{REG_D3, 0xAAAA2715}}},
-      {.name = "MOVE SR,(A1) writes through A1", .code = {0x40D1}, .sr = 0x2304,
-       .regs = {{REG_A0, 0x4000}, {REG_A1, 0x3000}}, .wantSr = 0x2304,
+      {.name = "MOVE SR,D3 keeps the upper word",
+       .code = {0x40C3},
+       .sr = 0x2715,
+       .regs = {{REG_D3, 0xAAAA5555}},
+       .wantSr = 0x2715,
+       .wantRegs = {{REG_D3, 0xAAAA2715}}},
+      {.name = "MOVE SR,(A1) writes through A1",
+       .code = {0x40D1},
+       .sr = 0x2304,
+       .regs = {{REG_A0, 0x4000}, {REG_A1, 0x3000}},
+       .wantSr = 0x2304,
        .wantMem = {{0x3000, W, 0x2304}, {0x4000, W, 0}}},
-      {.name = "MOVE SR,-(A7)", .code = {0x40E7}, .sr = 0x2001, .wantSr = 0x2001,
-       .wantRegs = {{REG_A7, STACK - 2}}, .wantMem = {{STACK - 2, W, 0x2001}}},
-      {.name = "MOVE SR,D0 is allowed in user mode", .code = {0x40C0}, .sr = 0x0011, .wantSr = 0x0011,
+      {.name = "MOVE SR,-(A7)",
+       .code = {0x40E7},
+       .sr = 0x2001,
+       .wantSr = 0x2001,
+       .wantRegs = {{REG_A7, STACK - 2}},
+       .wantMem = {{STACK - 2, W, 0x2001}}},
+      {.name = "MOVE SR,D0 is allowed in user mode",
+       .code = {0x40C0},
+       .sr = 0x0011,
+       .wantSr = 0x0011,
        .wantRegs = {{REG_D0, 0x0011}}},
-      {.name = "MOVE CCR,D2, traced", .code = {0x42C2}, .sr = 0xA71F, .regs = {{REG_D2, 0x12345678}}, .wantSr = 0x271F,
-       .wantRegs = {{REG_D2, 0x1234001F}}, .frame = ExceptionFrame{VEC_TRACE, 0xA71F, CODE + 2}},
-      {.name = "MOVE CCR,(4,A0)", .code = {0x42E8, 0x0004}, .sr = 0x0015, .regs = {{REG_A0, 0x3000}},
-       .wantSr = 0x0015, .wantMem = {{0x3004, W, 0x0015}}},
+      {.name = "MOVE CCR,D2, traced",
+       .code = {0x42C2},
+       .sr = 0xA71F,
+       .regs = {{REG_D2, 0x12345678}},
+       .wantSr = 0x271F,
+       .wantRegs = {{REG_D2, 0x1234001F}},
+       .frame = ExceptionFrame{VEC_TRACE, 0xA71F, CODE + 2}},
+      {.name = "MOVE CCR,(4,A0)",
+       .code = {0x42E8, 0x0004},
+       .sr = 0x0015,
+       .regs = {{REG_A0, 0x3000}},
+       .wantSr = 0x0015,
+       .wantMem = {{0x3004, W, 0x0015}}},
   });
 }
 
@@ -151,8 +202,13 @@ TEST_F(SystemInstructions, MoveToCcr) {
       {.name = "MOVE #imm,CCR", .code = {0x44FC, 0xFF0A}, .wantSr = 0x270A},
       {.name = "MOVE D0,CCR", .code = {0x44C0}, .sr = 0x2500, .regs = {{REG_D0, 0xFFFF0011}}, .wantSr = 0x2511},
       {.name = "MOVE (d16,PC),CCR", .code = {0x44FA, 0x0010}, .mem = {{0x1012, W, 0x0015}}, .wantSr = 0x2715},
-      {.name = "MOVE -(A1),CCR in user mode", .code = {0x44E1}, .sr = 0x001F, .regs = {{REG_A1, 0x3002}},
-       .mem = {{0x3000, W, 0x0004}}, .wantSr = 0x0004, .wantRegs = {{REG_A1, 0x3000}}},
+      {.name = "MOVE -(A1),CCR in user mode",
+       .code = {0x44E1},
+       .sr = 0x001F,
+       .regs = {{REG_A1, 0x3002}},
+       .mem = {{0x3000, W, 0x0004}},
+       .wantSr = 0x0004,
+       .wantRegs = {{REG_A1, 0x3000}}},
   });
 }
 
@@ -170,13 +226,24 @@ TEST_F(SystemInstructions, MoveUspResetAndNop) {
 // exception stacks the instruction's own address and the user SR.
 TEST_F(SystemInstructions, PrivilegedInstructionsInUserMode) {
   const std::pair<const char*, std::vector<uint16_t>> privileged[] = {
-      {"ANDI to SR", {0x027C, 0x0000}}, {"ORI to SR", {0x007C, 0x2700}}, {"EORI to SR", {0x0A7C, 0x2000}},
-      {"MOVE to SR", {0x46FC, 0x2700}}, {"MOVE A0,USP", {0x4E60}},        {"MOVE USP,A0", {0x4E68}},
-      {"RESET", {0x4E70}},              {"STOP", {0x4E72, 0x2700}},       {"RTE", {0x4E73}},
+      {"ANDI to SR", {0x027C, 0x0000}},
+      {"ORI to SR", {0x007C, 0x2700}},
+      {"EORI to SR", {0x0A7C, 0x2000}},
+      {"MOVE to SR", {0x46FC, 0x2700}},
+      {"MOVE A0,USP", {0x4E60}},
+      {"MOVE USP,A0", {0x4E68}},
+      {"RESET", {0x4E70}},
+      {"STOP", {0x4E72, 0x2700}},
+      {"RTE", {0x4E73}},
   };
   for (const auto& [name, code] : privileged)
-    RunSystemCase({.name = name, .code = code, .sr = 0x0015, .regs = {{REG_A0, 0x1234}}, .wantSr = 0x2015,
-                   .frame = ExceptionFrame{VEC_PRIVILEGE, 0x0015, CODE}, .wantUsp = USER_STACK});
+    RunSystemCase({.name = name,
+                   .code = code,
+                   .sr = 0x0015,
+                   .regs = {{REG_A0, 0x1234}},
+                   .wantSr = 0x2015,
+                   .frame = ExceptionFrame{VEC_PRIVILEGE, 0x0015, CODE},
+                   .wantUsp = USER_STACK});
 
   logging_device::Register();
   for (const auto& [name, code] : privileged) {
@@ -196,16 +263,36 @@ TEST_F(SystemInstructions, PrivilegedInstructionsInUserMode) {
 
 TEST_F(SystemInstructions, Rte) {
   RunSystemCases({
-      {.name = "RTE within supervisor mode", .code = {0x4E73}, .mem = {{STACK, W, 0x2315}, {STACK + 2, L, 0x3000}},
-       .wantSr = 0x2315, .wantRegs = {{REG_A7, STACK + 6}}, .wantPc = 0x3000, .wantUsp = USER_STACK},
-      {.name = "RTE to user mode saves the supervisor stack", .code = {0x4E73},
-       .mem = {{STACK, W, 0x0004}, {STACK + 2, L, 0x3000}}, .wantSr = 0x0004,
-       .wantRegs = {{REG_A7, USER_STACK}}, .wantPc = 0x3000, .wantSsp = STACK + 6, .wantUsp = USER_STACK},
-      {.name = "RTE that sets T is not traced", .code = {0x4E73}, .mem = {{STACK, W, 0x8000}, {STACK + 2, L, 0x3000}},
-       .wantSr = 0x8000, .wantRegs = {{REG_A7, USER_STACK}}, .wantPc = 0x3000, .wantSsp = STACK + 6},
-      {.name = "RTE that clears T is traced", .code = {0x4E73}, .sr = 0xA700,
-       .mem = {{STACK, W, 0x2700}, {STACK + 2, L, 0x3000}}, .wantSr = 0x2700, .wantRegs = {{REG_A7, STACK}},
-       .wantPc = HandlerAddress(VEC_TRACE), .wantMem = {{STACK, W, 0x2700}, {STACK + 2, L, 0x3000}}},
+      {.name = "RTE within supervisor mode",
+       .code = {0x4E73},
+       .mem = {{STACK, W, 0x2315}, {STACK + 2, L, 0x3000}},
+       .wantSr = 0x2315,
+       .wantRegs = {{REG_A7, STACK + 6}},
+       .wantPc = 0x3000,
+       .wantUsp = USER_STACK},
+      {.name = "RTE to user mode saves the supervisor stack",
+       .code = {0x4E73},
+       .mem = {{STACK, W, 0x0004}, {STACK + 2, L, 0x3000}},
+       .wantSr = 0x0004,
+       .wantRegs = {{REG_A7, USER_STACK}},
+       .wantPc = 0x3000,
+       .wantSsp = STACK + 6,
+       .wantUsp = USER_STACK},
+      {.name = "RTE that sets T is not traced",
+       .code = {0x4E73},
+       .mem = {{STACK, W, 0x8000}, {STACK + 2, L, 0x3000}},
+       .wantSr = 0x8000,
+       .wantRegs = {{REG_A7, USER_STACK}},
+       .wantPc = 0x3000,
+       .wantSsp = STACK + 6},
+      {.name = "RTE that clears T is traced",
+       .code = {0x4E73},
+       .sr = 0xA700,
+       .mem = {{STACK, W, 0x2700}, {STACK + 2, L, 0x3000}},
+       .wantSr = 0x2700,
+       .wantRegs = {{REG_A7, STACK}},
+       .wantPc = HandlerAddress(VEC_TRACE),
+       .wantMem = {{STACK, W, 0x2700}, {STACK + 2, L, 0x3000}}},
   });
 }
 
@@ -225,50 +312,86 @@ TEST_F(SystemInstructions, RteClearsTheLevelSevenLatch) {
 
 TEST_F(SystemInstructions, Chk) {
   RunSystemCases({
-      {.name = "Dn.W = -1 traps with N", .code = {0x4181}, .sr = 0x2707, .regs = {{REG_D0, 0xFFFF}, {REG_D1, 4}},
-       .wantSr = 0x270F, .frame = ExceptionFrame{VEC_CHK, 0x270F, CODE + 2}},
-      {.name = "Dn.W above the bound traps without N", .code = {0x4181}, .sr = 0x270F,
-       .regs = {{REG_D0, 5}, {REG_D1, 4}}, .wantSr = 0x2707, .frame = ExceptionFrame{VEC_CHK, 0x2707, CODE + 2}},
-      {.name = "Dn.W at the bound", .code = {0x4181}, .sr = 0x270F, .regs = {{REG_D0, 4}, {REG_D1, 4}},
+      {.name = "Dn.W = -1 traps with N",
+       .code = {0x4181},
+       .sr = 0x2707,
+       .regs = {{REG_D0, 0xFFFF}, {REG_D1, 4}},
+       .wantSr = 0x270F,
+       .frame = ExceptionFrame{VEC_CHK, 0x270F, CODE + 2}},
+      {.name = "Dn.W above the bound traps without N",
+       .code = {0x4181},
+       .sr = 0x270F,
+       .regs = {{REG_D0, 5}, {REG_D1, 4}},
+       .wantSr = 0x2707,
+       .frame = ExceptionFrame{VEC_CHK, 0x2707, CODE + 2}},
+      {.name = "Dn.W at the bound",
+       .code = {0x4181},
+       .sr = 0x270F,
+       .regs = {{REG_D0, 4}, {REG_D1, 4}},
        .wantSr = 0x270F},
       {.name = "Dn.W = 0 with bound 0", .code = {0x4181}, .sr = 0x2708, .regs = {{REG_D1, 0}}, .wantSr = 0x2708},
-      {.name = "a negative bound traps every Dn", .code = {0x4181}, .regs = {{REG_D0, 0}, {REG_D1, 0xFFFF}},
+      {.name = "a negative bound traps every Dn",
+       .code = {0x4181},
+       .regs = {{REG_D0, 0}, {REG_D1, 0xFFFF}},
        .frame = ExceptionFrame{VEC_CHK, 0x2700, CODE + 2}},
       {.name = "only the low word of Dn", .code = {0x4181}, .regs = {{REG_D0, 0x80000003}, {REG_D1, 4}}},
-      {.name = "CHK #imm,D7 stacks the address after its word", .code = {0x4FBC, 0x0010},
-       .regs = {{REG_D7, 0x11}}, .frame = ExceptionFrame{VEC_CHK, 0x2700, CODE + 4}},
-      {.name = "CHK (A0)+,D0", .code = {0x4198}, .regs = {{REG_A0, 0x3000}, {REG_D0, 0x20}},
-       .mem = {{0x3000, W, 0x0020}}, .wantRegs = {{REG_A0, 0x3002}}},
-      {.name = "CHK in user mode traps to supervisor", .code = {0x4181}, .sr = 0x0000,
-       .regs = {{REG_D0, 9}, {REG_D1, 4}}, .wantSr = 0x2000, .frame = ExceptionFrame{VEC_CHK, 0x0000, CODE + 2},
+      {.name = "CHK #imm,D7 stacks the address after its word",
+       .code = {0x4FBC, 0x0010},
+       .regs = {{REG_D7, 0x11}},
+       .frame = ExceptionFrame{VEC_CHK, 0x2700, CODE + 4}},
+      {.name = "CHK (A0)+,D0",
+       .code = {0x4198},
+       .regs = {{REG_A0, 0x3000}, {REG_D0, 0x20}},
+       .mem = {{0x3000, W, 0x0020}},
+       .wantRegs = {{REG_A0, 0x3002}}},
+      {.name = "CHK in user mode traps to supervisor",
+       .code = {0x4181},
+       .sr = 0x0000,
+       .regs = {{REG_D0, 9}, {REG_D1, 4}},
+       .wantSr = 0x2000,
+       .frame = ExceptionFrame{VEC_CHK, 0x0000, CODE + 2},
        .wantUsp = USER_STACK},
   });
 }
 
 TEST_F(SystemInstructions, ExceptionInstructions) {
   std::vector<SystemCase> cases = {
-      {.name = "TRAPV with V", .code = {0x4E76}, .sr = 0x2702, .wantSr = 0x2702,
+      {.name = "TRAPV with V",
+       .code = {0x4E76},
+       .sr = 0x2702,
+       .wantSr = 0x2702,
        .frame = ExceptionFrame{VEC_TRAPV, 0x2702, CODE + 2}},
       {.name = "TRAPV without V", .code = {0x4E76}, .sr = 0x271D, .wantSr = 0x271D},
       {.name = "ILLEGAL", .code = {0x4AFC}, .frame = ExceptionFrame{VEC_ILLEGAL, 0x2700, CODE}},
       {.name = "line A", .code = {0xA123}, .frame = ExceptionFrame{VEC_LINE_A, 0x2700, CODE}},
       {.name = "line F", .code = {0xFFFF}, .frame = ExceptionFrame{VEC_LINE_F, 0x2700, CODE}},
-      {.name = "TRAP from user mode with T: not traced", .code = {0x4E43}, .sr = 0x8000, .wantSr = 0x2000,
-       .frame = ExceptionFrame{VEC_TRAP_BASE + 3, 0x8000, CODE + 2}, .wantUsp = USER_STACK},
+      {.name = "TRAP from user mode with T: not traced",
+       .code = {0x4E43},
+       .sr = 0x8000,
+       .wantSr = 0x2000,
+       .frame = ExceptionFrame{VEC_TRAP_BASE + 3, 0x8000, CODE + 2},
+       .wantUsp = USER_STACK},
   };
   std::vector<std::string> names;
   for (uint16_t n = 0; n < 16; ++n) names.push_back("TRAP #" + std::to_string(n));
   for (uint16_t n = 0; n < 16; ++n)
-    cases.push_back({.name = names[n].c_str(), .code = {static_cast<uint16_t>(0x4E40 | n)}, .sr = 0x2304,
-                     .wantSr = 0x2304, .frame = ExceptionFrame{VEC_TRAP_BASE + n, 0x2304, CODE + 2}});
+    cases.push_back({.name = names[n].c_str(),
+                     .code = {static_cast<uint16_t>(0x4E40 | n)},
+                     .sr = 0x2304,
+                     .wantSr = 0x2304,
+                     .frame = ExceptionFrame{VEC_TRAP_BASE + n, 0x2304, CODE + 2}});
   RunSystemCases(cases);
 }
 
 TEST_F(SystemInstructions, StopStatus) {
   RunSystemCases({
       {.name = "STOP #0x2000", .code = {0x4E72, 0x2000}, .wantSr = 0x2000},
-      {.name = "STOP #0 leaves supervisor mode", .code = {0x4E72, 0x0000}, .wantSr = 0x0000,
-       .wantRegs = {{REG_A7, USER_STACK}}, .wantSsp = STACK, .wantUsp = USER_STACK},
+      {.name = "STOP #0 leaves supervisor mode",
+       .code = {0x4E72, 0x0000},
+       .wantSr = 0x0000,
+       .wantRegs = {{REG_A7, USER_STACK}},
+       .wantSsp = STACK,
+       .wantUsp = USER_STACK},
   });
   int reason = 0, detail = -1;
   CpuGetStopStatus(&reason, &detail);
@@ -300,7 +423,7 @@ TEST_F(SystemInstructions, StopEndsARunPastItself) {
 // Leaving supervisor mode and coming back: each change of S parks A7 in its
 // slot and takes the other one.
 TEST_F(SystemInstructions, StacksFollowTheMode) {
-  PokeWords(CODE, {0x46FC, 0x0000, 0x4E40});          // MOVE #0,SR; TRAP #0
+  PokeWords(CODE, {0x46FC, 0x0000, 0x4E40});           // MOVE #0,SR; TRAP #0
   PokeWords(HandlerAddress(VEC_TRAP_BASE), {0x4E73});  // RTE
   CpuUsp = USER_STACK;
   CpuStep();

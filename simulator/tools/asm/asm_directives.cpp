@@ -15,22 +15,19 @@ namespace {
 constexpr uint64_t BLOCK_MAX = 0x1000000;
 constexpr uint64_t LOCATION_LIMIT = 0x100000000;
 
-void NoSizeAllowed(AsmSize size, uint32_t* code)
-{
+void NoSizeAllowed(AsmSize size, uint32_t* code) {
   if (size != ASM_SIZE_NONE) OfferCode(code, ASM_INVALID_SIZE);
 }
 
 // The unit of DC, DCB and DS: no suffix and ".S" (with 513) are words.
-int DataUnit(AsmSize size, uint32_t* code)
-{
+int DataUnit(AsmSize size, uint32_t* code) {
   if (size == ASM_SIZE_S) OfferCode(code, ASM_INVALID_SIZE);
   if (size == ASM_SIZE_B) return 1;
   if (size == ASM_SIZE_L) return 4;
   return 2;
 }
 
-void AlignAndLabel(int unit, const char* label, uint32_t* code)
-{
+void AlignAndLabel(int unit, const char* label, uint32_t* code) {
   if (unit > 1 && (AsmLocation & 1)) {
     ++AsmLocation;
     RestartListingLine();
@@ -38,16 +35,14 @@ void AlignAndLabel(int unit, const char* label, uint32_t* code)
   if (label != nullptr) DefineSymbol(label, static_cast<int32_t>(AsmLocation), AsmPass2, code);
 }
 
-bool Syntax(uint32_t* code)
-{
+bool Syntax(uint32_t* code) {
   OfferCode(code, ASM_INVALID_SYNTAX);
   return false;
 }
 
 // An expression that must be known, free of codes from 768 up and followed by
 // white space or the end: the operand of ORG, EQU and SET.
-bool KnownOperand(const char* operands, int32_t* value, uint32_t* code)
-{
+bool KnownOperand(const char* operands, int32_t* value, uint32_t* code) {
   if (*operands == '\0') return Syntax(code);
   bool known = false;
   uint32_t own = 0;
@@ -65,8 +60,7 @@ bool KnownOperand(const char* operands, int32_t* value, uint32_t* code)
 
 // The block of DCB or DS: a known count, not negative, that fits the address
 // space without moving the location counter past 4 GB.
-bool BlockCount(const char* operands, const char** after, int32_t* count, uint32_t* code)
-{
+bool BlockCount(const char* operands, const char** after, int32_t* count, uint32_t* code) {
   bool known = false;
   *after = EvaluateExpression(operands, count, &known, code);
   if (*after == nullptr || *code > 1024) return false;
@@ -77,8 +71,7 @@ bool BlockCount(const char* operands, const char** after, int32_t* count, uint32
   return true;
 }
 
-bool BlockLength(int32_t count, int unit, uint64_t* length, uint32_t* code)
-{
+bool BlockLength(int32_t count, int unit, uint64_t* length, uint32_t* code) {
   const uint64_t bytes = static_cast<uint64_t>(count < 0 ? 0 : count) * static_cast<uint64_t>(unit);
   if (count < 0 || bytes > BLOCK_MAX || AsmLocation + bytes > LOCATION_LIMIT) {
     OfferCode(code, ASM_NEGATIVE_BLOCK_LENGTH);
@@ -88,8 +81,7 @@ bool BlockLength(int32_t count, int unit, uint64_t* length, uint32_t* code)
   return true;
 }
 
-void DefineSetSymbol(const char* label, int32_t value, uint32_t* code)
-{
+void DefineSetSymbol(const char* label, int32_t value, uint32_t* code) {
   SymbolNode* node = SymbolFind(label);
   if (node != nullptr && (node->flags & SYMBOL_SET)) {
     node->value = value;
@@ -104,8 +96,7 @@ void DefineSetSymbol(const char* label, int32_t value, uint32_t* code)
 
 }  // namespace
 
-const char* CopyQuotedString(const char* p, char* buffer, int capacity, int* length)
-{
+const char* CopyQuotedString(const char* p, char* buffer, int capacity, int* length) {
   int n = 0;
   while (*p != '\0' && *p != '\n') {
     if (*p == '\'') {
@@ -123,8 +114,7 @@ const char* CopyQuotedString(const char* p, char* buffer, int capacity, int* len
   return p;
 }
 
-void DirectiveOrg(AsmSize size, const char* label, const char* operands, uint32_t* code)
-{
+void DirectiveOrg(AsmSize size, const char* label, const char* operands, uint32_t* code) {
   NoSizeAllowed(size, code);
   int32_t value = 0;
   if (!KnownOperand(operands, &value, code)) return;
@@ -138,8 +128,7 @@ void DirectiveOrg(AsmSize size, const char* label, const char* operands, uint32_
   RestartListingLine();
 }
 
-void DirectiveEnd(AsmSize size, const char*, const char*, uint32_t* code)
-{
+void DirectiveEnd(AsmSize size, const char*, const char*, uint32_t* code) {
   NoSizeAllowed(size, code);
   AsmEnded = true;
 }
@@ -147,8 +136,7 @@ void DirectiveEnd(AsmSize size, const char*, const char*, uint32_t* code)
 namespace {
 
 // The common part of EQU and SET: the value, and a label to give it to.
-bool EquateOperand(AsmSize size, const char* label, const char* operands, int32_t* value, uint32_t* code)
-{
+bool EquateOperand(AsmSize size, const char* label, const char* operands, int32_t* value, uint32_t* code) {
   NoSizeAllowed(size, code);
   if (!KnownOperand(operands, value, code)) return false;
   if (label == nullptr) {
@@ -160,24 +148,21 @@ bool EquateOperand(AsmSize size, const char* label, const char* operands, int32_
 
 }  // namespace
 
-void DirectiveEqu(AsmSize size, const char* label, const char* operands, uint32_t* code)
-{
+void DirectiveEqu(AsmSize size, const char* label, const char* operands, uint32_t* code) {
   int32_t value = 0;
   if (!EquateOperand(size, label, operands, &value, code)) return;
   DefineSymbol(label, value, AsmPass2, code);
   if (AsmPass2 && *code < 512) ListingAddEquate(static_cast<uint32_t>(value));
 }
 
-void DirectiveSet(AsmSize size, const char* label, const char* operands, uint32_t* code)
-{
+void DirectiveSet(AsmSize size, const char* label, const char* operands, uint32_t* code) {
   int32_t value = 0;
   if (!EquateOperand(size, label, operands, &value, code)) return;
   DefineSetSymbol(label, value, code);
   if (AsmPass2) ListingAddEquate(static_cast<uint32_t>(value));
 }
 
-void DirectiveDc(AsmSize size, const char* label, const char* operands, uint32_t* code)
-{
+void DirectiveDc(AsmSize size, const char* label, const char* operands, uint32_t* code) {
   const int unit = DataUnit(size, code);
   AlignAndLabel(unit, label, code);
   if (*operands == '\0') {
@@ -215,8 +200,7 @@ void DirectiveDc(AsmSize size, const char* label, const char* operands, uint32_t
   }
 }
 
-void DirectiveDcb(AsmSize size, const char* label, const char* operands, uint32_t* code)
-{
+void DirectiveDcb(AsmSize size, const char* label, const char* operands, uint32_t* code) {
   const int unit = DataUnit(size, code);
   AlignAndLabel(unit, label, code);
   const char* p = nullptr;
@@ -244,8 +228,7 @@ void DirectiveDcb(AsmSize size, const char* label, const char* operands, uint32_
   AsmLocation += static_cast<uint32_t>(length);
 }
 
-void DirectiveDs(AsmSize size, const char* label, const char* operands, uint32_t* code)
-{
+void DirectiveDs(AsmSize size, const char* label, const char* operands, uint32_t* code) {
   const int unit = DataUnit(size, code);
   AlignAndLabel(unit, label, code);
   const char* p = nullptr;
@@ -260,8 +243,7 @@ void DirectiveDs(AsmSize size, const char* label, const char* operands, uint32_t
   AsmLocation += static_cast<uint32_t>(length);
 }
 
-void DirectiveReg(AsmSize size, const char* label, const char* operands, uint32_t* code)
-{
+void DirectiveReg(AsmSize size, const char* label, const char* operands, uint32_t* code) {
   NoSizeAllowed(size, code);
   if (*operands == '\0') {
     Syntax(code);
@@ -285,8 +267,7 @@ constexpr uint32_t MOVEM_TO_MEMORY = AM_IND | AM_PREDEC | AM_DISP | AM_INDEX | A
 constexpr uint32_t MOVEM_FROM_MEMORY =
     AM_IND | AM_POSTINC | AM_DISP | AM_INDEX | AM_ABS_W | AM_ABS_L | AM_PC_DISP | AM_PC_INDEX;
 
-uint16_t ReverseBits(uint16_t mask)
-{
+uint16_t ReverseBits(uint16_t mask) {
   uint16_t reversed = 0;
   for (int i = 0; i < 16; ++i) {
     if (mask & (1u << i)) reversed = static_cast<uint16_t>(reversed | (1u << (15 - i)));
@@ -295,8 +276,7 @@ uint16_t ReverseBits(uint16_t mask)
 }
 
 // Register list first: returns false when the field must be read the other way round.
-bool MovemToMemory(uint16_t word, AsmSize size, const char* operands, uint32_t* code)
-{
+bool MovemToMemory(uint16_t word, AsmSize size, const char* operands, uint32_t* code) {
   uint16_t mask = 0;
   uint32_t listCode = 0;
   const char* p = ParseRegisterList(operands, &mask, &listCode);
@@ -320,8 +300,7 @@ bool MovemToMemory(uint16_t word, AsmSize size, const char* operands, uint32_t* 
   return true;
 }
 
-void MovemFromMemory(uint16_t word, AsmSize size, const char* operands, uint32_t* code)
-{
+void MovemFromMemory(uint16_t word, AsmSize size, const char* operands, uint32_t* code) {
   ParsedOperand source{};
   uint32_t sourceCode = 0;
   const char* p = ParseEffectiveAddress(operands, &source, &sourceCode);
@@ -344,8 +323,7 @@ void MovemFromMemory(uint16_t word, AsmSize size, const char* operands, uint32_t
 
 }  // namespace
 
-void EncodeMovem(AsmSize size, const char* label, const char* operands, uint32_t* code)
-{
+void EncodeMovem(AsmSize size, const char* label, const char* operands, uint32_t* code) {
   uint16_t word = 0x4880;
   if (size == ASM_SIZE_L) word = 0x48C0;
   if (size == ASM_SIZE_B || size == ASM_SIZE_S) OfferCode(code, ASM_INVALID_SIZE);

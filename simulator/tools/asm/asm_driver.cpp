@@ -27,8 +27,7 @@ struct FileCloser {
 };
 
 // The whole source, CRLF line ends read as LF.
-bool ReadSource(const char* path, std::string* text)
-{
+bool ReadSource(const char* path, std::string* text) {
   std::unique_ptr<std::FILE, FileCloser> file(std::fopen(path, "rb"));
   if (!file) return false;
   std::string raw;
@@ -46,8 +45,7 @@ bool ReadSource(const char* path, std::string* text)
 }
 
 // prog.ASM gives prog<extension>; any other name gets the extension added.
-std::string OutputName(const char* sourcePath, const char* extension)
-{
+std::string OutputName(const char* sourcePath, const char* extension) {
   std::string name(sourcePath);
   if (name.size() >= 4) {
     const std::string tail = name.substr(name.size() - 4);
@@ -58,14 +56,12 @@ std::string OutputName(const char* sourcePath, const char* extension)
   return name + extension;
 }
 
-void StoreCounts(uint32_t* warnings, uint32_t* errors, uint32_t warningCount, uint32_t errorCount)
-{
+void StoreCounts(uint32_t* warnings, uint32_t* errors, uint32_t warningCount, uint32_t errorCount) {
   if (warnings != nullptr) *warnings = warningCount;
   if (errors != nullptr) *errors = errorCount;
 }
 
-void CountAndReport(uint32_t code)
-{
+void CountAndReport(uint32_t code) {
   if (code > 512) {
     ++AsmErrorCount;
   } else if (code > 256) {
@@ -82,8 +78,7 @@ void CountAndReport(uint32_t code)
 }
 
 // Returns the code of the last line assembled.
-uint32_t RunPass(const std::string& source, bool pass2)
-{
+uint32_t RunPass(const std::string& source, bool pass2) {
   AsmPass2 = pass2;
   AsmLocation = 0;
   AsmLineNumber = 1;
@@ -115,8 +110,7 @@ uint32_t RunPass(const std::string& source, bool pass2)
   return code;
 }
 
-void WriteSummary()
-{
+void WriteSummary() {
   char text[64];
   ListingWriteText("\n");
   if (AsmErrorCount == 0) {
@@ -135,8 +129,7 @@ void WriteSummary()
 
 }  // namespace
 
-int Assemble(const char* sourcePath, uint8_t createListing, uint32_t* warnings, uint32_t* errors)
-{
+int Assemble(const char* sourcePath, uint8_t createListing, uint32_t* warnings, uint32_t* errors) {
   AsmClearMessages();
   std::string source;
   if (sourcePath == nullptr || !ReadSource(sourcePath, &source)) {

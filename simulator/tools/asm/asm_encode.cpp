@@ -10,20 +10,17 @@ namespace {
 
 bool InRange(int32_t value, int32_t low, int32_t high) { return value >= low && value <= high; }
 
-void CheckRange(int32_t value, int32_t low, int32_t high, uint32_t offered, uint32_t* code)
-{
+void CheckRange(int32_t value, int32_t low, int32_t high, uint32_t offered, uint32_t* code) {
   if (!InRange(value, low, high)) OfferCode(code, offered);
 }
 
 // Distance from the current location to a PC-relative target.
-int32_t PcDisplacement(const ParsedOperand& op)
-{
+int32_t PcDisplacement(const ParsedOperand& op) {
   if (op.pcDisplacement) return op.value;
   return static_cast<int32_t>(static_cast<uint32_t>(op.value) - AsmLocation);
 }
 
-uint16_t IndexWord(const ParsedOperand& op, int32_t displacement)
-{
+uint16_t IndexWord(const ParsedOperand& op, int32_t displacement) {
   return static_cast<uint16_t>(op.indexReg << 12 | (op.indexSize == 4 ? 0x0800 : 0) |
                                (static_cast<uint32_t>(displacement) & 0xFF));
 }
@@ -34,22 +31,19 @@ void EmitInstructionWord(uint32_t word) { EmitAndAdvance(word, 2); }
 
 }  // namespace
 
-void EmitWord(uint32_t value, int size)
-{
+void EmitWord(uint32_t value, int size) {
   const uint32_t masked = size == 1 ? value & 0xFF : size == 2 ? value & 0xFFFF : value;
   if (!AsmPass2) return;
   ListingAddData(masked, size);
   ObjectAddData(AsmLocation, masked, size);
 }
 
-void EmitAndAdvance(uint32_t value, int size)
-{
+void EmitAndAdvance(uint32_t value, int size) {
   EmitWord(value, size);
   AsmLocation += static_cast<uint32_t>(size);
 }
 
-uint16_t EncodeEaField(const ParsedOperand& op)
-{
+uint16_t EncodeEaField(const ParsedOperand& op) {
   switch (op.mode) {
     case AM_DN: return op.reg;
     case AM_AN: return static_cast<uint16_t>(0x08 + op.reg);
@@ -67,8 +61,7 @@ uint16_t EncodeEaField(const ParsedOperand& op)
   }
 }
 
-void EmitEaExtension(const ParsedOperand& op, AsmSize size, uint32_t* code)
-{
+void EmitEaExtension(const ParsedOperand& op, AsmSize size, uint32_t* code) {
   const bool check = AsmPass2;
   uint32_t offered = 0;
   switch (op.mode) {
@@ -96,9 +89,7 @@ void EmitEaExtension(const ParsedOperand& op, AsmSize size, uint32_t* code)
       if (check) CheckRange(op.value, -32768, 32767, ASM_ABSOLUTE_WORD_RANGE, &offered);
       EmitAndAdvance(static_cast<uint32_t>(op.value), 2);
       break;
-    case AM_ABS_L:
-      EmitAndAdvance(static_cast<uint32_t>(op.value), 4);
-      break;
+    case AM_ABS_L: EmitAndAdvance(static_cast<uint32_t>(op.value), 4); break;
     case AM_IMM:
       if (size == ASM_SIZE_L) {
         EmitAndAdvance(static_cast<uint32_t>(op.value), 4);
@@ -111,14 +102,12 @@ void EmitEaExtension(const ParsedOperand& op, AsmSize size, uint32_t* code)
         EmitAndAdvance(static_cast<uint32_t>(op.value), 2);
       }
       break;
-    default:
-      break;
+    default: break;
   }
   OfferCode(code, offered);
 }
 
-uint16_t SelectOpcodeBySize(AsmSize size, const OpcodeVariant& form, uint32_t* code)
-{
+uint16_t SelectOpcodeBySize(AsmSize size, const OpcodeVariant& form, uint32_t* code) {
   if (size != ASM_SIZE_NONE && (form.sizes & size) == 0) {
     OfferCode(code, ASM_INVALID_SIZE);
     return form.wordW;
@@ -128,8 +117,7 @@ uint16_t SelectOpcodeBySize(AsmSize size, const OpcodeVariant& form, uint32_t* c
   return form.wordW;
 }
 
-void AssembleInstruction(const MnemonicEntry& entry, AsmSize size, const char* operands, uint32_t* code)
-{
+void AssembleInstruction(const MnemonicEntry& entry, AsmSize size, const char* operands, uint32_t* code) {
   ParsedOperand source{};
   ParsedOperand dest{};
   const char* afterSource = nullptr;
@@ -174,38 +162,30 @@ void AssembleInstruction(const MnemonicEntry& entry, AsmSize size, const char* o
   OfferCode(code, ASM_INVALID_ADDRESSING_MODE);
 }
 
-void EncodeNoOperand(uint16_t word, AsmSize, ParsedOperand&, ParsedOperand&, uint32_t*)
-{
-  EmitInstructionWord(word);
-}
+void EncodeNoOperand(uint16_t word, AsmSize, ParsedOperand&, ParsedOperand&, uint32_t*) { EmitInstructionWord(word); }
 
-void EncodeSingleEa(uint16_t word, AsmSize size, ParsedOperand& src, ParsedOperand&, uint32_t* code)
-{
+void EncodeSingleEa(uint16_t word, AsmSize size, ParsedOperand& src, ParsedOperand&, uint32_t* code) {
   EmitInstructionWord(word | EncodeEaField(src));
   EmitEaExtension(src, size, code);
 }
 
-void EncodeEaToRegister(uint16_t word, AsmSize size, ParsedOperand& src, ParsedOperand& dst, uint32_t* code)
-{
+void EncodeEaToRegister(uint16_t word, AsmSize size, ParsedOperand& src, ParsedOperand& dst, uint32_t* code) {
   EmitInstructionWord(word | EncodeEaField(src) | Reg9(dst));
   EmitEaExtension(src, size, code);
 }
 
-void EncodeRegisterToEa(uint16_t word, AsmSize size, ParsedOperand& src, ParsedOperand& dst, uint32_t* code)
-{
+void EncodeRegisterToEa(uint16_t word, AsmSize size, ParsedOperand& src, ParsedOperand& dst, uint32_t* code) {
   EmitInstructionWord(word | EncodeEaField(dst) | Reg9(src));
   EmitEaExtension(dst, size, code);
 }
 
-void EncodeQuick(uint16_t word, AsmSize size, ParsedOperand& src, ParsedOperand& dst, uint32_t* code)
-{
+void EncodeQuick(uint16_t word, AsmSize size, ParsedOperand& src, ParsedOperand& dst, uint32_t* code) {
   CheckRange(src.value, 1, 8, ASM_MOVEQ_RANGE, code);
   EmitInstructionWord(word | EncodeEaField(dst) | (static_cast<uint32_t>(src.value) & 7) << 9);
   EmitEaExtension(dst, size, code);
 }
 
-void EncodeMovep(uint16_t word, AsmSize size, ParsedOperand& src, ParsedOperand& dst, uint32_t* code)
-{
+void EncodeMovep(uint16_t word, AsmSize size, ParsedOperand& src, ParsedOperand& dst, uint32_t* code) {
   for (ParsedOperand* op : {&src, &dst}) {
     if (op->mode == AM_IND) {
       op->mode = AM_DISP;
@@ -221,8 +201,7 @@ void EncodeMovep(uint16_t word, AsmSize size, ParsedOperand& src, ParsedOperand&
   }
 }
 
-void EncodeMoves(uint16_t word, AsmSize size, ParsedOperand& src, ParsedOperand& dst, uint32_t* code)
-{
+void EncodeMoves(uint16_t word, AsmSize size, ParsedOperand& src, ParsedOperand& dst, uint32_t* code) {
   if (src.mode == AM_DN || src.mode == AM_AN) {
     EmitInstructionWord(word | EncodeEaField(dst));
     EmitInstructionWord(static_cast<uint32_t>(src.reg) << 12 | (src.mode == AM_AN ? 0x8800 : 0x0800));
@@ -234,21 +213,18 @@ void EncodeMoves(uint16_t word, AsmSize size, ParsedOperand& src, ParsedOperand&
   }
 }
 
-void EncodeMoveFromStatus(uint16_t word, AsmSize size, ParsedOperand&, ParsedOperand& dst, uint32_t* code)
-{
+void EncodeMoveFromStatus(uint16_t word, AsmSize size, ParsedOperand&, ParsedOperand& dst, uint32_t* code) {
   EmitInstructionWord(word | EncodeEaField(dst));
   EmitEaExtension(dst, size, code);
 }
 
-void EncodeStaticBit(uint16_t word, AsmSize size, ParsedOperand& src, ParsedOperand& dst, uint32_t* code)
-{
+void EncodeStaticBit(uint16_t word, AsmSize size, ParsedOperand& src, ParsedOperand& dst, uint32_t* code) {
   EmitInstructionWord(word | EncodeEaField(dst));
   EmitInstructionWord(static_cast<uint32_t>(src.value) & 0xFF);
   EmitEaExtension(dst, size, code);
 }
 
-void EncodeMovec(uint16_t word, AsmSize, ParsedOperand& src, ParsedOperand& dst, uint32_t*)
-{
+void EncodeMovec(uint16_t word, AsmSize, ParsedOperand& src, ParsedOperand& dst, uint32_t*) {
   const bool toControl = word == 0x4E7B;
   const ParsedOperand& general = toControl ? src : dst;
   const ParsedOperand& control = toControl ? dst : src;
@@ -264,14 +240,12 @@ void EncodeMovec(uint16_t word, AsmSize, ParsedOperand& src, ParsedOperand& dst,
   EmitInstructionWord(static_cast<uint32_t>(general.reg) << 12 | (general.mode == AM_AN ? 0x8000 : 0) | controlCode);
 }
 
-void EncodeTrap(uint16_t word, AsmSize, ParsedOperand& src, ParsedOperand&, uint32_t* code)
-{
+void EncodeTrap(uint16_t word, AsmSize, ParsedOperand& src, ParsedOperand&, uint32_t* code) {
   CheckRange(src.value, 0, 15, ASM_INVALID_VECTOR, code);
   EmitInstructionWord(word | (static_cast<uint32_t>(src.value) & 15));
 }
 
-void EncodeBranch(uint16_t word, AsmSize size, ParsedOperand& src, ParsedOperand&, uint32_t* code)
-{
+void EncodeBranch(uint16_t word, AsmSize size, ParsedOperand& src, ParsedOperand&, uint32_t* code) {
   const auto displacement = static_cast<int32_t>(static_cast<uint32_t>(src.value) - (AsmLocation + 2));
   const bool fitsShort = InRange(displacement, -128, 127) && displacement != 0;
   const bool isShort = size == ASM_SIZE_S || (size != ASM_SIZE_L && src.known && fitsShort);
@@ -285,36 +259,31 @@ void EncodeBranch(uint16_t word, AsmSize size, ParsedOperand& src, ParsedOperand
   }
 }
 
-void EncodeMoveq(uint16_t word, AsmSize, ParsedOperand& src, ParsedOperand& dst, uint32_t* code)
-{
+void EncodeMoveq(uint16_t word, AsmSize, ParsedOperand& src, ParsedOperand& dst, uint32_t* code) {
   CheckRange(src.value, -128, 127, ASM_MOVEQ_RANGE, code);
   EmitInstructionWord(word | Reg9(dst) | (static_cast<uint32_t>(src.value) & 0xFF));
 }
 
-void EncodeImmediateToCcr(uint16_t word, AsmSize, ParsedOperand& src, ParsedOperand&, uint32_t* code)
-{
+void EncodeImmediateToCcr(uint16_t word, AsmSize, ParsedOperand& src, ParsedOperand&, uint32_t* code) {
   CheckRange(src.value, 0, 255, ASM_IMMEDIATE_BYTE_RANGE, code);
   EmitInstructionWord(word);
   EmitInstructionWord(static_cast<uint32_t>(src.value) & 0xFF);
 }
 
-void EncodeImmediateWord(uint16_t word, AsmSize, ParsedOperand& src, ParsedOperand&, uint32_t* code)
-{
+void EncodeImmediateWord(uint16_t word, AsmSize, ParsedOperand& src, ParsedOperand&, uint32_t* code) {
   CheckRange(src.value, -32768, 65535, ASM_IMMEDIATE_WORD_RANGE, code);
   EmitInstructionWord(word);
   EmitInstructionWord(static_cast<uint32_t>(src.value));
 }
 
-void EncodeDbcc(uint16_t word, AsmSize, ParsedOperand& src, ParsedOperand& dst, uint32_t* code)
-{
+void EncodeDbcc(uint16_t word, AsmSize, ParsedOperand& src, ParsedOperand& dst, uint32_t* code) {
   EmitInstructionWord(word | src.reg);
   const auto displacement = static_cast<int32_t>(static_cast<uint32_t>(dst.value) - AsmLocation);
   CheckRange(displacement, -32768, 32767, ASM_BRANCH_RANGE, code);
   EmitInstructionWord(static_cast<uint32_t>(displacement));
 }
 
-void EncodeShiftRegister(uint16_t word, AsmSize, ParsedOperand& src, ParsedOperand& dst, uint32_t* code)
-{
+void EncodeShiftRegister(uint16_t word, AsmSize, ParsedOperand& src, ParsedOperand& dst, uint32_t* code) {
   uint32_t count = src.reg;
   if (src.mode == AM_IMM) {
     CheckRange(src.value, 1, 8, ASM_SHIFT_COUNT, code);
@@ -323,8 +292,7 @@ void EncodeShiftRegister(uint16_t word, AsmSize, ParsedOperand& src, ParsedOpera
   EmitInstructionWord(word | dst.reg | count << 9);
 }
 
-void EncodeExg(uint16_t word, AsmSize, ParsedOperand& src, ParsedOperand& dst, uint32_t*)
-{
+void EncodeExg(uint16_t word, AsmSize, ParsedOperand& src, ParsedOperand& dst, uint32_t*) {
   // In the mixed form the data register always sits in bits 9 to 11.
   if (src.mode == AM_AN && dst.mode == AM_DN) {
     EmitInstructionWord(word | src.reg | Reg9(dst));
@@ -333,32 +301,26 @@ void EncodeExg(uint16_t word, AsmSize, ParsedOperand& src, ParsedOperand& dst, u
   }
 }
 
-void EncodeTwoRegisterForm(uint16_t word, AsmSize, ParsedOperand& src, ParsedOperand& dst, uint32_t*)
-{
+void EncodeTwoRegisterForm(uint16_t word, AsmSize, ParsedOperand& src, ParsedOperand& dst, uint32_t*) {
   EmitInstructionWord(word | src.reg | Reg9(dst));
 }
 
-void EncodeRegisterOnly(uint16_t word, AsmSize, ParsedOperand& src, ParsedOperand&, uint32_t*)
-{
+void EncodeRegisterOnly(uint16_t word, AsmSize, ParsedOperand& src, ParsedOperand&, uint32_t*) {
   EmitInstructionWord(word | src.reg);
 }
 
-void EncodeMoveUsp(uint16_t word, AsmSize, ParsedOperand& src, ParsedOperand& dst, uint32_t*)
-{
+void EncodeMoveUsp(uint16_t word, AsmSize, ParsedOperand& src, ParsedOperand& dst, uint32_t*) {
   EmitInstructionWord(word | (src.mode == AM_AN ? src.reg : dst.reg));
 }
 
-void EncodeLink(uint16_t word, AsmSize, ParsedOperand& src, ParsedOperand& dst, uint32_t* code)
-{
+void EncodeLink(uint16_t word, AsmSize, ParsedOperand& src, ParsedOperand& dst, uint32_t* code) {
   CheckRange(dst.value, -32768, 32767, ASM_IMMEDIATE_WORD_RANGE, code);
   EmitInstructionWord(word | src.reg);
   EmitInstructionWord(static_cast<uint32_t>(dst.value));
 }
 
-void EncodeMove(uint16_t word, AsmSize size, ParsedOperand& src, ParsedOperand& dst, uint32_t* code)
-{
-  if (src.mode == AM_IMM && src.known && InRange(src.value, -128, 127) && size == ASM_SIZE_L &&
-      dst.mode == AM_DN) {
+void EncodeMove(uint16_t word, AsmSize size, ParsedOperand& src, ParsedOperand& dst, uint32_t* code) {
+  if (src.mode == AM_IMM && src.known && InRange(src.value, -128, 127) && size == ASM_SIZE_L && dst.mode == AM_DN) {
     EncodeMoveq(0x7000, size, src, dst, code);
     return;
   }
@@ -368,8 +330,7 @@ void EncodeMove(uint16_t word, AsmSize size, ParsedOperand& src, ParsedOperand& 
   EmitEaExtension(dst, size, code);
 }
 
-void EncodeImmediateArith(uint16_t word, AsmSize size, ParsedOperand& src, ParsedOperand& dst, uint32_t* code)
-{
+void EncodeImmediateArith(uint16_t word, AsmSize size, ParsedOperand& src, ParsedOperand& dst, uint32_t* code) {
   const uint16_t high = word >> 8;
   if ((high == 0x06 || high == 0x04) && src.known && InRange(src.value, 1, 8)) {
     EncodeQuick(static_cast<uint16_t>((word & 0xC0) | (high == 0x06 ? 0x5000 : 0x5100)), size, src, dst, code);

@@ -11,16 +11,14 @@ namespace {
 // Operators are kept as one character; the shifts use '<' and '>'.
 constexpr int MAX_PENDING = 8;
 
-int DigitValue(char c)
-{
+int DigitValue(char c) {
   if (c >= '0' && c <= '9') return c - '0';
   if (c >= 'A' && c <= 'F') return c - 'A' + 10;
   if (c >= 'a' && c <= 'f') return c - 'a' + 10;
   return 99;
 }
 
-const char* HexNumber(const char* p, uint32_t* value, uint32_t* code)
-{
+const char* HexNumber(const char* p, uint32_t* value, uint32_t* code) {
   uint32_t v = 0;
   while (DigitValue(*p) < 16) {
     if (v > 0x0FFFFFFFu) OfferCode(code, ASM_NUMBER_TOO_LARGE);
@@ -31,8 +29,7 @@ const char* HexNumber(const char* p, uint32_t* value, uint32_t* code)
   return p;
 }
 
-const char* BaseNumber(const char* p, int base, uint32_t* value, uint32_t* code)
-{
+const char* BaseNumber(const char* p, int base, uint32_t* value, uint32_t* code) {
   if (DigitValue(*p) >= base) {
     OfferCode(code, ASM_INVALID_SYNTAX);
     return nullptr;
@@ -48,8 +45,7 @@ const char* BaseNumber(const char* p, int base, uint32_t* value, uint32_t* code)
   return p;
 }
 
-const char* AsciiConstant(const char* p, uint32_t* value, uint32_t* code)
-{
+const char* AsciiConstant(const char* p, uint32_t* value, uint32_t* code) {
   uint32_t v = 0;
   int count = 0;
   for (;;) {
@@ -75,8 +71,7 @@ const char* AsciiConstant(const char* p, uint32_t* value, uint32_t* code)
   return p + 1;
 }
 
-const char* SymbolTerm(const char* p, uint32_t* value, bool* known, uint32_t* code)
-{
+const char* SymbolTerm(const char* p, uint32_t* value, bool* known, uint32_t* code) {
   char name[SYMBOL_NAME_MAX + 1];
   p = ReadSymbolName(p, name);
   const SymbolNode* node = SymbolFind(name);
@@ -96,37 +91,45 @@ const char* SymbolTerm(const char* p, uint32_t* value, bool* known, uint32_t* co
   return p;
 }
 
-bool IsOperator(const char* p, char* op, int* length)
-{
+bool IsOperator(const char* p, char* op, int* length) {
   switch (*p) {
-    case '+': case '-': case '*': case '/': case '\\': case '&': case '!':
+    case '+':
+    case '-':
+    case '*':
+    case '/':
+    case '\\':
+    case '&':
+    case '!':
       *op = *p;
       *length = 1;
       return true;
-    case '<': case '>':
+    case '<':
+    case '>':
       *op = *p;
       *length = p[1] == *p ? 2 : 0;
       return true;
-    default:
-      return false;
+    default: return false;
   }
 }
 
 }  // namespace
 
-int OperatorPrecedence(char op)
-{
+int OperatorPrecedence(char op) {
   switch (op) {
-    case '+': case '-': return 1;
-    case '*': case '/': case '\\': return 2;
-    case '&': case '!': return 3;
-    case '<': case '>': return 4;
+    case '+':
+    case '-': return 1;
+    case '*':
+    case '/':
+    case '\\': return 2;
+    case '&':
+    case '!': return 3;
+    case '<':
+    case '>': return 4;
     default: return 0;
   }
 }
 
-uint32_t ApplyOperator(uint32_t left, uint32_t right, char op, uint32_t* result)
-{
+uint32_t ApplyOperator(uint32_t left, uint32_t right, char op, uint32_t* result) {
   const auto l = static_cast<int32_t>(left);
   const auto r = static_cast<int32_t>(right);
   switch (op) {
@@ -152,8 +155,7 @@ uint32_t ApplyOperator(uint32_t left, uint32_t right, char op, uint32_t* result)
   return 0;
 }
 
-const char* EvaluateTerm(const char* p, uint32_t* value, bool* known, uint32_t* code)
-{
+const char* EvaluateTerm(const char* p, uint32_t* value, bool* known, uint32_t* code) {
   *known = true;
   *value = 0;
   const char c = *p;
@@ -187,8 +189,7 @@ const char* EvaluateTerm(const char* p, uint32_t* value, bool* known, uint32_t* 
   return nullptr;
 }
 
-const char* EvaluateExpression(const char* p, int32_t* value, bool* known, uint32_t* code)
-{
+const char* EvaluateExpression(const char* p, int32_t* value, bool* known, uint32_t* code) {
   uint32_t values[MAX_PENDING];
   char ops[MAX_PENDING];
   int valueCount = 0;

@@ -9,8 +9,7 @@ namespace {
 
 constexpr int MNEMONIC_SIGNIFICANT = 7;
 
-AsmSize SizeOfLetter(char c)
-{
+AsmSize SizeOfLetter(char c) {
   switch (c) {
     case 'B': return ASM_SIZE_B;
     case 'W': return ASM_SIZE_W;
@@ -22,14 +21,12 @@ AsmSize SizeOfLetter(char c)
 
 }  // namespace
 
-const char* SkipBlanks(const char* text)
-{
+const char* SkipBlanks(const char* text) {
   while (IsBlank(*text)) ++text;
   return text;
 }
 
-void UpcaseOutsideQuotes(char* out, const char* in)
-{
+void UpcaseOutsideQuotes(char* out, const char* in) {
   bool quoted = false;
   for (; *in != '\0'; ++in, ++out) {
     const char c = *in;
@@ -39,8 +36,7 @@ void UpcaseOutsideQuotes(char* out, const char* in)
   *out = '\0';
 }
 
-const char* LookupMnemonic(const char* p, const MnemonicEntry** entry, AsmSize* size, uint32_t* code)
-{
+const char* LookupMnemonic(const char* p, const MnemonicEntry** entry, AsmSize* size, uint32_t* code) {
   char name[MNEMONIC_SIGNIFICANT + 1];
   int n = 0;
   if (*p != '\0') {
@@ -71,8 +67,7 @@ const char* LookupMnemonic(const char* p, const MnemonicEntry** entry, AsmSize* 
   return p;
 }
 
-bool StartInstruction(const char* label, uint32_t* code)
-{
+bool StartInstruction(const char* label, uint32_t* code) {
   if (AsmLocation & 1) {
     ++AsmLocation;
     RestartListingLine();
@@ -81,8 +76,7 @@ bool StartInstruction(const char* label, uint32_t* code)
   return *code <= 1024;
 }
 
-void AssembleLine(const char* line, uint32_t* code)
-{
+void AssembleLine(const char* line, uint32_t* code) {
   const char* p = SkipBlanks(line);
   if (*p == '\0' || *p == '*' || *p == ';') return;
 

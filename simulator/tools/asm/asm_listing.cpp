@@ -16,8 +16,7 @@ bool Continuation = false;
 
 }  // namespace
 
-bool OpenListing(const char* path)
-{
+bool OpenListing(const char* path) {
   CodeColumn[0] = '\0';
   CodePosition = 0;
   ListingFile = std::fopen(path, "w");
@@ -26,32 +25,27 @@ bool OpenListing(const char* path)
 
 bool ListingIsOpen() { return ListingFile != nullptr; }
 
-void ListingWriteText(const char* text)
-{
+void ListingWriteText(const char* text) {
   if (ListingFile != nullptr) std::fputs(text, ListingFile);
 }
 
-void CloseListing()
-{
+void CloseListing() {
   if (ListingFile == nullptr) return;
   std::fclose(ListingFile);
   ListingFile = nullptr;
 }
 
-void StartListingLine()
-{
+void StartListingLine() {
   std::snprintf(CodeColumn, sizeof CodeColumn, "%08X  ", AsmLocation);
   CodePosition = CODE_START;
   Continuation = false;
 }
 
-void RestartListingLine()
-{
+void RestartListingLine() {
   if (AsmPass2 && ListingFile != nullptr) StartListingLine();
 }
 
-void ListingAddData(uint32_t value, int size)
-{
+void ListingAddData(uint32_t value, int size) {
   if (ListingFile == nullptr) return;
   if (CodePosition + size > CODE_COLUMN_MAX) {
     WriteListingLine();
@@ -61,19 +55,17 @@ void ListingAddData(uint32_t value, int size)
   }
   const char* format = size == 1 ? "%02X " : size == 2 ? "%04X " : "%08X ";
   const uint32_t masked = size == 1 ? value & 0xFF : size == 2 ? value & 0xFFFF : value;
-  CodePosition += std::snprintf(CodeColumn + CodePosition, sizeof CodeColumn - static_cast<size_t>(CodePosition),
-                                format, masked);
+  CodePosition +=
+      std::snprintf(CodeColumn + CodePosition, sizeof CodeColumn - static_cast<size_t>(CodePosition), format, masked);
 }
 
-void ListingAddEquate(uint32_t value)
-{
+void ListingAddEquate(uint32_t value) {
   if (ListingFile == nullptr || CodePosition + 10 > CODE_COLUMN_MAX) return;
-  CodePosition += std::snprintf(CodeColumn + CodePosition, sizeof CodeColumn - static_cast<size_t>(CodePosition),
-                                "=%08X ", value);
+  CodePosition +=
+      std::snprintf(CodeColumn + CodePosition, sizeof CodeColumn - static_cast<size_t>(CodePosition), "=%08X ", value);
 }
 
-void WriteListingLine()
-{
+void WriteListingLine() {
   if (ListingFile == nullptr) return;
   std::fprintf(ListingFile, "%-41.41s", CodeColumn);
   if (Continuation) {

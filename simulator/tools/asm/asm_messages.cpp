@@ -43,16 +43,14 @@ constexpr MessageText MESSAGE_TEXTS[] = {
 AsmMessage Messages[ASM_MAX_MESSAGES];
 int MessageCount = 0;
 
-bool IsWarningPrefix(int code)
-{
-  return code == ASM_ASCII_CONSTANT_TOO_LONG || code == ASM_NUMBER_TOO_LARGE ||
-         code == ASM_EXPRESSION_INCOMPLETE || code == ASM_INVALID_SIZE;
+bool IsWarningPrefix(int code) {
+  return code == ASM_ASCII_CONSTANT_TOO_LONG || code == ASM_NUMBER_TOO_LARGE || code == ASM_EXPRESSION_INCOMPLETE ||
+         code == ASM_INVALID_SIZE;
 }
 
 }  // namespace
 
-void FormatAsmMessage(char out[256], int code, int line)
-{
+void FormatAsmMessage(char out[256], int code, int line) {
   char where[32] = "";
   if (line >= 0) std::snprintf(where, sizeof where, " in line %d", line);
   for (const MessageText& m : MESSAGE_TEXTS) {
@@ -68,8 +66,7 @@ void FormatAsmMessage(char out[256], int code, int line)
   }
 }
 
-bool GetAsmMessage(int index, AsmMessage* out)
-{
+bool GetAsmMessage(int index, AsmMessage* out) {
   if (index < 0 || index >= MessageCount || out == nullptr) return false;
   *out = Messages[index];
   return true;
@@ -77,8 +74,7 @@ bool GetAsmMessage(int index, AsmMessage* out)
 
 void AsmClearMessages() { MessageCount = 0; }
 
-void AsmStoreMessage(int32_t line, uint32_t code)
-{
+void AsmStoreMessage(int32_t line, uint32_t code) {
   if (MessageCount >= ASM_MAX_MESSAGES) return;
   AsmMessage& m = Messages[MessageCount++];
   m.line = line;

@@ -14,8 +14,7 @@ uint32_t RecordNextAddress = 0;
 uint32_t RecordByteCount = 0;
 uint32_t RecordSum = 0;
 
-void AppendHex(uint32_t value, int digits)
-{
+void AppendHex(uint32_t value, int digits) {
   char text[12];
   std::snprintf(text, sizeof text, "%0*X", digits, value);
   RecordText += text;
@@ -23,13 +22,9 @@ void AppendHex(uint32_t value, int digits)
 
 }  // namespace
 
-uint32_t AddressChecksum(uint32_t value)
-{
-  return ((value >> 24) + (value >> 16) + (value >> 8) + value) & 0xFF;
-}
+uint32_t AddressChecksum(uint32_t value) { return ((value >> 24) + (value >> 16) + (value >> 8) + value) & 0xFF; }
 
-bool OpenObjectFile(const char* path)
-{
+bool OpenObjectFile(const char* path) {
   ObjectFile = std::fopen(path, "w");
   if (ObjectFile == nullptr) return false;
   std::fputs("S004000020DB\n", ObjectFile);
@@ -37,8 +32,7 @@ bool OpenObjectFile(const char* path)
   return true;
 }
 
-void ObjectAddData(uint32_t address, uint32_t value, int size)
-{
+void ObjectAddData(uint32_t address, uint32_t value, int size) {
   const auto bytes = static_cast<uint32_t>(size);
   if (RecordPending && (address != RecordNextAddress || RecordByteCount + bytes > RECORD_BYTES_MAX)) {
     FlushSrecord();
@@ -68,8 +62,7 @@ void ObjectAddData(uint32_t address, uint32_t value, int size)
   RecordNextAddress += bytes;
 }
 
-void FlushSrecord()
-{
+void FlushSrecord() {
   if (!RecordPending) return;
   RecordByteCount += 1;
   char count[3];
@@ -83,8 +76,7 @@ void FlushSrecord()
   RecordPending = false;
 }
 
-void CloseObjectFile()
-{
+void CloseObjectFile() {
   if (ObjectFile == nullptr) return;
   FlushSrecord();
   std::fputs("S9030000FC\n", ObjectFile);

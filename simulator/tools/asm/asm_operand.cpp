@@ -12,8 +12,7 @@ namespace {
 bool IsRegisterDigit(char c) { return c >= '0' && c <= '7'; }
 
 // "An" or "SP": the text after it, or none.
-const char* AddressRegister(const char* p, uint8_t* reg)
-{
+const char* AddressRegister(const char* p, uint8_t* reg) {
   if (p[0] == 'A' && IsRegisterDigit(p[1])) {
     *reg = static_cast<uint8_t>(p[1] - '0');
     return p + 2;
@@ -26,8 +25,7 @@ const char* AddressRegister(const char* p, uint8_t* reg)
 }
 
 // "Dn" or "An" numbered 0-15.
-const char* AnyRegister(const char* p, uint8_t* reg)
-{
+const char* AnyRegister(const char* p, uint8_t* reg) {
   if ((p[0] == 'D' || p[0] == 'A') && IsRegisterDigit(p[1])) {
     *reg = static_cast<uint8_t>(p[1] - '0' + (p[0] == 'A' ? 8 : 0));
     return p + 2;
@@ -35,15 +33,13 @@ const char* AnyRegister(const char* p, uint8_t* reg)
   return nullptr;
 }
 
-const char* Syntax(uint32_t* code)
-{
+const char* Syntax(uint32_t* code) {
   OfferCode(code, ASM_INVALID_SYNTAX);
   return nullptr;
 }
 
 // The index part after "(An," or "(PC,".
-const char* IndexPart(const char* p, ParsedOperand* op, uint32_t* code)
-{
+const char* IndexPart(const char* p, ParsedOperand* op, uint32_t* code) {
   p = AnyRegister(p, &op->indexReg);
   if (p == nullptr) return Syntax(code);
   if (*p == '.' && (p[1] == 'W' || p[1] == 'L')) {
@@ -59,8 +55,7 @@ const char* IndexPart(const char* p, ParsedOperand* op, uint32_t* code)
 }
 
 // "(An)", "(An,Xn)", "(PC)" or "(PC,Xn)" after a displacement expression.
-const char* DisplacementBase(const char* p, ParsedOperand* op, uint32_t* code)
-{
+const char* DisplacementBase(const char* p, ParsedOperand* op, uint32_t* code) {
   const char* q = AddressRegister(p, &op->reg);
   if (q != nullptr) {
     if (*q == ')') {
@@ -97,8 +92,7 @@ constexpr SpecialRegister SPECIAL_REGISTERS[] = {
 
 }  // namespace
 
-const char* ParseEffectiveAddress(const char* p, ParsedOperand* op, uint32_t* code)
-{
+const char* ParseEffectiveAddress(const char* p, ParsedOperand* op, uint32_t* code) {
   *op = ParsedOperand{};
   op->known = true;
   op->indexSize = 2;
@@ -169,8 +163,7 @@ namespace {
 
 // A register of a list: "An" or "Dn" followed by one of the given characters,
 // white space or the end.
-const char* ListRegister(const char* p, uint8_t* reg, const char* followers)
-{
+const char* ListRegister(const char* p, uint8_t* reg, const char* followers) {
   const char* q = AnyRegister(p, reg);
   if (q == nullptr) return nullptr;
   if (IsEnd(*q) || (*q != '\0' && std::strchr(followers, *q) != nullptr)) return q;
@@ -179,8 +172,7 @@ const char* ListRegister(const char* p, uint8_t* reg, const char* followers)
 
 }  // namespace
 
-const char* ParseRegisterList(const char* p, uint16_t* mask, uint32_t* code)
-{
+const char* ParseRegisterList(const char* p, uint16_t* mask, uint32_t* code) {
   uint8_t first = 0;
   if (ListRegister(p, &first, ",/-") != nullptr) {
     uint16_t bits = 0;

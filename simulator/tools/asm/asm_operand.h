@@ -26,7 +26,7 @@ enum AddressingModeBits : uint32_t {
 
 struct ParsedOperand {
   uint32_t mode;
-  int32_t value;      // data, displacement, absolute address or PC-relative target
+  int32_t value;  // data, displacement, absolute address or PC-relative target
   uint8_t reg;
   uint8_t indexReg;   // 0-7 D0-D7, 8-15 A0-A7
   uint8_t indexSize;  // 2 word, 4 long

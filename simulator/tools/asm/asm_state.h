@@ -23,15 +23,11 @@ extern bool AsmListingWanted;
 extern char AsmSourceLine[ASM_LINE_MAX + 1];
 
 // The line-code rule: the offer wins only over a code below its class base.
-inline void OfferCode(uint32_t* code, uint32_t offered)
-{
+inline void OfferCode(uint32_t* code, uint32_t offered) {
   if (*code < (offered & ~0xFFu)) *code = offered;
 }
 
-inline bool IsBlank(char c)
-{
-  return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f';
-}
+inline bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f'; }
 
 // End of a token: white space or the end of the text.
 inline bool IsEnd(char c) { return c == '\0' || IsBlank(c); }
@@ -41,9 +37,6 @@ inline bool IsOperandEnd(char c) { return c == ',' || IsEnd(c); }
 
 inline bool IsLetter(char c) { return c >= 'A' && c <= 'Z'; }
 inline bool IsDigit(char c) { return c >= '0' && c <= '9'; }
-inline bool IsNameChar(char c)
-{
-  return IsLetter(c) || IsDigit(c) || c == '$' || c == '.' || c == '_';
-}
+inline bool IsNameChar(char c) { return IsLetter(c) || IsDigit(c) || c == '$' || c == '.' || c == '_'; }
 
 const char* SkipBlanks(const char* text);

@@ -13,16 +13,14 @@ namespace {
 using Bucket = std::list<SymbolNode>;
 std::unique_ptr<std::array<Bucket, SYMBOL_BUCKETS>> Buckets;
 
-Bucket& BucketOf(const char* name)
-{
+Bucket& BucketOf(const char* name) {
   if (!Buckets) Buckets = std::make_unique<std::array<Bucket, SYMBOL_BUCKETS>>();
   return (*Buckets)[SymbolHash(name)];
 }
 
 }  // namespace
 
-const char* ReadSymbolName(const char* text, char name[SYMBOL_NAME_MAX + 1])
-{
+const char* ReadSymbolName(const char* text, char name[SYMBOL_NAME_MAX + 1]) {
   int n = 0;
   const char* p = text;
   if (*p != '\0') {
@@ -36,15 +34,13 @@ const char* ReadSymbolName(const char* text, char name[SYMBOL_NAME_MAX + 1])
   return p;
 }
 
-int SymbolHash(const char* name)
-{
+int SymbolHash(const char* name) {
   int sum = 0;
   for (const char* p = name; *p != '\0'; ++p) sum += IsLetter(*p) ? *p - 'A' : 26;
   return sum % SYMBOL_BUCKETS;
 }
 
-SymbolNode* SymbolLookup(const char* name, bool insert, uint32_t* code)
-{
+SymbolNode* SymbolLookup(const char* name, bool insert, uint32_t* code) {
   Bucket& bucket = BucketOf(name);
   auto it = bucket.begin();
   while (it != bucket.end() && std::strcmp(it->name, name) < 0) ++it;
@@ -61,14 +57,12 @@ SymbolNode* SymbolLookup(const char* name, bool insert, uint32_t* code)
   return &*bucket.insert(it, node);
 }
 
-SymbolNode* SymbolFind(const char* name)
-{
+SymbolNode* SymbolFind(const char* name) {
   uint32_t ignored = 0;
   return SymbolLookup(name, false, &ignored);
 }
 
-SymbolNode* DefineSymbol(const char* name, int32_t value, bool pass2, uint32_t* code)
-{
+SymbolNode* DefineSymbol(const char* name, int32_t value, bool pass2, uint32_t* code) {
   if (!pass2) {
     uint32_t found = 0;
     SymbolNode* node = SymbolLookup(name, true, &found);

@@ -10,8 +10,8 @@
 
 namespace {
 
-constexpr uint32_t ALL = AM_DN | AM_AN | AM_IND | AM_POSTINC | AM_PREDEC | AM_DISP | AM_INDEX | AM_ABS_W |
-                         AM_ABS_L | AM_PC_DISP | AM_PC_INDEX | AM_IMM;
+constexpr uint32_t ALL = AM_DN | AM_AN | AM_IND | AM_POSTINC | AM_PREDEC | AM_DISP | AM_INDEX | AM_ABS_W | AM_ABS_L |
+                         AM_PC_DISP | AM_PC_INDEX | AM_IMM;
 constexpr uint32_t DATA = ALL & ~AM_AN;
 constexpr uint32_t DALT = AM_DN | AM_IND | AM_POSTINC | AM_PREDEC | AM_DISP | AM_INDEX | AM_ABS_W | AM_ABS_L;
 constexpr uint32_t MALT = DALT & ~AM_DN;
@@ -25,17 +25,14 @@ constexpr uint32_t DN = AM_DN, AN = AM_AN, IMM = AM_IMM;
 constexpr uint32_t B = ASM_SIZE_B, W = ASM_SIZE_W, L = ASM_SIZE_L, S = ASM_SIZE_S;
 constexpr uint32_t BWL = B | W | L, WL = W | L, NONE = 0;
 
-constexpr OpcodeVariant F(uint32_t src, uint32_t dst, uint32_t sizes, Encoder e, uint16_t b, uint16_t w, uint16_t l)
-{
+constexpr OpcodeVariant F(uint32_t src, uint32_t dst, uint32_t sizes, Encoder e, uint16_t b, uint16_t w, uint16_t l) {
   return {src, dst, sizes, e, b, w, l};
 }
 // A form with one word for every size.
-constexpr OpcodeVariant F1(uint32_t src, uint32_t dst, uint32_t sizes, Encoder e, uint16_t word)
-{
+constexpr OpcodeVariant F1(uint32_t src, uint32_t dst, uint32_t sizes, Encoder e, uint16_t word) {
   return {src, dst, sizes, e, word, word, word};
 }
-constexpr OpcodeVariant FWL(uint32_t src, uint32_t dst, Encoder e, uint16_t w, uint16_t l)
-{
+constexpr OpcodeVariant FWL(uint32_t src, uint32_t dst, Encoder e, uint16_t w, uint16_t l) {
   return {src, dst, WL, e, w, w, l};
 }
 constexpr OpcodeVariant Branch(uint16_t word) { return F1(ABS, 0, L | S, EncodeBranch, word); }
@@ -45,15 +42,16 @@ constexpr OpcodeVariant NoOperand(uint16_t word) { return F1(0, 0, NONE, EncodeN
 // Memory shift, register-count shift, immediate-count shift.
 constexpr OpcodeVariant ShiftMemory(uint16_t word) { return F1(MALT, 0, W, EncodeSingleEa, word); }
 constexpr OpcodeVariant ShiftRegister(uint16_t b) { return F(DN, DN, BWL, EncodeShiftRegister, b, b + 0x40, b + 0x80); }
-constexpr OpcodeVariant ShiftImmediate(uint16_t b) { return F(IMM, DN, BWL, EncodeShiftRegister, b, b + 0x40, b + 0x80); }
+constexpr OpcodeVariant ShiftImmediate(uint16_t b) {
+  return F(IMM, DN, BWL, EncodeShiftRegister, b, b + 0x40, b + 0x80);
+}
 
 constexpr OpcodeVariant ABCD[] = {F1(DN, DN, B, EncodeTwoRegisterForm, 0xC100),
                                   F1(AM_PREDEC, AM_PREDEC, B, EncodeTwoRegisterForm, 0xC108)};
-constexpr OpcodeVariant ADD[] = {F(IMM, DALT, BWL, EncodeImmediateArith, 0x0600, 0x0640, 0x0680),
-                                 FWL(IMM, AN, EncodeQuick, 0x5040, 0x5080),
-                                 F(ALL, DN, BWL, EncodeEaToRegister, 0xD000, 0xD040, 0xD080),
-                                 F(DN, MALT, BWL, EncodeRegisterToEa, 0xD100, 0xD140, 0xD180),
-                                 FWL(ALL, AN, EncodeEaToRegister, 0xD0C0, 0xD1C0)};
+constexpr OpcodeVariant ADD[] = {
+    F(IMM, DALT, BWL, EncodeImmediateArith, 0x0600, 0x0640, 0x0680), FWL(IMM, AN, EncodeQuick, 0x5040, 0x5080),
+    F(ALL, DN, BWL, EncodeEaToRegister, 0xD000, 0xD040, 0xD080),
+    F(DN, MALT, BWL, EncodeRegisterToEa, 0xD100, 0xD140, 0xD180), FWL(ALL, AN, EncodeEaToRegister, 0xD0C0, 0xD1C0)};
 constexpr OpcodeVariant ADDA[] = {FWL(ALL, AN, EncodeEaToRegister, 0xD0C0, 0xD1C0)};
 constexpr OpcodeVariant ADDI[] = {F(IMM, DALT, BWL, EncodeImmediateArith, 0x0600, 0x0640, 0x0680)};
 constexpr OpcodeVariant ADDQ[] = {F(IMM, DALT, BWL, EncodeQuick, 0x5000, 0x5040, 0x5080),
@@ -78,8 +76,7 @@ constexpr OpcodeVariant ROXL[] = {ShiftMemory(0xE5C0), ShiftRegister(0xE130), Sh
 constexpr OpcodeVariant ROXR[] = {ShiftMemory(0xE4C0), ShiftRegister(0xE030), ShiftImmediate(0xE010)};
 
 // Bit operations: register bit number, then immediate bit number.
-constexpr std::array<OpcodeVariant, 4> BitForms(uint32_t memoryModes, uint16_t registerWord, uint16_t staticWord)
-{
+constexpr std::array<OpcodeVariant, 4> BitForms(uint32_t memoryModes, uint16_t registerWord, uint16_t staticWord) {
   return {F1(DN, memoryModes, B, EncodeRegisterToEa, registerWord), F1(DN, DN, L, EncodeRegisterToEa, registerWord),
           F1(IMM, memoryModes, B, EncodeStaticBit, staticWord), F1(IMM, DN, L, EncodeStaticBit, staticWord)};
 }
@@ -124,10 +121,9 @@ constexpr OpcodeVariant MOVE[] = {F(ALL, DALT, BWL, EncodeMove, 0x1000, 0x3000, 
 constexpr OpcodeVariant MOVEA[] = {FWL(ALL, AN, EncodeMove, 0x3000, 0x2000)};
 constexpr OpcodeVariant MOVEC[] = {F1(CONTROL_REG, REG, L, EncodeMovec, 0x4E7A),
                                    F1(REG, CONTROL_REG, L, EncodeMovec, 0x4E7B)};
-constexpr OpcodeVariant MOVEP[] = {FWL(DN, AM_DISP, EncodeMovep, 0x0188, 0x01C8),
-                                   FWL(AM_DISP, DN, EncodeMovep, 0x0108, 0x0148),
-                                   FWL(DN, AM_IND, EncodeMovep, 0x0188, 0x01C8),
-                                   FWL(AM_IND, DN, EncodeMovep, 0x0108, 0x0148)};
+constexpr OpcodeVariant MOVEP[] = {
+    FWL(DN, AM_DISP, EncodeMovep, 0x0188, 0x01C8), FWL(AM_DISP, DN, EncodeMovep, 0x0108, 0x0148),
+    FWL(DN, AM_IND, EncodeMovep, 0x0188, 0x01C8), FWL(AM_IND, DN, EncodeMovep, 0x0108, 0x0148)};
 constexpr OpcodeVariant MOVEQ[] = {F1(IMM, DN, L, EncodeMoveq, 0x7000)};
 constexpr OpcodeVariant MOVES[] = {F(REG, MALT, BWL, EncodeMoves, 0x0E00, 0x0E40, 0x0E80),
                                    F(MALT, REG, BWL, EncodeMoves, 0x0E00, 0x0E40, 0x0E80)};
@@ -155,11 +151,10 @@ constexpr OpcodeVariant RTS[] = {NoOperand(0x4E75)};
 constexpr OpcodeVariant SBCD[] = {F1(DN, DN, B, EncodeTwoRegisterForm, 0x8100),
                                   F1(AM_PREDEC, AM_PREDEC, B, EncodeTwoRegisterForm, 0x8108)};
 constexpr OpcodeVariant STOP[] = {F1(IMM, 0, NONE, EncodeImmediateWord, 0x4E72)};
-constexpr OpcodeVariant SUB[] = {F(IMM, DALT, BWL, EncodeImmediateArith, 0x0400, 0x0440, 0x0480),
-                                 FWL(IMM, AN, EncodeQuick, 0x5140, 0x5180),
-                                 F(ALL, DN, BWL, EncodeEaToRegister, 0x9000, 0x9040, 0x9080),
-                                 F(DN, MALT, BWL, EncodeRegisterToEa, 0x9100, 0x9140, 0x9180),
-                                 FWL(ALL, AN, EncodeEaToRegister, 0x90C0, 0x91C0)};
+constexpr OpcodeVariant SUB[] = {
+    F(IMM, DALT, BWL, EncodeImmediateArith, 0x0400, 0x0440, 0x0480), FWL(IMM, AN, EncodeQuick, 0x5140, 0x5180),
+    F(ALL, DN, BWL, EncodeEaToRegister, 0x9000, 0x9040, 0x9080),
+    F(DN, MALT, BWL, EncodeRegisterToEa, 0x9100, 0x9140, 0x9180), FWL(ALL, AN, EncodeEaToRegister, 0x90C0, 0x91C0)};
 constexpr OpcodeVariant SUBA[] = {FWL(ALL, AN, EncodeEaToRegister, 0x90C0, 0x91C0)};
 constexpr OpcodeVariant SUBI[] = {F(IMM, DALT, BWL, EncodeImmediateArith, 0x0400, 0x0440, 0x0480)};
 constexpr OpcodeVariant SUBQ[] = {F(IMM, DALT, BWL, EncodeQuick, 0x5100, 0x5140, 0x5180),
@@ -187,53 +182,160 @@ constexpr OpcodeVariant DBT[] = {Dbcc(0x50C8)}, DBF[] = {Dbcc(0x51C8)}, DBHI[] =
                         DBGE[] = {Dbcc(0x5CC8)}, DBLT[] = {Dbcc(0x5DC8)}, DBGT[] = {Dbcc(0x5EC8)},
                         DBLE[] = {Dbcc(0x5FC8)};
 constexpr OpcodeVariant ST[] = {Scc(0x50C0)}, SF[] = {Scc(0x51C0)}, SHI[] = {Scc(0x52C0)}, SLS[] = {Scc(0x53C0)},
-                        SCC[] = {Scc(0x54C0)}, SCS[] = {Scc(0x55C0)}, SNE[] = {Scc(0x56C0)},
-                        SEQ[] = {Scc(0x57C0)}, SVC[] = {Scc(0x58C0)}, SVS[] = {Scc(0x59C0)},
-                        SPL[] = {Scc(0x5AC0)}, SMI[] = {Scc(0x5BC0)}, SGE[] = {Scc(0x5CC0)},
-                        SLT[] = {Scc(0x5DC0)}, SGT[] = {Scc(0x5EC0)}, SLE[] = {Scc(0x5FC0)};
+                        SCC[] = {Scc(0x54C0)}, SCS[] = {Scc(0x55C0)}, SNE[] = {Scc(0x56C0)}, SEQ[] = {Scc(0x57C0)},
+                        SVC[] = {Scc(0x58C0)}, SVS[] = {Scc(0x59C0)}, SPL[] = {Scc(0x5AC0)}, SMI[] = {Scc(0x5BC0)},
+                        SGE[] = {Scc(0x5CC0)}, SLT[] = {Scc(0x5DC0)}, SGT[] = {Scc(0x5EC0)}, SLE[] = {Scc(0x5FC0)};
 
 template <size_t N>
-constexpr MnemonicEntry I(const char* name, const OpcodeVariant (&forms)[N])
-{
+constexpr MnemonicEntry I(const char* name, const OpcodeVariant (&forms)[N]) {
   return {name, forms, static_cast<uint8_t>(N), 1, nullptr};
 }
 template <size_t N>
-constexpr MnemonicEntry I(const char* name, const std::array<OpcodeVariant, N>& forms)
-{
+constexpr MnemonicEntry I(const char* name, const std::array<OpcodeVariant, N>& forms) {
   return {name, forms.data(), static_cast<uint8_t>(N), 1, nullptr};
 }
 constexpr MnemonicEntry D(const char* name, DirectiveHandler handler) { return {name, nullptr, 0, 0, handler}; }
 
 // Synonyms (BHS, BLO, DBRA, SHS ...) share the forms of their twin.
 constexpr MnemonicEntry MNEMONIC_TABLE[] = {
-    I("ABCD", ABCD), I("ADD", ADD), I("ADDA", ADDA), I("ADDI", ADDI), I("ADDQ", ADDQ), I("ADDX", ADDX),
-    I("AND", AND), I("ANDI", ANDI), I("ASL", ASL), I("ASR", ASR), I("BCC", BCC), I("BCHG", BCHG),
-    I("BCLR", BCLR), I("BCS", BCS), I("BEQ", BEQ), I("BGE", BGE), I("BGT", BGT), I("BHI", BHI),
-    I("BHS", BCC), I("BLE", BLE), I("BLO", BCS), I("BLS", BLS), I("BLT", BLT), I("BMI", BMI),
-    I("BNE", BNE), I("BPL", BPL), I("BRA", BRA), I("BSET", BSET), I("BSR", BSR), I("BTST", BTST),
-    I("BVC", BVC), I("BVS", BVS), I("CHK", CHK), I("CLR", CLR), I("CMP", CMP), I("CMPA", CMPA),
-    I("CMPI", CMPI), I("CMPM", CMPM), I("DBCC", DBCC), I("DBCS", DBCS), I("DBEQ", DBEQ), I("DBF", DBF),
-    I("DBGE", DBGE), I("DBGT", DBGT), I("DBHI", DBHI), I("DBHS", DBCC), I("DBLE", DBLE), I("DBLO", DBCS),
-    I("DBLS", DBLS), I("DBLT", DBLT), I("DBMI", DBMI), I("DBNE", DBNE), I("DBPL", DBPL), I("DBRA", DBF),
-    I("DBT", DBT), I("DBVC", DBVC), I("DBVS", DBVS), D("DC", DirectiveDc), D("DCB", DirectiveDcb),
-    I("DIVS", DIVS), I("DIVU", DIVU), D("DS", DirectiveDs), D("END", DirectiveEnd), I("EOR", EOR),
-    I("EORI", EORI), D("EQU", DirectiveEqu), I("EXG", EXG), I("EXT", EXT), I("ILLEGAL", ILLEGAL),
-    I("JMP", JMP), I("JSR", JSR), I("LEA", LEA), I("LINK", LINK), I("LSL", LSL), I("LSR", LSR),
-    I("MOVE", MOVE), I("MOVEA", MOVEA), I("MOVEC", MOVEC), D("MOVEM", EncodeMovem), I("MOVEP", MOVEP),
-    I("MOVEQ", MOVEQ), I("MOVES", MOVES), I("MULS", MULS), I("MULU", MULU), I("NBCD", NBCD),
-    I("NEG", NEG), I("NEGX", NEGX), I("NOP", NOP), I("NOT", NOT), I("OR", OR), D("ORG", DirectiveOrg),
-    I("ORI", ORI), I("PEA", PEA), D("REG", DirectiveReg), I("RESET", RESET), I("ROL", ROL), I("ROR", ROR),
-    I("ROXL", ROXL), I("ROXR", ROXR), I("RTD", RTD), I("RTE", RTE), I("RTR", RTR), I("RTS", RTS),
-    I("SBCD", SBCD), I("SCC", SCC), I("SCS", SCS), I("SEQ", SEQ), D("SET", DirectiveSet), I("SF", SF),
-    I("SGE", SGE), I("SGT", SGT), I("SHI", SHI), I("SHS", SCC), I("SLE", SLE), I("SLO", SCS),
-    I("SLS", SLS), I("SLT", SLT), I("SMI", SMI), I("SNE", SNE), I("SPL", SPL), I("ST", ST),
-    I("STOP", STOP), I("SUB", SUB), I("SUBA", SUBA), I("SUBI", SUBI), I("SUBQ", SUBQ), I("SUBX", SUBX),
-    I("SVC", SVC), I("SVS", SVS), I("SWAP", SWAP), I("TAS", TAS), I("TRAP", TRAP), I("TRAPV", TRAPV),
-    I("TST", TST), I("UNLK", UNLK),
+    I("ABCD", ABCD),
+    I("ADD", ADD),
+    I("ADDA", ADDA),
+    I("ADDI", ADDI),
+    I("ADDQ", ADDQ),
+    I("ADDX", ADDX),
+    I("AND", AND),
+    I("ANDI", ANDI),
+    I("ASL", ASL),
+    I("ASR", ASR),
+    I("BCC", BCC),
+    I("BCHG", BCHG),
+    I("BCLR", BCLR),
+    I("BCS", BCS),
+    I("BEQ", BEQ),
+    I("BGE", BGE),
+    I("BGT", BGT),
+    I("BHI", BHI),
+    I("BHS", BCC),
+    I("BLE", BLE),
+    I("BLO", BCS),
+    I("BLS", BLS),
+    I("BLT", BLT),
+    I("BMI", BMI),
+    I("BNE", BNE),
+    I("BPL", BPL),
+    I("BRA", BRA),
+    I("BSET", BSET),
+    I("BSR", BSR),
+    I("BTST", BTST),
+    I("BVC", BVC),
+    I("BVS", BVS),
+    I("CHK", CHK),
+    I("CLR", CLR),
+    I("CMP", CMP),
+    I("CMPA", CMPA),
+    I("CMPI", CMPI),
+    I("CMPM", CMPM),
+    I("DBCC", DBCC),
+    I("DBCS", DBCS),
+    I("DBEQ", DBEQ),
+    I("DBF", DBF),
+    I("DBGE", DBGE),
+    I("DBGT", DBGT),
+    I("DBHI", DBHI),
+    I("DBHS", DBCC),
+    I("DBLE", DBLE),
+    I("DBLO", DBCS),
+    I("DBLS", DBLS),
+    I("DBLT", DBLT),
+    I("DBMI", DBMI),
+    I("DBNE", DBNE),
+    I("DBPL", DBPL),
+    I("DBRA", DBF),
+    I("DBT", DBT),
+    I("DBVC", DBVC),
+    I("DBVS", DBVS),
+    D("DC", DirectiveDc),
+    D("DCB", DirectiveDcb),
+    I("DIVS", DIVS),
+    I("DIVU", DIVU),
+    D("DS", DirectiveDs),
+    D("END", DirectiveEnd),
+    I("EOR", EOR),
+    I("EORI", EORI),
+    D("EQU", DirectiveEqu),
+    I("EXG", EXG),
+    I("EXT", EXT),
+    I("ILLEGAL", ILLEGAL),
+    I("JMP", JMP),
+    I("JSR", JSR),
+    I("LEA", LEA),
+    I("LINK", LINK),
+    I("LSL", LSL),
+    I("LSR", LSR),
+    I("MOVE", MOVE),
+    I("MOVEA", MOVEA),
+    I("MOVEC", MOVEC),
+    D("MOVEM", EncodeMovem),
+    I("MOVEP", MOVEP),
+    I("MOVEQ", MOVEQ),
+    I("MOVES", MOVES),
+    I("MULS", MULS),
+    I("MULU", MULU),
+    I("NBCD", NBCD),
+    I("NEG", NEG),
+    I("NEGX", NEGX),
+    I("NOP", NOP),
+    I("NOT", NOT),
+    I("OR", OR),
+    D("ORG", DirectiveOrg),
+    I("ORI", ORI),
+    I("PEA", PEA),
+    D("REG", DirectiveReg),
+    I("RESET", RESET),
+    I("ROL", ROL),
+    I("ROR", ROR),
+    I("ROXL", ROXL),
+    I("ROXR", ROXR),
+    I("RTD", RTD),
+    I("RTE", RTE),
+    I("RTR", RTR),
+    I("RTS", RTS),
+    I("SBCD", SBCD),
+    I("SCC", SCC),
+    I("SCS", SCS),
+    I("SEQ", SEQ),
+    D("SET", DirectiveSet),
+    I("SF", SF),
+    I("SGE", SGE),
+    I("SGT", SGT),
+    I("SHI", SHI),
+    I("SHS", SCC),
+    I("SLE", SLE),
+    I("SLO", SCS),
+    I("SLS", SLS),
+    I("SLT", SLT),
+    I("SMI", SMI),
+    I("SNE", SNE),
+    I("SPL", SPL),
+    I("ST", ST),
+    I("STOP", STOP),
+    I("SUB", SUB),
+    I("SUBA", SUBA),
+    I("SUBI", SUBI),
+    I("SUBQ", SUBQ),
+    I("SUBX", SUBX),
+    I("SVC", SVC),
+    I("SVS", SVS),
+    I("SWAP", SWAP),
+    I("TAS", TAS),
+    I("TRAP", TRAP),
+    I("TRAPV", TRAPV),
+    I("TST", TST),
+    I("UNLK", UNLK),
 };
 
-constexpr bool IsSorted()
-{
+constexpr bool IsSorted() {
   for (size_t i = 1; i < std::size(MNEMONIC_TABLE); ++i) {
     if (!(std::string_view(MNEMONIC_TABLE[i - 1].name) < std::string_view(MNEMONIC_TABLE[i].name))) return false;
   }
@@ -244,8 +346,7 @@ static_assert(std::size(MNEMONIC_TABLE) == 135);
 
 }  // namespace
 
-const MnemonicEntry* FindMnemonic(const char* name)
-{
+const MnemonicEntry* FindMnemonic(const char* name) {
   const auto* end = std::end(MNEMONIC_TABLE);
   const auto* it = std::lower_bound(std::begin(MNEMONIC_TABLE), end, name,
                                     [](const MnemonicEntry& e, const char* n) { return std::strcmp(e.name, n) < 0; });

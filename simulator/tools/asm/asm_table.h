@@ -14,8 +14,8 @@ struct OpcodeVariant {
   uint32_t destModes;    // 0: no second operand
   uint32_t sizes;        // allowed AsmSize bits; 0: no suffix allowed
   Encoder encoder;
-  uint16_t wordB;        // also ".S"
-  uint16_t wordW;        // also no suffix
+  uint16_t wordB;  // also ".S"
+  uint16_t wordW;  // also no suffix
   uint16_t wordL;
 };
 

@@ -53,14 +53,34 @@ void FormatEffectiveAddress(std::string& out, uint16_t eaField, uint32_t* addres
   const int reg = eaField & 7;
   const char r = static_cast<char>('0' + reg);
   switch ((eaField >> 3) & 7) {
-    case 0: out += 'D'; out += r; return;
-    case 1: out += 'A'; out += r; return;
-    case 2: out += "(A"; out += r; out += ')'; return;
-    case 3: out += "(A"; out += r; out += ")+"; return;
-    case 4: out += "-(A"; out += r; out += ')'; return;
+    case 0:
+      out += 'D';
+      out += r;
+      return;
+    case 1:
+      out += 'A';
+      out += r;
+      return;
+    case 2:
+      out += "(A";
+      out += r;
+      out += ')';
+      return;
+    case 3:
+      out += "(A";
+      out += r;
+      out += ")+";
+      return;
+    case 4:
+      out += "-(A";
+      out += r;
+      out += ')';
+      return;
     case 5:
       FormatSigned(out, static_cast<int16_t>(NextWord(address)), 4);
-      out += "(A"; out += r; out += ')';
+      out += "(A";
+      out += r;
+      out += ')';
       return;
     case 6: {
       const char base[] = {'A', r, '\0'};
@@ -69,8 +89,15 @@ void FormatEffectiveAddress(std::string& out, uint16_t eaField, uint32_t* addres
     }
   }
   switch (reg) {
-    case 0: out += '$'; FormatHex(out, NextWord(address), 4); return;
-    case 1: out += '$'; FormatHex(out, MemPeekLong(*address), 8); *address += 4; return;
+    case 0:
+      out += '$';
+      FormatHex(out, NextWord(address), 4);
+      return;
+    case 1:
+      out += '$';
+      FormatHex(out, MemPeekLong(*address), 8);
+      *address += 4;
+      return;
     case 2:
       // Shown as the offset from the instruction word, which is the extension
       // word's address minus 2.

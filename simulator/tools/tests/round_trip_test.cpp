@@ -121,8 +121,7 @@ TEST_F(RoundTrip, EveryFamilyComesBackAsWritten) {
 
   uint32_t address = 0x1000;
   char line[256];
-  auto next = [&](const std::string& mnemonic, const std::string& operands, const std::string& target,
-                  uint32_t bytes) {
+  auto next = [&](const std::string& mnemonic, const std::string& operands, const std::string& target, uint32_t bytes) {
     SCOPED_TRACE(mnemonic + " " + operands);
     uint32_t length = sizeof line;
     const uint32_t after = DisassembleInstruction(address, line, &length);

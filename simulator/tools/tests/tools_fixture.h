@@ -16,9 +16,9 @@ class ToolsFixture : public ::testing::Test {
  protected:
   void SetUp() override {
     CpuInit();
-    folder_ = std::filesystem::temp_directory_path() /
-              ("tools_test_" + std::to_string(::getpid()) + "_" +
-               ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    folder_ =
+        std::filesystem::temp_directory_path() / ("tools_test_" + std::to_string(::getpid()) + "_" +
+                                                  ::testing::UnitTest::GetInstance()->current_test_info()->name());
     std::filesystem::remove_all(folder_);
     std::filesystem::create_directories(folder_);
   }

@@ -109,9 +109,9 @@ TEST_F(ViewerTest, CursorKeysStopAtTheFirstAndLastByte) {
     uint32_t expected;
   };
   const Case cases[] = {
-      {0x0F, VK_UP, 0x0F},          {0x10, VK_UP, 0x00},           {0x00, VK_LEFT, 0x00},
-      {0x7FFFF, VK_RIGHT, 0x7FFFF}, {0x7FFF0, VK_DOWN, 0x7FFF0},   {0x7FFEF, VK_DOWN, 0x7FFFF},
-      {0x20, VK_RIGHT, 0x21},       {0x20, VK_LEFT, 0x1F},         {0x20, VK_DOWN, 0x30},
+      {0x0F, VK_UP, 0x0F},          {0x10, VK_UP, 0x00},         {0x00, VK_LEFT, 0x00},
+      {0x7FFFF, VK_RIGHT, 0x7FFFF}, {0x7FFF0, VK_DOWN, 0x7FFF0}, {0x7FFEF, VK_DOWN, 0x7FFFF},
+      {0x20, VK_RIGHT, 0x21},       {0x20, VK_LEFT, 0x1F},       {0x20, VK_DOWN, 0x30},
   };
   HWND v = MemoryWindowViewer();
   for (const Case& c : cases) {
@@ -161,9 +161,9 @@ TEST_F(ViewerTest, ClicksPickTheByteUnderTheMouseAndIgnoreGaps) {
     uint32_t expected;  // 0x999 stands for "unchanged"
   };
   const Case cases[] = {
-      {84, 4, 0x200},   {99, 4, 0x200},    {100, 4, 0x201},   {146, 13, 0x203}, {156, 20, 0x214},
-      {228, 36, 0x228}, {361, 52, 0x23F},  {150, 4, 0x999},   {220, 4, 0x999},  {295, 4, 0x999},
-      {83, 4, 0x999},   {362, 4, 0x999},   {100, 14, 0x999},  {100, 19, 0x999}, {100, 20, 0x211},
+      {84, 4, 0x200},   {99, 4, 0x200},   {100, 4, 0x201},  {146, 13, 0x203}, {156, 20, 0x214},
+      {228, 36, 0x228}, {361, 52, 0x23F}, {150, 4, 0x999},  {220, 4, 0x999},  {295, 4, 0x999},
+      {83, 4, 0x999},   {362, 4, 0x999},  {100, 14, 0x999}, {100, 19, 0x999}, {100, 20, 0x211},
   };
   HWND v = MemoryWindowViewer();
   ViewerSetTop(v, 0x200);

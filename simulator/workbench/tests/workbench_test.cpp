@@ -3,7 +3,6 @@
 #include <QImage>
 #include <QPixmap>
 
-
 #include "simulator/core/breakpoints.h"
 #include "simulator/core/exceptions.h"
 #include "simulator/resources/resource_ids.h"

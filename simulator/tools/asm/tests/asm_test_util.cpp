@@ -7,49 +7,42 @@
 
 namespace fs = std::filesystem;
 
-AsmWorkspace::AsmWorkspace()
-{
+AsmWorkspace::AsmWorkspace() {
   std::random_device rd;
   folder_ = fs::temp_directory_path() / ("asm_test_" + std::to_string(rd()) + "_" + std::to_string(rd()));
   fs::create_directories(folder_);
 }
 
-AsmWorkspace::~AsmWorkspace()
-{
+AsmWorkspace::~AsmWorkspace() {
   std::error_code ec;
   fs::remove_all(folder_, ec);
 }
 
-void AsmWorkspace::WriteFile(const std::string& name, const std::string& text) const
-{
+void AsmWorkspace::WriteFile(const std::string& name, const std::string& text) const {
   std::ofstream out(Path(name), std::ios::binary);
   out << text;
 }
 
-std::string AsmWorkspace::ReadFile(const std::string& name) const
-{
+std::string AsmWorkspace::ReadFile(const std::string& name) const {
   std::ifstream in(Path(name), std::ios::binary);
   std::stringstream s;
   s << in.rdbuf();
   return s.str();
 }
 
-int AsmWorkspace::AssembleText(const std::string& text, bool listing, const std::string& name)
-{
+int AsmWorkspace::AssembleText(const std::string& text, bool listing, const std::string& name) {
   WriteFile(name, text);
   return Assemble(Path(name).c_str(), listing ? 1 : 0, &warnings, &errors);
 }
 
-std::vector<AsmMessage> AllMessages()
-{
+std::vector<AsmMessage> AllMessages() {
   std::vector<AsmMessage> out;
   AsmMessage m{};
   for (int i = 0; GetAsmMessage(i, &m); ++i) out.push_back(m);
   return out;
 }
 
-ObjectBytes ParseObject(const std::string& text)
-{
+ObjectBytes ParseObject(const std::string& text) {
   ObjectBytes out;
   std::istringstream in(text);
   std::string line;
@@ -63,15 +56,14 @@ ObjectBytes ParseObject(const std::string& text)
     const int dataBytes = count - (type + 1) - 1;
     for (int i = 0; i < dataBytes; ++i) {
       out.addresses.push_back(address++);
-      out.bytes.push_back(
-          static_cast<uint8_t>(std::stoul(line.substr(4 + addressDigits + 2 * static_cast<size_t>(i), 2), nullptr, 16)));
+      out.bytes.push_back(static_cast<uint8_t>(
+          std::stoul(line.substr(4 + addressDigits + 2 * static_cast<size_t>(i), 2), nullptr, 16)));
     }
   }
   return out;
 }
 
-std::string ListingRow(const std::string& codeColumn, int line, const std::string& source)
-{
+std::string ListingRow(const std::string& codeColumn, int line, const std::string& source) {
   std::string row = codeColumn;
   row.resize(41, ' ');
   char number[16];
@@ -80,8 +72,7 @@ std::string ListingRow(const std::string& codeColumn, int line, const std::strin
 }
 
 LineResult AssembleOneLine(const std::string& line, uint32_t origin, const std::string& prelude,
-                           const std::string& postlude)
-{
+                           const std::string& postlude) {
   AsmWorkspace ws;
   char org[32];
   std::snprintf(org, sizeof org, " ORG $%X\n", origin);

@@ -10,8 +10,7 @@ namespace {
 
 const std::string CLEAN_SUMMARY = "\nNo errors detected\nNo warnings generated";
 
-TEST(AssemblerDriver, EmptySourceWritesHeaderAndEndOnly)
-{
+TEST(AssemblerDriver, EmptySourceWritesHeaderAndEndOnly) {
   AsmWorkspace ws;
   EXPECT_EQ(ws.AssembleText(""), 0);
   EXPECT_EQ(ws.ReadFile("prog.h68"), "S004000020DB\nS9030000FC\n");
@@ -21,25 +20,23 @@ TEST(AssemblerDriver, EmptySourceWritesHeaderAndEndOnly)
   EXPECT_TRUE(AllMessages().empty());
 }
 
-TEST(AssemblerDriver, OrgNopEndFiles)
-{
+TEST(AssemblerDriver, OrgNopEndFiles) {
   AsmWorkspace ws;
   EXPECT_EQ(ws.AssembleText(" ORG $1000\n NOP\n END\n"), 0);
   EXPECT_EQ(ws.ReadFile("prog.h68"), "S004000020DB\nS10510004E712B\nS9030000FC\n");
-  EXPECT_EQ(ws.ReadFile("prog.lst"), ListingRow("00001000  ", 1, " ORG $1000\n") + ListingRow("00001000  4E71 ", 2, " NOP\n") +
+  EXPECT_EQ(ws.ReadFile("prog.lst"), ListingRow("00001000  ", 1, " ORG $1000\n") +
+                                         ListingRow("00001000  4E71 ", 2, " NOP\n") +
                                          ListingRow("00001002  ", 3, " END\n") + CLEAN_SUMMARY);
 }
 
-TEST(AssemblerDriver, NoListingUnlessAsked)
-{
+TEST(AssemblerDriver, NoListingUnlessAsked) {
   AsmWorkspace ws;
   ws.AssembleText(" NOP\n", false);
   EXPECT_FALSE(std::filesystem::exists(ws.Path("prog.lst")));
   EXPECT_TRUE(std::filesystem::exists(ws.Path("prog.h68")));
 }
 
-TEST(AssemblerDriver, LinesAfterEndAreNotReadAndMissingEndIsFine)
-{
+TEST(AssemblerDriver, LinesAfterEndAreNotReadAndMissingEndIsFine) {
   AsmWorkspace ws;
   ws.AssembleText(" NOP\n END\n BOGUS\n");
   EXPECT_EQ(ws.errors, 0u);
@@ -47,8 +44,7 @@ TEST(AssemblerDriver, LinesAfterEndAreNotReadAndMissingEndIsFine)
   EXPECT_EQ(ws.ReadFile("prog.h68"), "S004000020DB\nS10700004E714E717A\nS9030000FC\n");
 }
 
-TEST(AssemblerDriver, MessagesAreListedBeforeTheirLineAndSummarised)
-{
+TEST(AssemblerDriver, MessagesAreListedBeforeTheirLineAndSummarised) {
   AsmWorkspace ws;
   EXPECT_EQ(ws.AssembleText(" BOGUS\n DC.B 300\n"), 519);
   EXPECT_EQ(ws.errors, 2u);
@@ -64,8 +60,7 @@ TEST(AssemblerDriver, MessagesAreListedBeforeTheirLineAndSummarised)
   EXPECT_STREQ(messages[1].text, "ERROR in line 2: Immediate data exceeds 8 bits");
 }
 
-TEST(AssemblerDriver, SummaryCountsOneAndMany)
-{
+TEST(AssemblerDriver, SummaryCountsOneAndMany) {
   AsmWorkspace ws;
   ws.AssembleText(" BOGUS\n DC.L 0+'ABCDE'\n");
   EXPECT_EQ(ws.ReadFile("prog.lst").substr(ws.ReadFile("prog.lst").rfind("\n1 error")),
@@ -76,8 +71,7 @@ TEST(AssemblerDriver, SummaryCountsOneAndMany)
   EXPECT_EQ(ws.warnings, 2u);
 }
 
-TEST(AssemblerDriver, InvalidSizeIsPrintedAsWarningButCountedAsError)
-{
+TEST(AssemblerDriver, InvalidSizeIsPrintedAsWarningButCountedAsError) {
   AsmWorkspace ws;
   ws.AssembleText(" MOVE.X D0,D1\n");
   EXPECT_EQ(ws.errors, 1u);
@@ -86,8 +80,7 @@ TEST(AssemblerDriver, InvalidSizeIsPrintedAsWarningButCountedAsError)
   EXPECT_STREQ(AllMessages()[0].text, "WARNING in line 1: Invalid size code");
 }
 
-TEST(AssemblerDriver, LineKeepsFirstCodeOfItsHighestClass)
-{
+TEST(AssemblerDriver, LineKeepsFirstCodeOfItsHighestClass) {
   AsmWorkspace ws;
   ws.AssembleText(" DC.B $123456789,300\n DC.S 70000\n DC.B 300,UNDEF\n");
   const auto messages = AllMessages();
@@ -97,8 +90,7 @@ TEST(AssemblerDriver, LineKeepsFirstCodeOfItsHighestClass)
   EXPECT_EQ(messages[2].code, 769);  // a higher class replaces
 }
 
-TEST(AssemblerDriver, OutputNamesReplaceAsmSuffixInAnyCase)
-{
+TEST(AssemblerDriver, OutputNamesReplaceAsmSuffixInAnyCase) {
   AsmWorkspace ws;
   ws.AssembleText(" NOP\n", true, "prog.ASM");
   EXPECT_TRUE(std::filesystem::exists(ws.Path("prog.lst")));
@@ -110,8 +102,7 @@ TEST(AssemblerDriver, OutputNamesReplaceAsmSuffixInAnyCase)
   EXPECT_TRUE(std::filesystem::exists(ws.Path("prog.asm.txt.h68")));
 }
 
-TEST(AssemblerDriver, OpenFailuresReturnOneWithZeroCounts)
-{
+TEST(AssemblerDriver, OpenFailuresReturnOneWithZeroCounts) {
   AsmWorkspace ws;
   ws.AssembleText(" BOGUS\n");
   ASSERT_EQ(ws.errors, 1u);
@@ -139,8 +130,7 @@ TEST(AssemblerDriver, OpenFailuresReturnOneWithZeroCounts)
   EXPECT_EQ(Assemble(ws.Path("b.asm").c_str(), 1, nullptr, nullptr), 1);
 }
 
-TEST(AssemblerDriver, CrlfSourceAssemblesAsLf)
-{
+TEST(AssemblerDriver, CrlfSourceAssemblesAsLf) {
   AsmWorkspace lf;
   AsmWorkspace crlf;
   lf.AssembleText("START NOP\n BRA START\n DC.B 'A'\n");
@@ -150,13 +140,12 @@ TEST(AssemblerDriver, CrlfSourceAssemblesAsLf)
   EXPECT_EQ(crlf.errors, 0u);
 }
 
-TEST(AssemblerDriver, LastLineWithoutNewline)
-{
+TEST(AssemblerDriver, LastLineWithoutNewline) {
   AsmWorkspace ws;
   EXPECT_EQ(ws.AssembleText(" ORG $1000\nL DBRA D0,L"), 0);
   EXPECT_EQ(ws.ReadFile("prog.h68"), "S004000020DB\nS107100051C8FFFED2\nS9030000FC\n");
-  EXPECT_EQ(ws.ReadFile("prog.lst"),
-            ListingRow("00001000  ", 1, " ORG $1000\n") + ListingRow("00001000  51C8 FFFE ", 2, "L DBRA D0,L") + CLEAN_SUMMARY);
+  EXPECT_EQ(ws.ReadFile("prog.lst"), ListingRow("00001000  ", 1, " ORG $1000\n") +
+                                         ListingRow("00001000  51C8 FFFE ", 2, "L DBRA D0,L") + CLEAN_SUMMARY);
   ws.AssembleText(" DC.B 1,2\nLAST");
   EXPECT_EQ(ws.errors, 0u);
   ws.AssembleText(" DC.B 1,'A");
@@ -165,8 +154,7 @@ TEST(AssemblerDriver, LastLineWithoutNewline)
   EXPECT_EQ(ws.errors, 1u);
 }
 
-TEST(AssemblerDriver, GetAsmMessageRefusesIndexOutsideKeptMessages)
-{
+TEST(AssemblerDriver, GetAsmMessageRefusesIndexOutsideKeptMessages) {
   AsmWorkspace ws;
   ws.AssembleText(" BOGUS\n");
   AsmMessage m{};
@@ -178,8 +166,7 @@ TEST(AssemblerDriver, GetAsmMessageRefusesIndexOutsideKeptMessages)
   EXPECT_EQ(m.code, 1026);
 }
 
-TEST(AssemblerDriver, KeepsAtMost256MessagesButCountsAll)
-{
+TEST(AssemblerDriver, KeepsAtMost256MessagesButCountsAll) {
   AsmWorkspace ws;
   std::string text;
   for (int i = 0; i < 300; ++i) text += " BOGUS\n";
@@ -192,8 +179,7 @@ TEST(AssemblerDriver, KeepsAtMost256MessagesButCountsAll)
   EXPECT_NE(listing.find("ERROR: Invalid opcode\n" + ListingRow("00000000  ", 300, " BOGUS\n")), std::string::npos);
 }
 
-TEST(AssemblerDriver, LongLinesAreReadInPiecesOf255)
-{
+TEST(AssemblerDriver, LongLinesAreReadInPiecesOf255) {
   AsmWorkspace ws;
   const std::string comment = "*" + std::string(254, 'x');
   ws.AssembleText(comment + " NOP\n NOP\n");

@@ -15,8 +15,7 @@ struct EncodeCase {
 };
 
 void CheckCases(const std::vector<EncodeCase>& cases, const std::string& prelude = "",
-                const std::string& postlude = "")
-{
+                const std::string& postlude = "") {
   for (const EncodeCase& c : cases) {
     const LineResult r = AssembleOneLine(c.line, 0x1000, prelude, postlude);
     EXPECT_EQ(r.words, c.words) << c.line;
@@ -230,8 +229,7 @@ const std::vector<EncodeCase> FAMILY_CASES = {
 TEST(Encoding, EveryFamilyAndMode) { CheckCases(FAMILY_CASES); }
 
 // PC-relative operands are written as target addresses.
-TEST(Encoding, PcRelativeOperandsAndBackwardBranches)
-{
+TEST(Encoding, PcRelativeOperandsAndBackwardBranches) {
   const std::string prelude = " ORG $FFE\nBACK NOP\n";
   CheckCases({{" LEA BACK(PC),A0", {0x41FA, 0xFFFC}, 0},
               {" MOVE.W BACK(PC,D0.W),D1", {0x323B, 0x00FC}, 0},
@@ -248,8 +246,7 @@ TEST(Encoding, PcRelativeOperandsAndBackwardBranches)
              prelude);
 }
 
-TEST(Encoding, BranchSizing)
-{
+TEST(Encoding, BranchSizing) {
   // Known targets within -128..127 (but not 0) take the short form.
   CheckCases({{" BRA BACK", {0x6080}, 0}, {" BEQ.S BACK", {0x6780}, 0}}, "BACK EQU $F82\n");
   CheckCases({{" BRA BACK", {0x6000, 0xFF7F}, 0}, {" BRA.S BACK", {0x607F}, 516}}, "BACK EQU $F81\n");
@@ -267,8 +264,7 @@ TEST(Encoding, BranchSizing)
   CheckCases({{" BSR FAR", {0x6100, 0x8000}, 0}, {" BSR FAR-1", {0x6100, 0x7FFF}, 516}}, "FAR EQU $1002-$8000\n");
 }
 
-TEST(Encoding, FormChoice)
-{
+TEST(Encoding, FormChoice) {
   CheckCases({
       // MOVE.L of a small immediate to Dn becomes MOVEQ.
       {" MOVE.L #5,D0", {0x7005}, 0},
@@ -312,8 +308,7 @@ TEST(Encoding, FormChoice)
   });
 }
 
-TEST(Encoding, RangeChecks)
-{
+TEST(Encoding, RangeChecks) {
   CheckCases({
       {" MOVEQ #128,D0", {0x7080}, 514},
       {" MOVEQ #-129,D0", {0x707F}, 514},
@@ -340,8 +335,7 @@ TEST(Encoding, RangeChecks)
   });
 }
 
-TEST(Encoding, OperandFaults)
-{
+TEST(Encoding, OperandFaults) {
   CheckCases({
       {" MOVE D0", {}, 1025},
       {" MOVE D0,D1 D2", {0x3200}, 0},
@@ -358,8 +352,7 @@ TEST(Encoding, OperandFaults)
   });
 }
 
-TEST(Encoding, InstructionsAlignAndDefineTheirLabel)
-{
+TEST(Encoding, InstructionsAlignAndDefineTheirLabel) {
   AsmWorkspace ws;
   ws.AssembleText(" DC.B 1\nHERE NOP\n DC.W HERE\n");
   EXPECT_EQ(ws.errors, 0u);

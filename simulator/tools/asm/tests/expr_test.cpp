@@ -21,16 +21,14 @@ struct ExprCase {
 
 class Expressions : public ::testing::Test {
  protected:
-  void SetUp() override
-  {
+  void SetUp() override {
     SymbolTableFree();
     AsmPass2 = false;
     AsmLocation = 0x1234;
   }
   void TearDown() override { SymbolTableFree(); }
 
-  void Check(const ExprCase& c)
-  {
+  void Check(const ExprCase& c) {
     int32_t value = -99;
     bool known = false;
     uint32_t code = 0;
@@ -105,20 +103,17 @@ constexpr ExprCase PASS1_CASES[] = {
     {"(UNDEF)", 0, false, 259, false},
 };
 
-TEST_F(Expressions, Pass1Table)
-{
+TEST_F(Expressions, Pass1Table) {
   for (const ExprCase& c : PASS1_CASES) Check(c);
 }
 
-TEST_F(Expressions, Pass2ReportsZeroDivisorAndUndefinedSymbols)
-{
+TEST_F(Expressions, Pass2ReportsZeroDivisorAndUndefinedSymbols) {
   AsmPass2 = true;
   Check({"5/0", 0, false, 770, false});
   Check({"UNDEF*2", 0, false, 769, false});
 }
 
-TEST_F(Expressions, SymbolsAreKnownInPass2OnlyOnceDefined)
-{
+TEST_F(Expressions, SymbolsAreKnownInPass2OnlyOnceDefined) {
   uint32_t code = 0;
   DefineSymbol("BACK", 0x100, false, &code);
   DefineSymbol("FORWARD", 0x200, false, &code);
@@ -132,32 +127,28 @@ TEST_F(Expressions, SymbolsAreKnownInPass2OnlyOnceDefined)
   Check({"BACK", 0x100, true, 0, false});
 }
 
-TEST_F(Expressions, NamesHaveEightSignificantCharacters)
-{
+TEST_F(Expressions, NamesHaveEightSignificantCharacters) {
   uint32_t code = 0;
   DefineSymbol("LONGNAME", 7, false, &code);
   Check({"LONGNAMEXYZ", 7, true, 0, false});
   Check({".A_1$+1", 0, false, 259, false});
 }
 
-TEST_F(Expressions, RegisterListSymbolInExpression)
-{
+TEST_F(Expressions, RegisterListSymbolInExpression) {
   uint32_t code = 0;
   SymbolNode* node = DefineSymbol("REGS", 0xFF, false, &code);
   node->flags |= SYMBOL_REGISTER_LIST;
   Check({"REGS+1", 1, true, 523, false});
 }
 
-TEST(ExpressionFiles, DivisionByZeroIsUnknownInBothPasses)
-{
+TEST(ExpressionFiles, DivisionByZeroIsUnknownInBothPasses) {
   // Unknown in pass 1 and in pass 2: absolute long both times, 770 reported.
   const LineResult r = AssembleOneLine(" JMP 4/0");
   EXPECT_EQ(r.code, 770);
   EXPECT_EQ(r.words, (std::vector<uint16_t>{0x4EF9, 0x0000, 0x0000}));
 }
 
-TEST(ExpressionFiles, ForwardReferencesTakeTheLongForm)
-{
+TEST(ExpressionFiles, ForwardReferencesTakeTheLongForm) {
   const LineResult forward = AssembleOneLine(" JMP FWD", 0x1000, "", " DS.W 1\nFWD NOP\n");
   EXPECT_EQ(forward.code, 0);
   EXPECT_EQ(forward.words, (std::vector<uint16_t>{0x4EF9, 0x0000, 0x1008}));

@@ -46,8 +46,7 @@ constexpr MessageCase MESSAGE_CASES[] = {
     {300, "WARNING in line 12: No message defined"},
 };
 
-TEST(AssemblerMessages, EveryCodeHasItsTextAndPrefix)
-{
+TEST(AssemblerMessages, EveryCodeHasItsTextAndPrefix) {
   for (const MessageCase& c : MESSAGE_CASES) {
     char out[256] = "";
     FormatAsmMessage(out, c.code, 12);
@@ -55,8 +54,7 @@ TEST(AssemblerMessages, EveryCodeHasItsTextAndPrefix)
   }
 }
 
-TEST(AssemblerMessages, NegativeLineLeavesOutTheLineNumber)
-{
+TEST(AssemblerMessages, NegativeLineLeavesOutTheLineNumber) {
   char out[256] = "";
   FormatAsmMessage(out, 1026, -1);
   EXPECT_STREQ(out, "ERROR: Invalid opcode");
@@ -66,8 +64,7 @@ TEST(AssemblerMessages, NegativeLineLeavesOutTheLineNumber)
   EXPECT_STREQ(out, "WARNING in line 0: Invalid size code");
 }
 
-TEST(AssemblerMessages, CodesAtOrBelow256LeaveTheTextUntouched)
-{
+TEST(AssemblerMessages, CodesAtOrBelow256LeaveTheTextUntouched) {
   char out[256] = "untouched";
   FormatAsmMessage(out, 256, 1);
   EXPECT_STREQ(out, "untouched");

@@ -15,22 +15,21 @@ struct LabelCase {
   const char* source;
   const char* reference;
   uint32_t value;
-  int code;      // code of the message of the given line, 0 for none
+  int code;  // code of the message of the given line, 0 for none
   int codeLine;
 };
 
 constexpr LabelCase LABEL_CASES[] = {
-    {"LOOP\n", "LOOP", 0x100, 0, 0},                 // column 1 alone
-    {"   LOOP:\n", "LOOP", 0x100, 0, 0},             // colon in any column
+    {"LOOP\n", "LOOP", 0x100, 0, 0},      // column 1 alone
+    {"   LOOP:\n", "LOOP", 0x100, 0, 0},  // colon in any column
     {"  LOOP: NOP\n", "LOOP", 0x100, 0, 0},
     {"LOOP NOP\n", "LOOP", 0x100, 0, 0},
-    {"LOOP\t* remark\n", "LOOP", 0x100, 0, 0},       // a comment after a label defines it
-    {"LOOP ; remark\n", "LOOP", 0, 1026, 2},         // ";" is read as a mnemonic
-    {"LOOPLOOPX NOP\n", "LOOPLOOPY", 0x100, 0, 0},   // 8 significant characters
+    {"LOOP\t* remark\n", "LOOP", 0x100, 0, 0},      // a comment after a label defines it
+    {"LOOP ; remark\n", "LOOP", 0, 1026, 2},        // ";" is read as a mnemonic
+    {"LOOPLOOPX NOP\n", "LOOPLOOPY", 0x100, 0, 0},  // 8 significant characters
 };
 
-TEST(AssemblerLabels, DefinitionRules)
-{
+TEST(AssemblerLabels, DefinitionRules) {
   for (const LabelCase& c : LABEL_CASES) {
     AsmWorkspace ws;
     ws.AssembleText(std::string(" ORG $100\n") + c.source + " DC.L " + c.reference + "\n", false);
@@ -52,16 +51,14 @@ TEST(AssemblerLabels, DefinitionRules)
   }
 }
 
-TEST(AssemblerLabels, NopInColumnOneIsALabel)
-{
+TEST(AssemblerLabels, NopInColumnOneIsALabel) {
   AsmWorkspace ws;
   ws.AssembleText("NOP\n NOP\n DC.W NOP\n");
   EXPECT_EQ(ws.errors, 0u);
   EXPECT_EQ(ws.ReadFile("prog.h68"), "S004000020DB\nS10700004E71000039\nS9030000FC\n");
 }
 
-TEST(AssemblerLabels, NamesEqualInEightCharactersAreOneSymbol)
-{
+TEST(AssemblerLabels, NamesEqualInEightCharactersAreOneSymbol) {
   AsmWorkspace ws;
   ws.AssembleText("ABCDEFGH1 NOP\nABCDEFGH2 NOP\n");
   const auto messages = AllMessages();
@@ -70,8 +67,7 @@ TEST(AssemblerLabels, NamesEqualInEightCharactersAreOneSymbol)
   EXPECT_EQ(messages[0].code, 1029);
 }
 
-TEST(AssemblerMnemonics, SuffixAndLengthRules)
-{
+TEST(AssemblerMnemonics, SuffixAndLengthRules) {
   EXPECT_EQ(AssembleOneLine(" MOVE.X D0,D1").code, 513);
   EXPECT_EQ(AssembleOneLine(" MOVE.X D0,D1").words, (std::vector<uint16_t>{0x3200}));
   EXPECT_EQ(AssembleOneLine(" MOVE.WL D0,D1").code, 1025);
@@ -121,8 +117,7 @@ constexpr OperandCase OPERAND_CASES[] = {
 
 class Operands : public ::testing::Test {
  protected:
-  void SetUp() override
-  {
+  void SetUp() override {
     SymbolTableFree();
     AsmPass2 = false;
     AsmLocation = 0;
@@ -130,8 +125,7 @@ class Operands : public ::testing::Test {
   void TearDown() override { SymbolTableFree(); }
 };
 
-TEST_F(Operands, AddressingModes)
-{
+TEST_F(Operands, AddressingModes) {
   for (const OperandCase& c : OPERAND_CASES) {
     ParsedOperand op{};
     uint32_t code = 0;
@@ -147,8 +141,7 @@ TEST_F(Operands, AddressingModes)
   }
 }
 
-TEST_F(Operands, SyntaxFaultsAndSymbolsThatLookLikeRegisters)
-{
+TEST_F(Operands, SyntaxFaultsAndSymbolsThatLookLikeRegisters) {
   for (const char* text : {"(A0", "4(A0,D1.X)", "4(A0,X1)", "4(B0)", "#5)", "5)", "-(A0"}) {
     ParsedOperand op{};
     uint32_t code = 0;
@@ -169,20 +162,11 @@ struct ListCase {
 };
 
 constexpr ListCase LIST_CASES[] = {
-    {"D0-D3/A0", 0x010F, 0},
-    {"A3-A1", 0x0E00, 0},
-    {"D6-A1", 0x03C0, 0},
-    {"D0/D2/A7", 0x8005, 0},
-    {"A7", 0x8000, 0},
-    {"D0/", 0, 1025},
-    {"D0-D1-D2", 0, 1025},
-    {"D0-X", 0, 1025},
-    {"1D", 0, 1025},
-    {"UNDEF", 0, 769},
+    {"D0-D3/A0", 0x010F, 0}, {"A3-A1", 0x0E00, 0},  {"D6-A1", 0x03C0, 0}, {"D0/D2/A7", 0x8005, 0}, {"A7", 0x8000, 0},
+    {"D0/", 0, 1025},        {"D0-D1-D2", 0, 1025}, {"D0-X", 0, 1025},    {"1D", 0, 1025},         {"UNDEF", 0, 769},
 };
 
-TEST_F(Operands, RegisterLists)
-{
+TEST_F(Operands, RegisterLists) {
   for (const ListCase& c : LIST_CASES) {
     uint16_t mask = 0;
     uint32_t code = 0;
@@ -195,8 +179,7 @@ TEST_F(Operands, RegisterLists)
   }
 }
 
-TEST_F(Operands, RegisterListSymbols)
-{
+TEST_F(Operands, RegisterListSymbols) {
   uint32_t code = 0;
   DefineSymbol("REGS", 0x00FF, false, &code)->flags |= SYMBOL_REGISTER_LIST;
   DefineSymbol("PLAIN", 5, false, &code);

@@ -8,13 +8,13 @@
 namespace {
 
 // One S-record built from its parts; the count and checksum are computed here.
-std::string Srec(int type, uint32_t address, const std::string& dataHex)
-{
+std::string Srec(int type, uint32_t address, const std::string& dataHex) {
   const int addressBytes = type + 1;
   const int count = addressBytes + static_cast<int>(dataHex.size() / 2) + 1;
   unsigned sum = static_cast<unsigned>(count);
   for (int i = 0; i < addressBytes; ++i) sum += (address >> (8 * i)) & 0xFF;
-  for (size_t i = 0; i < dataHex.size(); i += 2) sum += static_cast<unsigned>(std::stoul(dataHex.substr(i, 2), nullptr, 16));
+  for (size_t i = 0; i < dataHex.size(); i += 2)
+    sum += static_cast<unsigned>(std::stoul(dataHex.substr(i, 2), nullptr, 16));
   char head[16];
   std::snprintf(head, sizeof head, "S%d%02X%0*X", type, count, addressBytes * 2, address);
   char tail[4];
@@ -24,15 +24,13 @@ std::string Srec(int type, uint32_t address, const std::string& dataHex)
 
 std::string Program(const std::string& records) { return "S004000020DB\n" + records + "S9030000FC\n"; }
 
-std::string Continuation(const std::string& codeColumn)
-{
+std::string Continuation(const std::string& codeColumn) {
   std::string row = "          " + codeColumn;
   row.resize(41, ' ');
   return row + "\n";
 }
 
-std::string Repeat(const std::string& s, int n)
-{
+std::string Repeat(const std::string& s, int n) {
   std::string out;
   for (int i = 0; i < n; ++i) out += s;
   return out;
@@ -40,8 +38,7 @@ std::string Repeat(const std::string& s, int n)
 
 const std::string SUMMARY = "\nNo errors detected\nNo warnings generated";
 
-TEST(ObjectWriter, RecordsSplitAt36BytesWithoutSplittingValues)
-{
+TEST(ObjectWriter, RecordsSplitAt36BytesWithoutSplittingValues) {
   AsmWorkspace ws;
   std::string words;
   for (int i = 0; i < 40; ++i) words += i == 0 ? "$4E71" : ",$4E71";
@@ -50,28 +47,24 @@ TEST(ObjectWriter, RecordsSplitAt36BytesWithoutSplittingValues)
                                              Srec(1, 0x44, Repeat("4E71", 6))));
   // Longs: 8 fit in 34 bytes, the ninth starts a new record.
   ws.AssembleText(" DCB.L 9,$11223344\n", false);
-  EXPECT_EQ(ws.ReadFile("prog.h68"),
-            Program(Srec(1, 0, Repeat("11223344", 8)) + Srec(1, 0x20, "11223344")));
+  EXPECT_EQ(ws.ReadFile("prog.h68"), Program(Srec(1, 0, Repeat("11223344", 8)) + Srec(1, 0x20, "11223344")));
 }
 
-TEST(ObjectWriter, GapsAndSourceOrderStartNewRecords)
-{
+TEST(ObjectWriter, GapsAndSourceOrderStartNewRecords) {
   AsmWorkspace ws;
   ws.AssembleText(" NOP\n DS.B 10\n NOP\n ORG $100\n RTS\n ORG $80\n RTE\n", false);
   EXPECT_EQ(ws.ReadFile("prog.h68"),
             Program(Srec(1, 0, "4E71") + Srec(1, 0x0C, "4E71") + Srec(1, 0x100, "4E75") + Srec(1, 0x80, "4E73")));
 }
 
-TEST(ObjectWriter, RecordTypeFollowsStartAddress)
-{
+TEST(ObjectWriter, RecordTypeFollowsStartAddress) {
   AsmWorkspace ws;
   ws.AssembleText(" ORG $FFFE\n NOP\n NOP\n ORG $20000\n NOP\n ORG $1000000\n NOP\n", false);
-  EXPECT_EQ(ws.ReadFile("prog.h68"), Program(Srec(1, 0xFFFE, "4E714E71") + Srec(2, 0x20000, "4E71") +
-                                             Srec(3, 0x1000000, "4E71")));
+  EXPECT_EQ(ws.ReadFile("prog.h68"),
+            Program(Srec(1, 0xFFFE, "4E714E71") + Srec(2, 0x20000, "4E71") + Srec(3, 0x1000000, "4E71")));
 }
 
-TEST(ObjectWriter, NegativeValuesAreMaskedToTheirSize)
-{
+TEST(ObjectWriter, NegativeValuesAreMaskedToTheirSize) {
   AsmWorkspace ws;
   ws.AssembleText(" DC.B -1,-128\n DC.W -2\n DC.L -3\n");
   EXPECT_EQ(ws.ReadFile("prog.h68"), Program(Srec(1, 0, "FF80FFFEFFFFFFFD")));
@@ -80,8 +73,7 @@ TEST(ObjectWriter, NegativeValuesAreMaskedToTheirSize)
                                          ListingRow("00000004  FFFFFFFD ", 3, " DC.L -3\n") + SUMMARY);
 }
 
-TEST(ListingWriter, WrappedDataLines)
-{
+TEST(ListingWriter, WrappedDataLines) {
   AsmWorkspace ws;
   const std::string bytes = " DC.B 1,2,3,4,5,6,7,8,9,10,11\n";
   const std::string words = " DC.W 1,2,3,4,5,6,7\n";
@@ -93,8 +85,7 @@ TEST(ListingWriter, WrappedDataLines)
                 ListingRow("0000001A  00000001 00000002 00000003 ", 3, longs) + Continuation("00000004 ") + SUMMARY);
 }
 
-TEST(ListingWriter, MessageStandsBeforeTheLastRowOfAWrappedLine)
-{
+TEST(ListingWriter, MessageStandsBeforeTheLastRowOfAWrappedLine) {
   AsmWorkspace ws;
   const std::string line = " DC.B 1,2,3,4,5,6,7,8,9,10,300\n";
   ws.AssembleText(line);
@@ -103,8 +94,7 @@ TEST(ListingWriter, MessageStandsBeforeTheLastRowOfAWrappedLine)
                                          "\n1 error detected\nNo warnings generated");
 }
 
-TEST(ListingWriter, EquatesAlignmentAndBlocks)
-{
+TEST(ListingWriter, EquatesAlignmentAndBlocks) {
   AsmWorkspace ws;
   ws.AssembleText("X EQU $1234\n DC.B 1\n DC.W 2\n DCB.W 3,$4E71\nY SET -1\n* remark\n\n");
   EXPECT_EQ(ws.ReadFile("prog.lst"),
