@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include "cmake/test_pictures.h"
 #include "launchers/arranque.h"
 #include "launchers/dibujos.h"
 #include "launchers/programa.h"
@@ -355,29 +356,28 @@ TEST_F(LanzadorTest, RegistryTextsFitIn254CharactersAndEmptyValuesReadAsEmpty) {
 }
 
 TEST_F(LanzadorTest, FormsRenderAsDesigned) {
-  const fs::path salida = inicio / "launcher_forms";
-  fs::create_directories(salida);
   EXPECT_TRUE(Arrancar(EJEMPLOS, e / "Ejemplos", "2"));
   Form1& f1 = programa->form1;
   f1.Drive1.SetDrive("e");
   f1.Dir1.SetPath("E:\\Matlab\\Bin");
   f1.File1.SetListIndex(0);
   EXPECT_EQ(f1.Window().size(), QSize(376, 259));
-  EXPECT_TRUE(f1.Window().grab().save(QString::fromStdString((salida / "form1.png").string())));
+  EXPECT_TRUE(f1.Window().grab().save(QString::fromStdString(TestPicturePath("launcher_forms/form1.png"))));
   Form2& f2 = programa->form2;
   EXPECT_EQ(f2.Window().size(), QSize(428, 411));
   for (int i = 0; i < NUM_EJEMPLOS; ++i) {
     f2.Option1.Press(i);
     QImage imagen = f2.Window().grab().toImage();
     EXPECT_FALSE(imagen.isNull());
-    EXPECT_TRUE(imagen.save(QString::fromStdString((salida / ("form2_" + std::to_string(i + 1) + ".png")).string())));
+    EXPECT_TRUE(
+        imagen.save(QString::fromStdString(TestPicturePath("launcher_forms/form2_" + std::to_string(i + 1) + ".png"))));
   }
   EXPECT_TRUE(DibujoEjemplo(8).isNull());
 
   Form3 f3;
   f3.Show();
   EXPECT_EQ(f3.Window().size(), QSize(312, 98));
-  EXPECT_TRUE(f3.Window().grab().save(QString::fromStdString((salida / "form3.png").string())));
+  EXPECT_TRUE(f3.Window().grab().save(QString::fromStdString(TestPicturePath("launcher_forms/form3.png"))));
   Unload(f3);
 }
 

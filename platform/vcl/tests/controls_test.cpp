@@ -1,3 +1,4 @@
+#include "cmake/test_pictures.h"
 #include "platform/vcl/tests/test_form.h"
 
 #include <QAction>
@@ -251,6 +252,6 @@ TEST_F(ControlsTest, RendersTheTestFormToAPicture) {
   Application->ProcessMessages();
   const QImage picture = form->Handle()->grab().toImage();
   EXPECT_EQ(picture.size(), QSize(675, 480));
-  EXPECT_TRUE(picture.save("vcl_test_form.png"));
+  EXPECT_TRUE(picture.save(QString::fromStdString(TestPicturePath("vcl_form.png"))));
   form->Hide();
 }

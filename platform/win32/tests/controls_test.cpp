@@ -1,5 +1,6 @@
 // Controls outside dialogs: the multi-line edit, the status bar, window
 // scroll bars and colours asked of the parent.
+#include "cmake/test_pictures.h"
 #include "platform/win32/tests/recorder.h"
 
 #include <QColor>
@@ -104,7 +105,7 @@ TEST_F(ControlsTest, EditAsksItsParentForColours) {
   };
   QImage image = Win32GrabClient(top);
   image = Win32GrabClient(top);
-  image.save("controls_test.png");
+  image.save(QString::fromStdString(TestPicturePath("controls_test.png")));
   int red = 0;
   for (int y = 10; y < 32; ++y)
     for (int x = 10; x < 130; ++x) {

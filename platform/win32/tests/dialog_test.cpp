@@ -1,5 +1,6 @@
 // Dialogs from templates: every control, the dialog keys, the commit of the
 // focused field when Enter closes, and message boxes answered by a responder.
+#include "cmake/test_pictures.h"
 #include "platform/win32/tests/recorder.h"
 
 #include <cstring>
@@ -210,7 +211,7 @@ TEST_F(DialogTest, ControlsAnswerTheirMessages) {
       g_hexAtEnd = Text(GetDlgItem(d, ID_HEX));
       g_numberAtEnd = Text(GetDlgItem(d, ID_NUMBER));
       QImage shot = Win32GrabClient(d);
-      shot.save("dialog_test.png");
+      shot.save(QString::fromStdString(TestPicturePath("dialog_test.png")));
       PostMessage(GetDlgItem(d, IDOK), WM_CHAR, ' ', 1);
     });
   });

@@ -1,5 +1,6 @@
 // MDI: children created, activated, cycled, listed in the Window menu and
 // closed, with the frame's and children's default processing.
+#include "cmake/test_pictures.h"
 #include "platform/win32/tests/recorder.h"
 
 namespace {
@@ -126,7 +127,7 @@ TEST_F(MdiTest, ChildCreationCarriesTheCreateRecordAndTilingKeepsChildren) {
   SendMessage(client, WM_MDICASCADE, 0, 0);
   EXPECT_TRUE(IsWindow(a) && IsWindow(b));
   QImage shot = Win32GrabClient(frame);
-  shot.save("mdi_test.png");
+  shot.save(QString::fromStdString(TestPicturePath("mdi_test.png")));
   DestroyWindow(frame);
   EXPECT_FALSE(IsWindow(a));
 }

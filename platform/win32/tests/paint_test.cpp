@@ -1,4 +1,5 @@
 // Painting: a window draws through the GDI subset and its pixels are read back.
+#include "cmake/test_pictures.h"
 #include "platform/win32/tests/recorder.h"
 
 #include <QColor>
@@ -66,7 +67,7 @@ TEST_F(PaintTest, WindowPaintsTextAndShapesWhereTheProgramPutThem) {
   InvalidateRect(top, nullptr, TRUE);
   QImage image = Win32GrabClient(top);
   ASSERT_FALSE(image.isNull());
-  image.save("paint_test.png");
+  image.save(QString::fromStdString(TestPicturePath("paint_test.png")));
 
   // Each of the four characters lies in its own 8-pixel cell.
   for (int cell = 0; cell < 4; ++cell) {

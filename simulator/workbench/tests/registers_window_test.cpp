@@ -3,6 +3,7 @@
 #include <QColor>
 #include <QImage>
 
+#include "cmake/test_pictures.h"
 #include "simulator/core/exceptions.h"
 #include "simulator/resources/resource_ids.h"
 #include "simulator/workbench/registers_window.h"
@@ -166,7 +167,7 @@ TEST_F(RegistersWindowTest, AStepMarksWhatItChangedAndTheNextStepClearsIt) {
   EXPECT_FALSE(HasRedText(GetRegisterEdit(REG_D2)));
   EXPECT_FALSE(HasRedText(GetRegisterEdit(REG_PC)));
   EXPECT_TRUE(HasRedText(GetFlagCheckBox(FLAG_Z)));
-  Win32GrabClient(GetRegistersWindow()).save(QString::fromStdString((startDir_ / "registers_window.png").string()));
+  Win32GrabClient(GetRegistersWindow()).save(QString::fromStdString(TestPicturePath("registers_window.png")));
 
   Command(CMD_STEP);
   EXPECT_FALSE(IsRegisterMarkedChanged(REG_D3));

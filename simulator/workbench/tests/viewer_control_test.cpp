@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "cmake/test_pictures.h"
 #include "platform/win32/testing.h"
 #include "simulator/core/breakpoints.h"
 #include "simulator/core/cpu.h"
@@ -287,7 +288,7 @@ TEST_F(ViewerTest, TheGutterShowsTheArrowAndTheDiamond) {
   ViewerSetCurrent(v, 0x1004);
   BpAdd(0x1008, 0, 0, 0, 0, 0, 0);
   const QImage image = Win32GrabClient(v);
-  image.save("disasm_viewer.png");
+  image.save(QString::fromStdString(TestPicturePath("disasm_viewer.png")));
   const int arrowLine = 2 * 16 + 3;
   const int diamondLine = 4 * 16 + 3;
   EXPECT_EQ(QColor(image.pixel(20, arrowLine + 6)), QColor(0, 0, 255));
@@ -301,7 +302,7 @@ TEST_F(ViewerTest, TheMemoryCursorIsAnInvertedCell) {
   ViewerSetTop(v, 0x40);
   ViewerSetCurrent(v, 0x45);
   const QImage image = Win32GrabClient(v);
-  image.save("mem_viewer.png");
+  image.save(QString::fromStdString(TestPicturePath("mem_viewer.png")));
   // Byte 5 of row 0: left edge at 16 * 5 + 91.
   EXPECT_EQ(QColor(image.pixel(16 * 5 + 91 + 1, 3)), QColor(0, 0, 0));
   EXPECT_EQ(QColor(image.pixel(16 * 5 + 91 - 2, 3)), QColor(255, 255, 255));

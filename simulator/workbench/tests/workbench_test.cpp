@@ -3,6 +3,7 @@
 #include <QImage>
 #include <QPixmap>
 
+#include "cmake/test_pictures.h"
 #include "simulator/core/breakpoints.h"
 #include "simulator/core/exceptions.h"
 #include "simulator/resources/resource_ids.h"
@@ -337,8 +338,7 @@ TEST_F(WorkbenchTest, ScreenshotOfTheFrameWithItsMenu) {
   ASSERT_FALSE(shot.isNull());
   EXPECT_GE(shot.width(), 600);
   EXPECT_GE(shot.height(), 400);
-  const auto path = startDir_ / "tavrin_frame.png";
-  EXPECT_TRUE(shot.save(QString::fromStdString(path.string())));
+  EXPECT_TRUE(shot.save(QString::fromStdString(TestPicturePath("tavrin_frame.png"))));
 }
 
 }  // namespace
