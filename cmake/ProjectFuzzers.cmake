@@ -19,7 +19,7 @@ endfunction()
 foreach(dir
     simulator/tools/asm/fuzz
     simulator/tools/loader/fuzz
-    simulator/workbench/fuzz
+    simulator/config/fuzz
     simplifier/engine/fuzz
     platform/vbrt/fuzz)
   if(EXISTS ${PROJECT_SOURCE_DIR}/${dir}/CMakeLists.txt)

@@ -2,11 +2,11 @@
 
 #include <algorithm>
 
+#include "simulator/config/config.h"
 #include "simulator/core/breakpoints.h"
 #include "simulator/core/bus.h"
 #include "simulator/core/exceptions.h"
 #include "simulator/core/opcode_table.h"
-#include "simulator/workbench/config.h"
 
 uint32_t CpuRegs[16];
 uint32_t CpuSsp;

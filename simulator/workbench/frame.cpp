@@ -3,11 +3,11 @@
 
 #include <cstdio>
 
+#include "simulator/config/config.h"
 #include "simulator/core/breakpoint_list.h"
 #include "simulator/core/cpu.h"
 #include "simulator/resources/resource_ids.h"
 #include "simulator/workbench/commands.h"
-#include "simulator/workbench/config.h"
 #include "simulator/workbench/registers_window.h"
 
 namespace {

@@ -1,10 +1,10 @@
 // Program start-up, the message loop and shutdown.
 #include "simulator/workbench/main_loop.h"
 
+#include "simulator/config/config.h"
 #include "simulator/core/cpu.h"
 #include "simulator/resources/resource_ids.h"
 #include "simulator/resources/resources.h"
-#include "simulator/workbench/config.h"
 #include "simulator/workbench/find_dialog.h"
 #include "simulator/workbench/frame.h"
 #include "simulator/workbench/registers_window.h"

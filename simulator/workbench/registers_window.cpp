@@ -5,10 +5,10 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "simulator/config/config.h"
 #include "simulator/core/cpu.h"
 #include "simulator/core/debug_access.h"
 #include "simulator/tools/disasm/disassembler.h"
-#include "simulator/workbench/config.h"
 #include "simulator/workbench/frame.h"
 #include "simulator/workbench/viewer_control.h"
 

@@ -1,8 +1,8 @@
 // Any bytes as the registry stand-in file, read the way the launchers read it.
 #include <cstdlib>
 
+#include "cmake/fuzz_common.h"
 #include "platform/vbrt/registry.h"
-#include "scripts/fuzz_common.h"
 
 using namespace vbrt;
 

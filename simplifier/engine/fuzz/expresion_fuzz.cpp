@@ -2,7 +2,7 @@
 // as typed into the function entry form (FormEspFunLog).
 #include <string>
 
-#include "scripts/fuzz_common.h"
+#include "cmake/fuzz_common.h"
 #include "simplifier/engine/evalexplog.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {

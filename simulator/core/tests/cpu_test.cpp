@@ -2,9 +2,9 @@
 
 #include <vector>
 
+#include "simulator/config/config.h"
 #include "simulator/core/breakpoints.h"
 #include "simulator/core/tests/cpu_fixture.h"
-#include "simulator/workbench/config.h"
 
 namespace {
 

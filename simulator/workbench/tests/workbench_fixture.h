@@ -16,9 +16,9 @@
 
 #include "platform/win32/testing.h"
 #include "platform/win32/win32.h"
+#include "simulator/config/config.h"
 #include "simulator/core/cpu.h"
 #include "simulator/core/debug_access.h"
-#include "simulator/workbench/config.h"
 #include "simulator/workbench/frame.h"
 #include "simulator/workbench/main_loop.h"
 

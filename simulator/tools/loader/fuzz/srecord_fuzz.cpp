@@ -1,5 +1,5 @@
 // Any bytes as a program file, loaded into the simulated RAM.
-#include "scripts/fuzz_common.h"
+#include "cmake/fuzz_common.h"
 #include "simulator/core/cpu.h"
 #include "simulator/tools/loader/srecord_loader.h"
 

@@ -1,4 +1,4 @@
-#include "simulator/workbench/config.h"
+#include "simulator/config/config.h"
 
 #include <gtest/gtest.h>
 

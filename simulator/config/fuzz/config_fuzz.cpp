@@ -1,6 +1,6 @@
 // Any bytes as the settings file found at start.
-#include "scripts/fuzz_common.h"
-#include "simulator/workbench/config.h"
+#include "cmake/fuzz_common.h"
+#include "simulator/config/config.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   FuzzWriteFile(CONFIG_FILE_NAME, data, size);

@@ -1,5 +1,5 @@
 // Start-up and shutdown cost of the settings file.
-#include "simulator/workbench/config.h"
+#include "simulator/config/config.h"
 
 #include <benchmark/benchmark.h>
 
