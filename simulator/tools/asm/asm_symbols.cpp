@@ -1,21 +1,57 @@
 #include "simulator/tools/asm/asm_symbols.h"
 
-#include <array>
 #include <cstring>
-#include <list>
+#include <deque>
 #include <memory>
+#include <vector>
 
 #include "simulator/tools/asm/asm_state.h"
 #include "simulator/tools/asm/assembler.h"
 
 namespace {
 
-using Bucket = std::list<SymbolNode>;
-std::unique_ptr<std::array<Bucket, SYMBOL_BUCKETS>> Buckets;
+// Open addressing over indices into a deque: the deque keeps the nodes in
+// place as the table grows, so callers may hold a node across insertions.
+// A slot keeps the key beside the node's index so that a probe never touches
+// the nodes it passes over.
+struct SymbolSlot {
+  uint64_t key;
+  uint32_t index;  // index + 1 of the node; 0 marks a free slot
+};
+struct SymbolTable {
+  std::deque<SymbolNode> nodes;
+  std::vector<SymbolSlot> slots;
+};
+std::unique_ptr<SymbolTable> Table;
 
-Bucket& BucketOf(const char* name) {
-  if (!Buckets) Buckets = std::make_unique<std::array<Bucket, SYMBOL_BUCKETS>>();
-  return (*Buckets)[SymbolHash(name)];
+// A name of at most 8 characters packed into one word is its own key.
+uint64_t PackName(const char* name) {
+  uint64_t key = 0;
+  for (int i = 0; i < SYMBOL_NAME_MAX && name[i] != '\0'; ++i) {
+    key |= static_cast<uint64_t>(static_cast<unsigned char>(name[i])) << (8 * i);
+  }
+  return key;
+}
+
+// Numbered labels differ in a few low bits of a few bytes; the mix spreads
+// them over the whole table.
+size_t SlotOf(uint64_t key, size_t mask) {
+  key ^= key >> 33;
+  key *= 0xFF51AFD7ED558CCDull;
+  key ^= key >> 33;
+  return static_cast<size_t>(key) & mask;
+}
+
+void Grow(SymbolTable& table) {
+  std::vector<SymbolSlot> slots(table.slots.empty() ? 64 : table.slots.size() * 2, SymbolSlot{0, 0});
+  const size_t mask = slots.size() - 1;
+  for (const SymbolSlot& old : table.slots) {
+    if (old.index == 0) continue;
+    size_t slot = SlotOf(old.key, mask);
+    while (slots[slot].index != 0) slot = (slot + 1) & mask;
+    slots[slot] = old;
+  }
+  table.slots = std::move(slots);
 }
 
 }  // namespace
@@ -34,27 +70,28 @@ const char* ReadSymbolName(const char* text, char name[SYMBOL_NAME_MAX + 1]) {
   return p;
 }
 
-int SymbolHash(const char* name) {
-  int sum = 0;
-  for (const char* p = name; *p != '\0'; ++p) sum += IsLetter(*p) ? *p - 'A' : 26;
-  return sum % SYMBOL_BUCKETS;
-}
-
 SymbolNode* SymbolLookup(const char* name, bool insert, uint32_t* code) {
-  Bucket& bucket = BucketOf(name);
-  auto it = bucket.begin();
-  while (it != bucket.end() && std::strcmp(it->name, name) < 0) ++it;
-  if (it != bucket.end() && std::strcmp(it->name, name) == 0) {
-    if (insert) OfferCode(code, ASM_MULTIPLY_DEFINED);
-    return &*it;
+  if (!Table) Table = std::make_unique<SymbolTable>();
+  SymbolTable& table = *Table;
+  if (table.slots.empty()) Grow(table);
+  const uint64_t key = PackName(name);
+  const size_t mask = table.slots.size() - 1;
+  size_t slot = SlotOf(key, mask);
+  for (; table.slots[slot].index != 0; slot = (slot + 1) & mask) {
+    if (table.slots[slot].key == key) {
+      if (insert) OfferCode(code, ASM_MULTIPLY_DEFINED);
+      return &table.nodes[table.slots[slot].index - 1];
+    }
   }
   if (!insert) {
     OfferCode(code, ASM_UNDEFINED_SYMBOL);
     return nullptr;
   }
-  SymbolNode node{};
+  SymbolNode& node = table.nodes.emplace_back();
   std::strncpy(node.name, name, SYMBOL_NAME_MAX);
-  return &*bucket.insert(it, node);
+  table.slots[slot] = SymbolSlot{key, static_cast<uint32_t>(table.nodes.size())};
+  if (table.nodes.size() * 2 > table.slots.size()) Grow(table);
+  return &node;
 }
 
 SymbolNode* SymbolFind(const char* name) {
@@ -80,4 +117,4 @@ SymbolNode* DefineSymbol(const char* name, int32_t value, bool pass2, uint32_t* 
   return node;
 }
 
-void SymbolTableFree() { Buckets.reset(); }
+void SymbolTableFree() { Table.reset(); }

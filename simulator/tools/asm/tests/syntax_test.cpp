@@ -67,6 +67,30 @@ TEST(AssemblerLabels, NamesEqualInEightCharactersAreOneSymbol) {
   EXPECT_EQ(messages[0].code, 1029);
 }
 
+// Enough numbered labels to make the table grow several times while nodes
+// are in use: every value survives, and a repeat is still caught.
+TEST(AssemblerLabels, ManySimilarNamesKeepTheirValues) {
+  constexpr int LABELS = 5000;
+  std::string source;
+  for (int i = 0; i < LABELS; ++i)
+    source += "L" + std::to_string(100000 + i) + " DC.L L" + std::to_string(100000 + (i * 7919) % LABELS) + "\n";
+  source += "L100042 NOP\n";
+  AsmWorkspace ws;
+  ws.AssembleText(source, false);
+  const auto messages = AllMessages();
+  ASSERT_EQ(messages.size(), 1u);
+  EXPECT_EQ(messages[0].line, LABELS + 1);
+  EXPECT_EQ(messages[0].code, 1029);
+  const ObjectBytes object = ParseObject(ws.ReadFile("prog.h68"));
+  ASSERT_EQ(object.bytes.size(), 4u * LABELS);
+  for (int i = 0; i < LABELS; ++i) {
+    const size_t at = 4 * static_cast<size_t>(i);
+    const uint32_t value = static_cast<uint32_t>(object.bytes[at] << 24 | object.bytes[at + 1] << 16 |
+                                                 object.bytes[at + 2] << 8 | object.bytes[at + 3]);
+    ASSERT_EQ(value, 4u * static_cast<uint32_t>((i * 7919) % LABELS)) << i;
+  }
+}
+
 TEST(AssemblerMnemonics, SuffixAndLengthRules) {
   EXPECT_EQ(AssembleOneLine(" MOVE.X D0,D1").code, 513);
   EXPECT_EQ(AssembleOneLine(" MOVE.X D0,D1").words, (std::vector<uint16_t>{0x3200}));
