@@ -70,5 +70,33 @@ enum CommandId : uint16_t {
   CMD_DEVICE_LAST = 10031,
 };
 
+// Dialog templates and their controls.
+constexpr uint32_t DLG_SET_BREAKPOINT = 105;
+constexpr uint32_t DLG_FILL_MEMORY = 107;
+constexpr uint32_t DLG_CLEAR_MEMORY = 108;
+constexpr uint32_t DLG_SHOW_ADDRESS = 109;
+constexpr uint32_t DLG_FIND_VALUE = 110;
+constexpr uint32_t DLG_COPY_MEMORY_BLOCK = 111;
+
+constexpr int IDC_BREAK_ADDRESS = 1000;
+constexpr int IDC_BREAK_CONDITIONAL = 1001;
+constexpr int IDC_BREAK_VALUE = 1002;
+constexpr int IDC_BREAK_OPERAND = 1003;
+constexpr int IDC_BREAK_RELATION = 1004;
+constexpr int IDC_BREAK_SIZE = 1005;
+constexpr int IDC_FILL_VALUE = 1004;
+constexpr int IDC_FILL_START = 1005;
+constexpr int IDC_FILL_LENGTH = 1006;
+constexpr int IDC_FILL_SIZE = 1007;
+constexpr int IDC_CLEAR_START = 1011;
+constexpr int IDC_CLEAR_LENGTH = 1012;
+constexpr int IDC_COPY_TO = 1010;
+constexpr int IDC_COPY_COUNT = 1014;
+constexpr int IDC_COPY_FROM = 1015;
+constexpr int IDC_FIND_VALUE = 1008;
+constexpr int IDC_FIND_START = 1009;
+constexpr int IDC_FIND_SIZE = 1013;
+constexpr int IDC_SHOW_ADDRESS = 1006;
+
 // MDI children are numbered from here.
 constexpr uint32_t MDI_FIRST_CHILD_ID = 1000;

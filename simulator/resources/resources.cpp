@@ -4,6 +4,7 @@
 #include <array>
 
 #include "platform/win32/user.h"
+#include "simulator/resources/dialog_templates.h"
 #include "simulator/resources/resource_ids.h"
 
 namespace {
@@ -150,7 +151,7 @@ constexpr auto ICON_PIXELS = MakeIcon();
 const MenuResource MENUS[] = {{IDR_MAIN_MENU, MAIN_MENU}};
 const AcceleratorResource ACCELERATOR_TABLES[] = {{IDR_ACCELERATORS, ACCELERATORS}};
 const IconResource ICONS[] = {{IDI_TAVRIN, ICON_SIZE, ICON_SIZE, ICON_PIXELS}};
-const ResourceSet RESOURCES = {MENUS, ACCELERATOR_TABLES, {}, ICONS};
+const ResourceSet RESOURCES = {MENUS, ACCELERATOR_TABLES, WorkbenchDialogTemplates(), ICONS};
 
 }  // namespace
 

@@ -8,7 +8,10 @@
 #include "simulator/resources/resource_ids.h"
 #include "simulator/workbench/frame.h"
 #include "simulator/workbench/load_program.h"
+#include "simulator/workbench/memory_dialogs.h"
+#include "simulator/workbench/memory_window.h"
 #include "simulator/workbench/registers_window.h"
+#include "simulator/workbench/show_address_dialog.h"
 
 namespace {
 
@@ -19,15 +22,27 @@ constexpr int32_t REGISTER_COUNT = 19;
 // they are built.
 void FullRefresh() {
   RefreshRegisters();
+  RefreshMemory();
   UpdateStatusBar();
 }
 
-void EnableToolWindows() { EnableRegistersWindow(); }
-
-void ToggleRegistersWindow() {
-  if (IsRegistersWindowOpen()) CloseRegistersWindow();
-  else OpenRegistersWindow();
+void EnableToolWindows() {
+  EnableRegistersWindow();
+  EnableMemoryWindow();
 }
+
+void DisableToolWindows() {
+  DisableRegistersWindow();
+  DisableMemoryWindow();
+}
+
+void ToggleWindow(bool (*isOpen)(), void (*open)(), void (*close)()) {
+  if (isOpen()) close();
+  else open();
+}
+
+// After a command that changed RAM.
+void RefreshMemoryViews() { RefreshMemory(); }
 
 void RunOrStop() {
   if (CpuIsRunning()) {
@@ -35,9 +50,10 @@ void RunOrStop() {
     FullRefresh();
     EnableToolWindows();
   } else {
-    DisableRegistersWindow();
+    DisableToolWindows();
     CommitRegisterEdits();
     CpuStart();
+    RefreshMemory();
     UpdateStatusBar();
   }
 }
@@ -67,7 +83,8 @@ void RequestAutovector(uint8_t level) { CpuRequestInterrupt(VEC_AUTOVECTOR_BASE 
 void DispatchCommand(HWND frame, WPARAM command, LPARAM) {
   switch (LOWORD(command)) {
     case CMD_EXIT: DestroyFrameWindow(); break;
-    case CMD_WINDOW_REGISTERS: ToggleRegistersWindow(); break;
+    case CMD_WINDOW_REGISTERS: ToggleWindow(IsRegistersWindowOpen, OpenRegistersWindow, CloseRegistersWindow); break;
+    case CMD_WINDOW_MEMORY: ToggleWindow(IsMemoryWindowOpen, OpenMemoryWindow, CloseMemoryWindow); break;
     case CMD_LOAD_PROGRAM:
       CommitRegisterEdits();
       LoadProgramCommand(frame);
@@ -87,6 +104,21 @@ void DispatchCommand(HWND frame, WPARAM command, LPARAM) {
     case CMD_RESTORE_DEFAULT_STATE: RestoreDefaultState(); break;
     case CMD_TOGGLE_BREAKPOINT: BpToggle(CpuGetRegister(REG_PC)); break;
     case CMD_CLEAR_ALL_BREAKPOINTS: ClearAllBreakpoints(); break;
+    case CMD_FILL_MEMORY:
+      FillMemoryCommand(GetMdiClient());
+      RefreshMemoryViews();
+      break;
+    case CMD_CLEAR_MEMORY:
+      ClearMemoryCommand(GetMdiClient());
+      RefreshMemoryViews();
+      break;
+    case CMD_COPY_MEMORY_BLOCK:
+      CopyMemoryBlockCommand(GetMdiClient());
+      RefreshMemoryViews();
+      break;
+    case CMD_FIND_VALUE: FindValueCommand(GetMdiClient()); break;
+    case CMD_FIND_NEXT_VALUE: FindNextValueCommand(); break;
+    case CMD_SHOW_ADDRESS: ShowAddressCommand(GetMdiClient()); break;
     case CMD_SYSTEM_RESET:
       CpuReset();
       EnableToolWindows();

@@ -8,6 +8,7 @@
 #include "simulator/core/cpu.h"
 #include "simulator/resources/resource_ids.h"
 #include "simulator/workbench/commands.h"
+#include "simulator/workbench/memory_window.h"
 #include "simulator/workbench/registers_window.h"
 
 namespace {
@@ -47,6 +48,7 @@ void OnSize(WPARAM wParam, LPARAM lParam) {
 void OnDestroy(HWND hwnd) {
   ConfigSet(CFG_SHOW_STATE, IsIconic(hwnd) ? 1 : IsZoomed(hwnd) ? 2 : 0);
   ConfigSet(CFG_REGISTERS_OPEN, IsRegistersWindowOpen() ? 1 : 0);
+  ConfigSet(CFG_MEMORY_OPEN, IsMemoryWindowOpen() ? 1 : 0);
   PostQuitMessage(0);
 }
 
@@ -132,6 +134,7 @@ void UpdateStatusBar() {
 void UpdateMenuState(HWND frame) {
   HMENU menu = GetMenu(frame);
   CheckMenuItem(menu, CMD_WINDOW_REGISTERS, IsRegistersWindowOpen() ? MF_CHECKED : MF_UNCHECKED);
+  CheckMenuItem(menu, CMD_WINDOW_MEMORY, IsMemoryWindowOpen() ? MF_CHECKED : MF_UNCHECKED);
   EnableMenuItem(menu, CMD_CLEAR_ALL_BREAKPOINTS, GrayedIf(BpCount() == 0));
   if (CpuIsRunning()) {
     ModifyMenu(menu, CMD_RUN, MF_BYCOMMAND | MF_STRING, CMD_RUN, "Stop\tF2");
@@ -164,6 +167,7 @@ LRESULT CALLBACK FrameWndProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
     case WM_SIZE: OnSize(wParam, lParam); return 0;
     case WM_CLOSE:
       CloseRegistersWindow();
+      CloseMemoryWindow();
       DestroyFrameWindow();
       return 0;
     case WM_DESTROY: OnDestroy(hwnd); return 0;

@@ -7,6 +7,7 @@
 #include "simulator/resources/resources.h"
 #include "simulator/workbench/find_dialog.h"
 #include "simulator/workbench/frame.h"
+#include "simulator/workbench/memory_window.h"
 #include "simulator/workbench/registers_window.h"
 #include "simulator/workbench/viewer_control.h"
 
@@ -27,9 +28,15 @@ void FilterAndDispatch(MSG* msg) {
 }  // namespace
 
 void OnCpuStopped(int reason, int) {
-  if (reason == STOP_INSTRUCTION || reason == STOP_DOUBLE_FAULT) DisableRegistersWindow();
-  else EnableRegistersWindow();
+  if (reason == STOP_INSTRUCTION || reason == STOP_DOUBLE_FAULT) {
+    DisableRegistersWindow();
+    DisableMemoryWindow();
+  } else {
+    EnableRegistersWindow();
+    EnableMemoryWindow();
+  }
   RefreshRegisters();
+  RefreshMemory();
   UpdateStatusBar();
   UpdateMenuState(GetFrameWindow());
 }
@@ -43,10 +50,12 @@ void WorkbenchStart(HINSTANCE instance) {
   CpuInit();
   CpuSetStopCallback(OnCpuStopped);
   RegisterRegistersClass();
+  RegisterMemoryClass();
   RegisterMemViewerClass();
   RegisterDisasmViewerClass();
   UpdateStatusBar();
   if (ConfigGet(CFG_REGISTERS_OPEN)) OpenRegistersWindow();
+  if (ConfigGet(CFG_MEMORY_OPEN)) OpenMemoryWindow();
   Accelerators = LoadAccelerators(instance, MAKEINTRESOURCE(IDR_ACCELERATORS));
 }
 
@@ -81,6 +90,7 @@ void WorkbenchShutdown() {
   Accelerators = nullptr;
   UnregisterDisasmViewerClass();
   UnregisterMemViewerClass();
+  UnregisterMemoryClass();
   UnregisterRegistersClass();
   CpuShutdown();
   ConfigSave();

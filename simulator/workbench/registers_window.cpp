@@ -10,6 +10,7 @@
 #include "simulator/core/debug_access.h"
 #include "simulator/tools/disasm/disassembler.h"
 #include "simulator/workbench/frame.h"
+#include "simulator/workbench/tool_window.h"
 #include "simulator/workbench/viewer_control.h"
 
 namespace {
@@ -17,7 +18,6 @@ namespace {
 constexpr int REGISTER_COUNT = 19;
 constexpr int FLAG_COUNT = 7;
 constexpr int RED_MARKS = 16;  // PC, SSP and USP are never drawn red
-constexpr DWORD WINDOW_STYLE = WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | WS_CLIPCHILDREN | WS_CAPTION | WS_SYSMENU;
 constexpr uint32_t DISASM_LINE_LENGTH = 256;
 constexpr COLORREF RED = RGB(255, 0, 0);
 
@@ -229,42 +229,20 @@ LRESULT ColourOfControl(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
   return DefMDIChildProc(hwnd, msg, wParam, lParam);
 }
 
-void StoreWindowPosition(HWND hwnd) {
-  RECT r;
-  GetWindowRect(hwnd, &r);
-  POINT corner{r.left, r.top};
-  ScreenToClient(GetMdiClient(), &corner);
-  ConfigSet(CFG_REGISTERS_X, corner.x);
-  ConfigSet(CFG_REGISTERS_Y, corner.y);
-}
-
 }  // namespace
 
-void RegisterRegistersClass() {
-  WNDCLASSEX wc{};
-  wc.cbSize = sizeof wc;
-  wc.lpfnWndProc = RegistersWndProc;
-  wc.hInstance = Instance();
-  wc.hIcon = LoadIcon(Instance(), MAKEINTRESOURCE(104));
-  wc.hCursor = LoadCursor(nullptr, IDC_ARROW);
-  wc.hbrBackground = reinterpret_cast<HBRUSH>(static_cast<uintptr_t>(COLOR_BTNFACE + 1));
-  wc.lpszClassName = REGISTERS_CLASS_NAME;
-  g.registered = RegisterClassEx(&wc) != 0;
-}
+void RegisterRegistersClass() { g.registered = RegisterToolWindowClass(REGISTERS_CLASS_NAME, RegistersWndProc); }
 
 void UnregisterRegistersClass() {
-  UnregisterClass(REGISTERS_CLASS_NAME, Instance());
+  UnregisterToolWindowClass(REGISTERS_CLASS_NAME);
   g.registered = false;
 }
 
 void OpenRegistersWindow() {
   if (!g.registered || g.open) return;
   RecordCommitted();
-  RECT r;
-  CalcWindowRect(&r, WINDOW_STYLE, 0, ConfigGet(CFG_REGISTERS_X), ConfigGet(CFG_REGISTERS_Y), REGISTERS_CLIENT_WIDTH,
-                 REGISTERS_CLIENT_HEIGHT);
-  CreateMDIWindow(REGISTERS_CLASS_NAME, REGISTERS_TITLE, WINDOW_STYLE, r.left, r.top, r.right, r.bottom, GetMdiClient(),
-                  Instance(), 0);
+  CreateToolWindow(REGISTERS_CLASS_NAME, REGISTERS_TITLE, CFG_REGISTERS_X, CFG_REGISTERS_Y, REGISTERS_CLIENT_WIDTH,
+                   REGISTERS_CLIENT_HEIGHT);
   if (!g.open) return;
   SetFocus(g.edits[REG_D0]);
   if (CpuIsRunning()) DisableRegistersWindow();
@@ -411,7 +389,7 @@ LRESULT CALLBACK RegistersWndProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lPa
       UpdateMenuState(GetFrameWindow());
       return 0;
     case WM_CLOSE:
-      SendMessage(GetMdiClient(), WM_MDINEXT, reinterpret_cast<WPARAM>(hwnd), 0);
+      ActivateNextToolWindow(hwnd);
       CloseRegistersWindow();
       return 0;
     case WM_DESTROY:
@@ -423,7 +401,7 @@ LRESULT CALLBACK RegistersWndProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lPa
       g.open = false;
       UpdateMenuState(GetFrameWindow());
       return 0;
-    case WM_EXITSIZEMOVE: StoreWindowPosition(hwnd); return 0;
+    case WM_EXITSIZEMOVE: StoreToolWindowPosition(hwnd, CFG_REGISTERS_X, CFG_REGISTERS_Y); return 0;
     default: return DefMDIChildProc(hwnd, msg, wParam, lParam);
   }
 }

@@ -19,6 +19,7 @@
 #include "simulator/config/config.h"
 #include "simulator/core/cpu.h"
 #include "simulator/core/debug_access.h"
+#include "simulator/core/exceptions.h"
 #include "simulator/workbench/frame.h"
 #include "simulator/workbench/main_loop.h"
 

@@ -245,7 +245,7 @@ TEST_F(WorkbenchTest, CtrlEAndCommandsWithoutTheirWindowsChangeNothing) {
   SetFocus(GetFrameWindow());
   Press(Qt::Key_E, Qt::ControlModifier);
   Turns(4);
-  for (WORD id : {CMD_NO_ACTION, CMD_ABOUT, CMD_WINDOW_REGISTERS, CMD_FILL_MEMORY}) Command(id);
+  for (WORD id : {CMD_NO_ACTION, CMD_ABOUT, CMD_WINDOW_REGISTERS}) Command(id);
   EXPECT_TRUE(IsWindow(GetFrameWindow()));
   EXPECT_EQ(CpuGetRegister(REG_PC), 0x1000u);
   EXPECT_TRUE(Win32ModalLog().empty());

@@ -1,0 +1,106 @@
+#include "simulator/resources/dialog_templates.h"
+
+#include "platform/win32/controls.h"
+#include "platform/win32/dialogs.h"
+#include "platform/win32/user.h"
+#include "simulator/resources/resource_ids.h"
+
+namespace {
+
+constexpr DWORD DIALOG_STYLE = WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME;
+constexpr DWORD LABEL = WS_VISIBLE | SS_LEFT;
+constexpr DWORD HEX_EDIT = WS_VISIBLE | WS_TABSTOP | ES_AUTOHSCROLL | ES_UPPERCASE;
+constexpr DWORD DECIMAL_EDIT = WS_VISIBLE | WS_TABSTOP | ES_AUTOHSCROLL;
+constexpr DWORD DROP_LIST = WS_VISIBLE | WS_TABSTOP | WS_VSCROLL | CBS_DROPDOWNLIST;
+constexpr DWORD DEFAULT_BUTTON = WS_VISIBLE | WS_TABSTOP | BS_DEFPUSHBUTTON;
+constexpr DWORD BUTTON = WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON;
+constexpr DWORD CHECK_BOX = WS_VISIBLE | WS_TABSTOP | BS_AUTOCHECKBOX;
+constexpr UINT NO_ID = static_cast<UINT>(-1);
+
+constexpr DialogItemTemplate Label(const char* text, short x, short y, short cx) {
+  return {WC_STATIC, text, NO_ID, LABEL, 0, x, y, cx, 8};
+}
+constexpr DialogItemTemplate Field(UINT id, DWORD style, short x, short y, short cx = 44) {
+  return {WC_EDIT, "", id, style, WS_EX_CLIENTEDGE, x, y, cx, 12};
+}
+constexpr DialogItemTemplate List(UINT id, short x, short y, short cx) {
+  return {WC_COMBOBOX, "", id, DROP_LIST, 0, x, y, cx, 60};
+}
+constexpr DialogItemTemplate Button(UINT id, const char* text, DWORD style, short x, short y) {
+  return {WC_BUTTON, text, id, style, 0, x, y, 50, 14};
+}
+
+constexpr DialogItemTemplate SET_BREAKPOINT[] = {
+    Label("Break at address:", 7, 9, 64),
+    Field(IDC_BREAK_ADDRESS, HEX_EDIT, 74, 7),
+    {WC_BUTTON, "Break when condition is true", IDC_BREAK_CONDITIONAL, CHECK_BOX, 0, 7, 26, 140, 10},
+    Label("When", 7, 45, 24),
+    List(IDC_BREAK_OPERAND, 34, 43, 34),
+    List(IDC_BREAK_RELATION, 72, 43, 96),
+    Field(IDC_BREAK_VALUE, HEX_EDIT, 172, 43),
+    Label("Size", 7, 63, 24),
+    List(IDC_BREAK_SIZE, 34, 61, 34),
+    Button(IDOK, "OK", DEFAULT_BUTTON, 112, 82),
+    Button(IDCANCEL, "Cancel", BUTTON, 166, 82),
+};
+
+constexpr DialogItemTemplate FILL_MEMORY[] = {
+    Label("Fill value:", 7, 9, 60),
+    Field(IDC_FILL_VALUE, HEX_EDIT, 70, 7),
+    Label("Start address:", 7, 25, 60),
+    Field(IDC_FILL_START, HEX_EDIT, 70, 23),
+    Label("Length:", 7, 41, 60),
+    Field(IDC_FILL_LENGTH, DECIMAL_EDIT, 70, 39),
+    Label("Size:", 7, 57, 60),
+    List(IDC_FILL_SIZE, 70, 55, 44),
+    Button(IDOK, "OK", DEFAULT_BUTTON, 129, 7),
+    Button(IDCANCEL, "Cancel", BUTTON, 129, 24),
+};
+
+constexpr DialogItemTemplate CLEAR_MEMORY[] = {
+    Label("Start address:", 7, 9, 60),          Field(IDC_CLEAR_START, HEX_EDIT, 70, 7),
+    Label("Length in bytes:", 7, 25, 60),       Field(IDC_CLEAR_LENGTH, DECIMAL_EDIT, 70, 23),
+    Button(IDOK, "OK", DEFAULT_BUTTON, 129, 7), Button(IDCANCEL, "Cancel", BUTTON, 129, 24),
+};
+
+constexpr DialogItemTemplate SHOW_ADDRESS[] = {
+    Label("Show address:", 7, 9, 56),
+    Field(IDC_SHOW_ADDRESS, HEX_EDIT, 66, 7),
+    Button(IDOK, "OK", DEFAULT_BUTTON, 122, 7),
+    Button(IDCANCEL, "Cancel", BUTTON, 122, 24),
+};
+
+constexpr DialogItemTemplate FIND_VALUE[] = {
+    Label("Find value:", 7, 9, 60),
+    Field(IDC_FIND_VALUE, HEX_EDIT, 70, 7),
+    Label("Size:", 7, 25, 60),
+    List(IDC_FIND_SIZE, 70, 23, 44),
+    Label("Start address:", 7, 41, 60),
+    Field(IDC_FIND_START, HEX_EDIT, 70, 39),
+    Button(IDOK, "Find", DEFAULT_BUTTON, 129, 7),
+    Button(IDCANCEL, "Close", BUTTON, 129, 24),
+};
+
+constexpr DialogItemTemplate COPY_MEMORY_BLOCK[] = {
+    Label("Byte count:", 7, 9, 60),
+    Field(IDC_COPY_COUNT, DECIMAL_EDIT, 70, 7),
+    Label("From:", 7, 25, 60),
+    Field(IDC_COPY_FROM, HEX_EDIT, 70, 23),
+    Label("To:", 7, 41, 60),
+    Field(IDC_COPY_TO, HEX_EDIT, 70, 39),
+    Button(IDOK, "OK", DEFAULT_BUTTON, 129, 7),
+    Button(IDCANCEL, "Cancel", BUTTON, 129, 24),
+};
+
+constexpr DialogResource DIALOGS[] = {
+    {DLG_SET_BREAKPOINT, "Set Breakpoint", DIALOG_STYLE, 224, 102, nullptr, 0, SET_BREAKPOINT},
+    {DLG_FILL_MEMORY, "Fill Memory", DIALOG_STYLE, 186, 76, nullptr, 0, FILL_MEMORY},
+    {DLG_CLEAR_MEMORY, "Clear Memory", DIALOG_STYLE, 186, 46, nullptr, 0, CLEAR_MEMORY},
+    {DLG_SHOW_ADDRESS, "Show Address", DIALOG_STYLE, 178, 46, nullptr, 0, SHOW_ADDRESS},
+    {DLG_FIND_VALUE, "Find Value In Memoy", DIALOG_STYLE, 186, 60, nullptr, 0, FIND_VALUE},
+    {DLG_COPY_MEMORY_BLOCK, "Copy Memory Block", DIALOG_STYLE, 186, 60, nullptr, 0, COPY_MEMORY_BLOCK},
+};
+
+}  // namespace
+
+std::span<const DialogResource> WorkbenchDialogTemplates() { return DIALOGS; }

@@ -1,0 +1,23 @@
+#pragma once
+// The Memory menu's Fill, Clear, Copy Block, Find and Find Next: each runs
+// its modal dialog and then acts on RAM through the debugger's accessors.
+
+#include <cstdint>
+
+#include "platform/win32/win32.h"
+
+// Each returns the dialog's result (IDOK, or 0 for Cancel).
+INT_PTR FillMemoryCommand(HWND owner);
+INT_PTR ClearMemoryCommand(HWND owner);
+INT_PTR CopyMemoryBlockCommand(HWND owner);
+// Starts from the memory window's cursor when it is open, else from 0.
+INT_PTR FindValueCommand(HWND owner);
+// One byte further than the previous search began; the first time, Find.
+void FindNextValueCommand();
+
+// Looks at every address after start (byte, word or long by size, any
+// alignment) and shows the first match in the memory window; a miss says
+// so in a message box.
+void FindValueInMemory(uint32_t value, uint64_t start, int size);
+
+INT_PTR CALLBACK MemoryDlgProc(HWND dialog, UINT msg, WPARAM wParam, LPARAM lParam);
