@@ -1,8 +1,8 @@
 // Private helpers shared by the layer's units; forms never include this.
 #pragma once
 
+#include "platform/text1252/text1252.h"
 #include "platform/vcl/controls.h"
-#include "simplifier/engine/texto1252.h"
 
 #include <QColor>
 #include <QFont>
@@ -13,7 +13,7 @@
 // throws goes to the application's exception handling, never into Qt.
 void RunGuarded(TObject* Sender, const std::function<void()>& Body) noexcept;
 
-// Windows-1252 texts of the program <-> Qt's, with the engine's conversion.
+// Windows-1252 texts of the program <-> Qt's.
 inline QString Q(std::string_view Text) { return QString::fromStdString(Cp1252AUtf8(Text)); }
 inline std::string A(const QString& Text) { return Utf8ACp1252(Text.toStdString()); }
 

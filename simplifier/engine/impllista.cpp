@@ -130,13 +130,9 @@ TListaImp::TListaImp(int32_t capacidad) { CambiarCapacidad(capacidad); }
 TListaImp::TListaImp(const TListaImp& otra) { *this = otra; }
 
 TListaImp& TListaImp::operator=(const TListaImp& otra) {
-  if (this == &otra) return *this;
-  Elementos.reset();
-  NumElementos = 0;
-  Capacidad = 0;
-  CambiarCapacidad(otra.Capacidad);
-  for (int32_t i = 0; i < otra.NumElementos; ++i) Anexar(std::make_unique<TImplicante>(*otra.Elementos[i]));
-  return *this;
+  return AsignarLista(*this, otra, [](const std::unique_ptr<TImplicante>& implicante) {
+    return std::make_unique<TImplicante>(*implicante);
+  });
 }
 
 void TListaImp::CambiarCapacidad(int32_t delta) {

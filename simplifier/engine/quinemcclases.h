@@ -67,6 +67,21 @@ bool CambiarArreglo(std::unique_ptr<T[]>& elementos, int32_t numElementos, int32
   return true;
 }
 
+// Assignment shared by the owning lists: the target drops its array and
+// takes the source's capacity (through its own CambiarCapacidad, with its own
+// failure), then a copy of each element made by copiar.
+template <typename Lista, typename Copiar>
+Lista& AsignarLista(Lista& destino, const Lista& fuente, Copiar copiar) {
+  if (&destino == &fuente) return destino;
+  destino.Elementos.reset();
+  destino.NumElementos = 0;
+  destino.Capacidad = 0;
+  destino.CambiarCapacidad(fuente.Capacidad);
+  for (int32_t i = 0; i < fuente.NumElementos; ++i) destino.Elementos[i] = copiar(fuente.Elementos[i]);
+  destino.NumElementos = fuente.NumElementos;
+  return destino;
+}
+
 template <typename T>
 class TLista {
  public:
@@ -75,14 +90,7 @@ class TLista {
   ~TLista() = default;
 
   TLista& operator=(const TLista& otra) {
-    if (this == &otra) return *this;
-    Elementos.reset();
-    NumElementos = 0;
-    Capacidad = 0;
-    CambiarCapacidad(otra.Capacidad);
-    for (int32_t i = 0; i < otra.NumElementos; ++i) Elementos[i] = otra.Elementos[i];
-    NumElementos = otra.NumElementos;
-    return *this;
+    return AsignarLista(*this, otra, [](const T& elemento) { return elemento; });
   }
 
   void CambiarCapacidad(int32_t delta) {

@@ -1,5 +1,21 @@
-// The minimisation as the log and the displays see it, with the partners of
-// an implicant found by index instead of by trying every pair.
+// The Quine-McCluskey method, stage by stage as the textbook runs it:
+//  1. Write every minterm (or, for a product of sums, every zero) and every
+//     don't care as a row of bits: the first list of `QuineMcCluskey`.
+//  2. Combine rows that differ in one bit into a term with a '-' there, mark
+//     both, and repeat on the new terms until nothing combines
+//     (`TRonda::Combinar`). The textbook groups the terms by their count of
+//     ones and compares neighbouring groups; here every term with d '-' has a
+//     slot of its own (`TIndiceNiveles`), so a term's partners, one bit
+//     flipped, are looked up instead of searched for, and a term already
+//     made is one bit in a bitmap. The new list comes out in the order that
+//     trying every pair would give, which the log and the displays show.
+//  3. The terms never marked are the prime implicants.
+//  4. The prime implicant chart: which primes cover each row
+//     (`TCobertura`), kept per row rather than per prime.
+//  5. Essential primes: a row covered by a single prime takes that prime.
+//  6. The rows left are covered greedily, by the prime that covers most of
+//     them still uncovered, the first in prime order on a tie (the textbook's
+//     exact cover, Petrick's method, is exponential and not used).
 #include "simplifier/engine/quinemccluskeyalg.h"
 #include "simplifier/engine/quinemccluskeycomun.h"
 

@@ -22,8 +22,3 @@ int Interpolar(int y0, int y1, int x0, int x1, int x);
 // A null progreso reports nothing. Failures inside the run are thrown texts.
 int QuineMcCluskey(const TFunLogicaCan& f, TListaImp& resultado, const char* fichero, bool sumaProductos,
                    TProgresoQMC* progreso);
-
-// The same run, pair by pair with linear duplicate tests: slow, and the
-// yardstick the fast run is checked against.
-int QuineMcCluskeyReferencia(const TFunLogicaCan& f, TListaImp& resultado, const char* fichero, bool sumaProductos,
-                             TProgresoQMC* progreso);

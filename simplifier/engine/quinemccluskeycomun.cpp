@@ -46,16 +46,6 @@ void TBitacora::Seccion(const TSeccion& seccion, int32_t cantidad) {
 
 void TBitacora::Escribir(const char* texto, size_t longitud) { std::fwrite(texto, 1, longitud, fichero_.get()); }
 
-void TBitacora::Seccion(const TSeccion& seccion, const TListaImp& lista) {
-  Seccion(seccion, lista.NumElementos);
-  TqzString texto;
-  for (int32_t i = 1; i <= lista.NumElementos; ++i) {
-    lista(i)->Texto(texto);
-    Escribir(texto.Cadena(), static_cast<size_t>(texto.Longitud()));
-    Escribir("\n", 1);
-  }
-}
-
 void ComprobarFuncion(const TFunLogicaCan& f) {
   const auto numVar = static_cast<int16_t>(std::clamp<int32_t>(f.NumVar, 0, TImplicante::MAX_VARIABLES + 1));
   const TImplicante prueba(numVar, -1);

@@ -1,5 +1,5 @@
-// What both minimisation runs share: the log file, the progress texts and
-// the checks made before a run.
+// The log file, the progress texts and the checks made before a run: what
+// the minimisation shares with the plain version its tests compare it to.
 #pragma once
 
 #include "simplifier/engine/funlogicacan.h"
@@ -40,7 +40,6 @@ class TBitacora {
   bool Abierta() const { return static_cast<bool>(fichero_); }
   void Seccion(const TSeccion& seccion, int32_t cantidad);
   void Escribir(const char* texto, size_t longitud);
-  void Seccion(const TSeccion& seccion, const TListaImp& lista);
 
  private:
   // Trims the file to what this run wrote, then closes it.

@@ -2,7 +2,7 @@
 // the engine and the form layer keep them.
 #pragma once
 
-#include "simplifier/engine/texto1252.h"
+#include "platform/text1252/text1252.h"
 
 #include <string>
 #include <string_view>

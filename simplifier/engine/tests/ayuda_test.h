@@ -2,10 +2,10 @@
 // UTF-8.
 #pragma once
 
+#include "platform/text1252/text1252.h"
 #include "simplifier/engine/funlogicacan.h"
 #include "simplifier/engine/impllista.h"
 #include "simplifier/engine/quinemcclases.h"
-#include "simplifier/engine/texto1252.h"
 
 #include <string>
 #include <vector>

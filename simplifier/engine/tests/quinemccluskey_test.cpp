@@ -1,6 +1,7 @@
 #include "simplifier/engine/quinemccluskeyalg.h"
 #include "simplifier/engine/tests/ayuda_test.h"
 #include "simplifier/engine/tests/carpetatemporal.h"
+#include "simplifier/engine/tests/quinemccluskeyref.h"
 
 #include <gtest/gtest.h>
 

@@ -5,7 +5,7 @@
 
 #include "platform/vcl/modal_seam.h"
 #include "simplifier/engine/tests/carpetatemporal.h"
-#include "simplifier/engine/texto1252.h"
+#include "platform/text1252/text1252.h"
 #include "simplifier/forms/formespfunlog.h"
 #include "simplifier/forms/formmain.h"
 

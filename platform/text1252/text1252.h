@@ -1,5 +1,6 @@
-// The engine keeps Windows-1252 bytes; the forms show Unicode. These two
-// conversions are the only crossing between the two.
+// The simplifier keeps Windows-1252 bytes; widgets and Linux files speak
+// UTF-8. Both the engine and the form layer cross over here, so this
+// library stands below both and knows neither.
 #pragma once
 
 #include <string>

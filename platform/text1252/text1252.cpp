@@ -1,4 +1,4 @@
-#include "simplifier/engine/texto1252.h"
+#include "platform/text1252/text1252.h"
 
 #include <cstdint>
 

@@ -1,9 +1,22 @@
-// The straightforward run: every pair of the current list, linear
-// duplicate tests and coverage rows searched one by one.
-#include "simplifier/engine/quinemccluskeyalg.h"
+#include "simplifier/engine/tests/quinemccluskeyref.h"
+
 #include "simplifier/engine/quinemccluskeycomun.h"
 
 using namespace qmc;
+
+namespace {
+
+void Seccion(TBitacora& bitacora, const TSeccion& seccion, const TListaImp& lista) {
+  bitacora.Seccion(seccion, lista.NumElementos);
+  TqzString texto;
+  for (int32_t i = 1; i <= lista.NumElementos; ++i) {
+    lista(i)->Texto(texto);
+    bitacora.Escribir(texto.Cadena(), static_cast<size_t>(texto.Longitud()));
+    bitacora.Escribir("\n", 1);
+  }
+}
+
+}  // namespace
 
 int QuineMcCluskeyReferencia(const TFunLogicaCan& f, TListaImp& resultado, const char* fichero, bool sumaProductos,
                              TProgresoQMC* progreso) {
@@ -37,7 +50,7 @@ int QuineMcCluskeyReferencia(const TFunLogicaCan& f, TListaImp& resultado, const
   for (int32_t i = 1; i <= f.Indiferencias.NumElementos; ++i)
     actual.AgregarValor(numVar, static_cast<int16_t>(f.Indiferencias(i)));
   if (progreso) progreso->MostrarProgreso(2, TEXTO_PREPARANDO);
-  bitacora.Seccion(SECCION_TERMINOS, actual);
+  Seccion(bitacora, SECCION_TERMINOS, actual);
 
   int r = 0;
   int combinados = 0;
@@ -61,14 +74,14 @@ int QuineMcCluskeyReferencia(const TFunLogicaCan& f, TListaImp& resultado, const
       actual = siguiente;
       siguiente.Vaciar();
     }
-    bitacora.Seccion(SECCION_ITERACION, actual);
+    Seccion(bitacora, SECCION_ITERACION, actual);
     if (progreso) {
       progreso->MostrarIteracion(r, actual, TituloIteracion(r));
       progreso->MostrarProgreso(Interpolar(3, 50, 1, numVar, r), TEXTO_BUSCANDO);
     }
   } while (combinados > 0);
 
-  bitacora.Seccion(SECCION_PRIMOS, primos);
+  Seccion(bitacora, SECCION_PRIMOS, primos);
   if (progreso) progreso->MostrarIteracion(r, primos, TITULO_PRIMOS);
 
   TLista<int> filas;
@@ -98,7 +111,7 @@ int QuineMcCluskeyReferencia(const TFunLogicaCan& f, TListaImp& resultado, const
     if (cuenta == 1) elegir(unico);
     if (progreso) progreso->MostrarProgreso(Interpolar(51, 75, 1, numTerminos, i), TEXTO_ESENCIALES);
   }
-  bitacora.Seccion(SECCION_ESENCIALES, resultado);
+  Seccion(bitacora, SECCION_ESENCIALES, resultado);
   if (progreso) progreso->MostrarIteracion(r + 1, resultado, TITULO_ESENCIALES);
 
   for (int32_t i = 1; i <= numTerminos; ++i) {
@@ -118,7 +131,7 @@ int QuineMcCluskeyReferencia(const TFunLogicaCan& f, TListaImp& resultado, const
     elegir(mejor);
     if (progreso && i % 2 == 0) progreso->MostrarProgreso(Interpolar(76, 97, 1, numTerminos, i), TEXTO_COBERTURA);
   }
-  bitacora.Seccion(SECCION_COBERTURA, resultado);
+  Seccion(bitacora, SECCION_COBERTURA, resultado);
   if (progreso) {
     progreso->MostrarIteracion(r + 2, resultado, TITULO_COBERTURA);
     progreso->MostrarProgreso(98, TEXTO_FIN);
