@@ -11,9 +11,9 @@
 
 namespace {
 
-// The largest block DS and DCB may reserve: the whole 24-bit address space.
-constexpr uint64_t BLOCK_MAX = 0x1000000;
-constexpr uint64_t LOCATION_LIMIT = 0x100000000;
+// The end of the 24-bit address space: no block of DS or DCB reaches beyond
+// it, which also bounds what a run of such lines can write.
+constexpr uint64_t ADDRESS_SPACE_END = 0x1000000;
 
 void NoSizeAllowed(AsmSize size, uint32_t* code) {
   if (size != ASM_SIZE_NONE) OfferCode(code, ASM_INVALID_SIZE);
@@ -58,8 +58,7 @@ bool KnownOperand(const char* operands, int32_t* value, uint32_t* code) {
   return true;
 }
 
-// The block of DCB or DS: a known count, not negative, that fits the address
-// space without moving the location counter past 4 GB.
+// The count of DCB or DS: known, followed by the rest of the line.
 bool BlockCount(const char* operands, const char** after, int32_t* count, uint32_t* code) {
   bool known = false;
   *after = EvaluateExpression(operands, count, &known, code);
@@ -73,7 +72,8 @@ bool BlockCount(const char* operands, const char** after, int32_t* count, uint32
 
 bool BlockLength(int32_t count, int unit, uint64_t* length, uint32_t* code) {
   const uint64_t bytes = static_cast<uint64_t>(count < 0 ? 0 : count) * static_cast<uint64_t>(unit);
-  if (count < 0 || bytes > BLOCK_MAX || AsmLocation + bytes > LOCATION_LIMIT) {
+  // A block must end within the address space; an empty one moves nothing.
+  if (count < 0 || (bytes > 0 && AsmLocation + bytes > ADDRESS_SPACE_END)) {
     OfferCode(code, ASM_NEGATIVE_BLOCK_LENGTH);
     return false;
   }

@@ -1,5 +1,5 @@
+#include <cstdint>
 #include <cstdio>
-#include <cstring>
 #include <memory>
 #include <string>
 
@@ -18,7 +18,7 @@ bool AsmEnded = false;
 uint32_t AsmErrorCount = 0;
 uint32_t AsmWarningCount = 0;
 bool AsmListingWanted = false;
-char AsmSourceLine[ASM_LINE_MAX + 1];
+char AsmSourceLine[ASM_LINE_MAX + 2];
 
 namespace {
 
@@ -26,22 +26,37 @@ struct FileCloser {
   void operator()(std::FILE* f) const { std::fclose(f); }
 };
 
-// The whole source, CRLF line ends read as LF.
-bool ReadSource(const char* path, std::string* text) {
-  std::unique_ptr<std::FILE, FileCloser> file(std::fopen(path, "rb"));
-  if (!file) return false;
-  std::string raw;
-  char buffer[4096];
-  size_t n = 0;
-  while ((n = std::fread(buffer, 1, sizeof buffer, file.get())) > 0) raw.append(buffer, n);
-  if (std::ferror(file.get())) return false;
-  text->clear();
-  text->reserve(raw.size());
-  for (size_t i = 0; i < raw.size(); ++i) {
-    if (raw[i] == '\r' && i + 1 < raw.size() && raw[i + 1] == '\n') continue;
-    *text += raw[i];
+enum class LineRead { END, LINE, TOO_LONG };
+
+// Reads one line into AsmSourceLine: at most ASM_LINE_MAX characters and its
+// newline (a CR before it is dropped). The rest of a longer line is read and
+// dropped, so that it is one line however long it is.
+LineRead ReadLine(std::FILE* source) {
+  int length = 0;
+  bool tooLong = false;
+  int c = 0;
+  while ((c = getc_unlocked(source)) != EOF) {
+    if (c == '\r') {
+      const int next = getc_unlocked(source);
+      if (next == '\n') {
+        c = next;
+      } else if (next != EOF) {
+        ungetc(next, source);
+      }
+    }
+    if (c == '\n') {
+      AsmSourceLine[length++] = '\n';
+      break;
+    }
+    if (length < ASM_LINE_MAX) {
+      AsmSourceLine[length++] = static_cast<char>(c);
+    } else {
+      tooLong = true;
+    }
   }
-  return true;
+  AsmSourceLine[length] = '\0';
+  if (length == 0 && c == EOF) return LineRead::END;
+  return tooLong ? LineRead::TOO_LONG : LineRead::LINE;
 }
 
 // prog.ASM gives prog<extension>; any other name gets the extension added.
@@ -78,7 +93,7 @@ void CountAndReport(uint32_t code) {
 }
 
 // Returns the code of the last line assembled.
-uint32_t RunPass(const std::string& source, bool pass2) {
+uint32_t RunPass(std::FILE* source, bool pass2) {
   AsmPass2 = pass2;
   AsmLocation = 0;
   AsmLineNumber = 1;
@@ -86,26 +101,21 @@ uint32_t RunPass(const std::string& source, bool pass2) {
   AsmErrorCount = 0;
   AsmWarningCount = 0;
   uint32_t code = 0;
-  size_t position = 0;
-  while (position < source.size() && !AsmEnded) {
-    size_t length = 0;
-    while (length < ASM_LINE_MAX && position + length < source.size()) {
-      if (source[position + length++] == '\n') break;
-    }
-    std::memcpy(AsmSourceLine, source.data() + position, length);
-    AsmSourceLine[length] = '\0';
-    position += length;
-
-    char work[ASM_LINE_MAX + 1];
+  LineRead read = LineRead::END;
+  while (!AsmEnded && (read = ReadLine(source)) != LineRead::END) {
+    char work[sizeof AsmSourceLine];
     UpcaseOutsideQuotes(work, AsmSourceLine);
     if (pass2) StartListingLine();
     code = 0;
     AssembleLine(work, &code);
+    // The head of an over-long line is assembled like any line; its tail is
+    // never code, and the line says so once.
+    if (read == LineRead::TOO_LONG) OfferCode(&code, ASM_INVALID_SYNTAX);
     if (pass2) {
       CountAndReport(code);
       WriteListingLine();
     }
-    ++AsmLineNumber;
+    if (AsmLineNumber < INT32_MAX) ++AsmLineNumber;
   }
   return code;
 }
@@ -131,32 +141,38 @@ void WriteSummary() {
 
 int Assemble(const char* sourcePath, uint8_t createListing, uint32_t* warnings, uint32_t* errors) {
   AsmClearMessages();
-  std::string source;
-  if (sourcePath == nullptr || !ReadSource(sourcePath, &source)) {
-    StoreCounts(warnings, errors, 0, 0);
-    return 1;
-  }
+  StoreCounts(warnings, errors, 0, 0);
+  std::unique_ptr<std::FILE, FileCloser> source(sourcePath == nullptr ? nullptr : std::fopen(sourcePath, "rb"));
+  if (!source) return 1;
   AsmListingWanted = createListing != 0;
   SymbolTableFree();
-  if (AsmListingWanted && !OpenListing(OutputName(sourcePath, ".lst").c_str())) {
-    StoreCounts(warnings, errors, 0, 0);
-    return 1;
-  }
+  if (AsmListingWanted && !OpenListing(OutputName(sourcePath, ".lst").c_str())) return 1;
   if (!OpenObjectFile(OutputName(sourcePath, ".h68").c_str())) {
-    CloseListing();
-    StoreCounts(warnings, errors, 0, 0);
+    DiscardListing();
     return 1;
   }
 
-  RunPass(source, false);
-  const uint32_t lastCode = RunPass(source, true);
+  RunPass(source.get(), false);
+  std::rewind(source.get());
+  const uint32_t lastCode = RunPass(source.get(), true);
+  const bool sourceRead = std::ferror(source.get()) == 0;
+  SymbolTableFree();
 
+  // A run whose source could not be read or whose files could not be written
+  // whole has failed like one whose files could not be opened: neither file
+  // takes the place of the last good one.
+  bool written = sourceRead;
   if (ListingIsOpen()) {
     WriteSummary();
-    CloseListing();
+    written = written && CloseListing();
+    DiscardListing();
   }
+  if (written) {
+    written = CloseObjectFile();
+  } else {
+    DiscardObjectFile();
+  }
+  if (!written) return 1;
   StoreCounts(warnings, errors, AsmWarningCount, AsmErrorCount);
-  CloseObjectFile();
-  SymbolTableFree();
   return static_cast<int>(lastCode);
 }

@@ -185,6 +185,18 @@ void EncodeQuick(uint16_t word, AsmSize size, ParsedOperand& src, ParsedOperand&
   EmitEaExtension(dst, size, code);
 }
 
+void EncodeQuickOrAddress(uint16_t word, AsmSize size, ParsedOperand& src, ParsedOperand& dst, uint32_t* code) {
+  if (src.known && InRange(src.value, 1, 8)) {
+    EncodeQuick(word, size, src, dst, code);
+    return;
+  }
+  // Bit 8 of the quick word tells SUBQ from ADDQ, bit 7 the long size; a
+  // value not known yet takes this form in both passes, so sizes agree.
+  const uint16_t base = (word & 0x0100) ? 0x90C0 : 0xD0C0;
+  const uint16_t longSize = (word & 0x0080) ? 0x0100 : 0;
+  EncodeEaToRegister(static_cast<uint16_t>(base | longSize), size, src, dst, code);
+}
+
 void EncodeMovep(uint16_t word, AsmSize size, ParsedOperand& src, ParsedOperand& dst, uint32_t* code) {
   for (ParsedOperand* op : {&src, &dst}) {
     if (op->mode == AM_IND) {

@@ -23,6 +23,9 @@ void EncodeSingleEa(uint16_t word, AsmSize size, ParsedOperand& src, ParsedOpera
 void EncodeEaToRegister(uint16_t word, AsmSize size, ParsedOperand& src, ParsedOperand& dst, uint32_t* code);
 void EncodeRegisterToEa(uint16_t word, AsmSize size, ParsedOperand& src, ParsedOperand& dst, uint32_t* code);
 void EncodeQuick(uint16_t word, AsmSize size, ParsedOperand& src, ParsedOperand& dst, uint32_t* code);
+// ADD and SUB of an immediate to an address register: the quick form for a
+// known 1 to 8, ADDA or SUBA with the immediate for any other value.
+void EncodeQuickOrAddress(uint16_t word, AsmSize size, ParsedOperand& src, ParsedOperand& dst, uint32_t* code);
 void EncodeMovep(uint16_t word, AsmSize size, ParsedOperand& src, ParsedOperand& dst, uint32_t* code);
 void EncodeMoves(uint16_t word, AsmSize size, ParsedOperand& src, ParsedOperand& dst, uint32_t* code);
 void EncodeMoveFromStatus(uint16_t word, AsmSize size, ParsedOperand& src, ParsedOperand& dst, uint32_t* code);

@@ -2,6 +2,8 @@
 
 #include <cstdio>
 
+#include "simulator/tools/asm/asm_output_file.h"
+
 #include "simulator/tools/asm/asm_state.h"
 
 namespace {
@@ -9,7 +11,7 @@ namespace {
 constexpr int CODE_COLUMN_MAX = 40;
 constexpr int CODE_START = 10;
 
-std::FILE* ListingFile = nullptr;
+AsmOutputFile ListingFile;
 char CodeColumn[64];
 int CodePosition = 0;
 bool Continuation = false;
@@ -19,21 +21,16 @@ bool Continuation = false;
 bool OpenListing(const char* path) {
   CodeColumn[0] = '\0';
   CodePosition = 0;
-  ListingFile = std::fopen(path, "w");
-  return ListingFile != nullptr;
+  return OutputFileOpen(&ListingFile, path);
 }
 
-bool ListingIsOpen() { return ListingFile != nullptr; }
+bool ListingIsOpen() { return OutputFileIsOpen(ListingFile); }
 
-void ListingWriteText(const char* text) {
-  if (ListingFile != nullptr) std::fputs(text, ListingFile);
-}
+void ListingWriteText(const char* text) { OutputFileWrite(&ListingFile, text); }
 
-void CloseListing() {
-  if (ListingFile == nullptr) return;
-  std::fclose(ListingFile);
-  ListingFile = nullptr;
-}
+bool CloseListing() { return OutputFileCommit(&ListingFile); }
+
+void DiscardListing() { OutputFileDiscard(&ListingFile); }
 
 void StartListingLine() {
   std::snprintf(CodeColumn, sizeof CodeColumn, "%08X  ", AsmLocation);
@@ -42,11 +39,11 @@ void StartListingLine() {
 }
 
 void RestartListingLine() {
-  if (AsmPass2 && ListingFile != nullptr) StartListingLine();
+  if (AsmPass2 && ListingIsOpen()) StartListingLine();
 }
 
 void ListingAddData(uint32_t value, int size) {
-  if (ListingFile == nullptr) return;
+  if (!ListingIsOpen()) return;
   if (CodePosition + size > CODE_COLUMN_MAX) {
     WriteListingLine();
     std::snprintf(CodeColumn, sizeof CodeColumn, "%*s", CODE_START, "");
@@ -60,17 +57,15 @@ void ListingAddData(uint32_t value, int size) {
 }
 
 void ListingAddEquate(uint32_t value) {
-  if (ListingFile == nullptr || CodePosition + 10 > CODE_COLUMN_MAX) return;
+  if (!ListingIsOpen() || CodePosition + 10 > CODE_COLUMN_MAX) return;
   CodePosition +=
       std::snprintf(CodeColumn + CodePosition, sizeof CodeColumn - static_cast<size_t>(CodePosition), "=%08X ", value);
 }
 
 void WriteListingLine() {
-  if (ListingFile == nullptr) return;
-  std::fprintf(ListingFile, "%-41.41s", CodeColumn);
-  if (Continuation) {
-    std::fputc('\n', ListingFile);
-  } else {
-    std::fprintf(ListingFile, "%5d  %s", AsmLineNumber, AsmSourceLine);
-  }
+  if (!ListingIsOpen()) return;
+  char row[64];
+  std::snprintf(row, sizeof row, Continuation ? "%-41.41s\n" : "%-41.41s%5d  ", CodeColumn, AsmLineNumber);
+  OutputFileWrite(&ListingFile, row);
+  if (!Continuation) OutputFileWrite(&ListingFile, AsmSourceLine);
 }

@@ -7,7 +7,9 @@ bool OpenListing(const char* path);
 bool ListingIsOpen();
 // Writes text as is (message lines, the summary).
 void ListingWriteText(const char* text);
-void CloseListing();
+// Puts the listing in place; false when any write failed.
+bool CloseListing();
+void DiscardListing();
 
 void StartListingLine();
 // Restarts the line after the location counter moved in pass 2.

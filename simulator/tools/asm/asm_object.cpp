@@ -3,11 +3,13 @@
 #include <cstdio>
 #include <string>
 
+#include "simulator/tools/asm/asm_output_file.h"
+
 namespace {
 
 constexpr uint32_t RECORD_BYTES_MAX = 36;  // address and data bytes of one record
 
-std::FILE* ObjectFile = nullptr;
+AsmOutputFile ObjectFile;
 bool RecordPending = false;
 std::string RecordText;
 uint32_t RecordNextAddress = 0;
@@ -25,10 +27,9 @@ void AppendHex(uint32_t value, int digits) {
 uint32_t AddressChecksum(uint32_t value) { return ((value >> 24) + (value >> 16) + (value >> 8) + value) & 0xFF; }
 
 bool OpenObjectFile(const char* path) {
-  ObjectFile = std::fopen(path, "w");
-  if (ObjectFile == nullptr) return false;
-  std::fputs("S004000020DB\n", ObjectFile);
   RecordPending = false;
+  if (!OutputFileOpen(&ObjectFile, path)) return false;
+  OutputFileWrite(&ObjectFile, "S004000020DB\n");
   return true;
 }
 
@@ -72,14 +73,18 @@ void FlushSrecord() {
   RecordSum += RecordByteCount;
   AppendHex(~RecordSum & 0xFF, 2);
   RecordText += '\n';
-  std::fputs(RecordText.c_str(), ObjectFile);
+  OutputFileWrite(&ObjectFile, RecordText.c_str());
   RecordPending = false;
 }
 
-void CloseObjectFile() {
-  if (ObjectFile == nullptr) return;
+bool CloseObjectFile() {
+  if (!OutputFileIsOpen(ObjectFile)) return false;
   FlushSrecord();
-  std::fputs("S9030000FC\n", ObjectFile);
-  std::fclose(ObjectFile);
-  ObjectFile = nullptr;
+  OutputFileWrite(&ObjectFile, "S9030000FC\n");
+  return OutputFileCommit(&ObjectFile);
+}
+
+void DiscardObjectFile() {
+  RecordPending = false;
+  OutputFileDiscard(&ObjectFile);
 }

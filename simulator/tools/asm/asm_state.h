@@ -11,6 +11,7 @@ enum AsmSize : uint8_t {
   ASM_SIZE_S = 8,
 };
 
+// Characters of a line, its newline not counted.
 constexpr int ASM_LINE_MAX = 255;
 
 extern bool AsmPass2;
@@ -20,7 +21,7 @@ extern bool AsmEnded;
 extern uint32_t AsmErrorCount;
 extern uint32_t AsmWarningCount;
 extern bool AsmListingWanted;
-extern char AsmSourceLine[ASM_LINE_MAX + 1];
+extern char AsmSourceLine[ASM_LINE_MAX + 2];  // the line as read, with its newline
 
 // The line-code rule: the offer wins only over a code below its class base.
 inline void OfferCode(uint32_t* code, uint32_t offered) {

@@ -49,7 +49,7 @@ constexpr OpcodeVariant ShiftImmediate(uint16_t b) {
 constexpr OpcodeVariant ABCD[] = {F1(DN, DN, B, EncodeTwoRegisterForm, 0xC100),
                                   F1(AM_PREDEC, AM_PREDEC, B, EncodeTwoRegisterForm, 0xC108)};
 constexpr OpcodeVariant ADD[] = {
-    F(IMM, DALT, BWL, EncodeImmediateArith, 0x0600, 0x0640, 0x0680), FWL(IMM, AN, EncodeQuick, 0x5040, 0x5080),
+    F(IMM, DALT, BWL, EncodeImmediateArith, 0x0600, 0x0640, 0x0680), FWL(IMM, AN, EncodeQuickOrAddress, 0x5040, 0x5080),
     F(ALL, DN, BWL, EncodeEaToRegister, 0xD000, 0xD040, 0xD080),
     F(DN, MALT, BWL, EncodeRegisterToEa, 0xD100, 0xD140, 0xD180), FWL(ALL, AN, EncodeEaToRegister, 0xD0C0, 0xD1C0)};
 constexpr OpcodeVariant ADDA[] = {FWL(ALL, AN, EncodeEaToRegister, 0xD0C0, 0xD1C0)};
@@ -152,7 +152,7 @@ constexpr OpcodeVariant SBCD[] = {F1(DN, DN, B, EncodeTwoRegisterForm, 0x8100),
                                   F1(AM_PREDEC, AM_PREDEC, B, EncodeTwoRegisterForm, 0x8108)};
 constexpr OpcodeVariant STOP[] = {F1(IMM, 0, NONE, EncodeImmediateWord, 0x4E72)};
 constexpr OpcodeVariant SUB[] = {
-    F(IMM, DALT, BWL, EncodeImmediateArith, 0x0400, 0x0440, 0x0480), FWL(IMM, AN, EncodeQuick, 0x5140, 0x5180),
+    F(IMM, DALT, BWL, EncodeImmediateArith, 0x0400, 0x0440, 0x0480), FWL(IMM, AN, EncodeQuickOrAddress, 0x5140, 0x5180),
     F(ALL, DN, BWL, EncodeEaToRegister, 0x9000, 0x9040, 0x9080),
     F(DN, MALT, BWL, EncodeRegisterToEa, 0x9100, 0x9140, 0x9180), FWL(ALL, AN, EncodeEaToRegister, 0x90C0, 0x91C0)};
 constexpr OpcodeVariant SUBA[] = {FWL(ALL, AN, EncodeEaToRegister, 0x90C0, 0x91C0)};

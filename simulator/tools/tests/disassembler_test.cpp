@@ -150,6 +150,15 @@ TEST_F(Disassembler, OperandsAndInstructionLengths) {
   }
 }
 
+// An entry with operands whose text comes out empty (an addressing mode the
+// instruction does not have) still runs to the operand column.
+TEST_F(Disassembler, EmptyOperandTextStillReachesTheOperandColumn) {
+  PokeWords(AT, {0x403D});
+  const Disassembly d = Disassemble(AT);
+  EXPECT_EQ(d.text, Line(AT, "NEGX.B") + std::string(25 - 18, ' '));
+  EXPECT_EQ(d.text.size(), 25u);
+}
+
 TEST_F(Disassembler, ReadsThroughBreakpointsAndBeyondRam) {
   PokeWords(AT, {0x4E71});
   ASSERT_EQ(BpAdd(AT, 0, 0, 0, 0, 0, 0), BP_OK);

@@ -76,6 +76,15 @@ TEST(Directives, BlocksNeverOverrunTheAddressSpace) {
   const Assembled full = AssembleSource(" DS.B $1000000\nX DC.L X\n");
   EXPECT_TRUE(full.messages.empty());
   EXPECT_EQ(full.object.addresses.front(), 0x1000000u);
+
+  // Lines that each fit but together pass the end of the address space: the
+  // one that would pass it is refused and writes nothing.
+  const Assembled together =
+      AssembleSource(" DS.B $800000\n DS.B $7FFFFE\n DCB.B 2,$AA\n DCB.B 1,$BB\n DS.W 1\n DS.B 0\nX DC.L X\n");
+  EXPECT_EQ(Codes(together), (CodeList{{4, 775}, {5, 775}}));
+  EXPECT_EQ(together.object.addresses,
+            (std::vector<uint32_t>{0xFFFFFE, 0xFFFFFF, 0x1000000, 0x1000001, 0x1000002, 0x1000003}));
+  EXPECT_EQ(together.object.bytes, (std::vector<uint8_t>{0xAA, 0xAA, 0x01, 0x00, 0x00, 0x00}));
 }
 
 TEST(Directives, OrgAndEnd) {

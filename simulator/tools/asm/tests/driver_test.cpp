@@ -1,7 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
+
+#include <algorithm>
+#include <csignal>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "simulator/tools/asm/assembler.h"
 #include "simulator/tools/asm/tests/asm_test_util.h"
@@ -179,13 +184,81 @@ TEST(AssemblerDriver, KeepsAtMost256MessagesButCountsAll) {
   EXPECT_NE(listing.find("ERROR: Invalid opcode\n" + ListingRow("00000000  ", 300, " BOGUS\n")), std::string::npos);
 }
 
-TEST(AssemblerDriver, LongLinesAreReadInPiecesOf255) {
+// However long a line is, it is one line: the head is assembled, the tail
+// never, and the line carries one error. The limit does not count the line end.
+TEST(AssemblerDriver, OverlongLineIsOneLineWithOneError) {
   AsmWorkspace ws;
-  const std::string comment = "*" + std::string(254, 'x');
-  ws.AssembleText(comment + " NOP\n NOP\n");
-  // The piece after the comment starts with " NOP" and is line 2.
-  EXPECT_EQ(ws.ReadFile("prog.h68"), "S004000020DB\nS10700004E714E717A\nS9030000FC\n");
-  EXPECT_NE(ws.ReadFile("prog.lst").find(ListingRow("00000000  4E71 ", 2, " NOP\n")), std::string::npos);
+  const std::string longest = "*" + std::string(254, 'x');
+  ws.AssembleText(longest + "\r\n" + longest + " DC.W $4E71" + std::string(1000, ' ') + "\n NOP\n");
+  const auto messages = AllMessages();
+  ASSERT_EQ(messages.size(), 1u);
+  EXPECT_EQ(messages[0].line, 2);
+  EXPECT_EQ(messages[0].code, 1025);
+  EXPECT_EQ(ws.errors, 1u);
+  EXPECT_EQ(ws.ReadFile("prog.h68"), "S004000020DB\nS10500004E713B\nS9030000FC\n");
+  const std::string listing = ws.ReadFile("prog.lst");
+  EXPECT_NE(listing.find(ListingRow("00000000  ", 2, longest + "\n")), std::string::npos);
+  EXPECT_NE(listing.find(ListingRow("00000000  4E71 ", 3, " NOP\n")), std::string::npos);
+}
+
+// Writes beyond a file-size limit fail as on a full disk.
+class FileSizeLimit {
+ public:
+  explicit FileSizeLimit(rlim_t bytes) {
+    ::getrlimit(RLIMIT_FSIZE, &saved_);
+    previousHandler_ = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit limit = saved_;
+    limit.rlim_cur = bytes;
+    ::setrlimit(RLIMIT_FSIZE, &limit);
+  }
+  ~FileSizeLimit() {
+    ::setrlimit(RLIMIT_FSIZE, &saved_);
+    std::signal(SIGXFSZ, previousHandler_);
+  }
+  FileSizeLimit(const FileSizeLimit&) = delete;
+  FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+
+ private:
+  rlimit saved_{};
+  void (*previousHandler_)(int) = SIG_DFL;
+};
+
+// A run whose program file or listing cannot be written whole fails, and the
+// files of the last good run stay as they were, with no leftovers beside them.
+TEST(AssemblerDriver, FailedWritesFailTheRunAndKeepTheLastGoodFiles) {
+  AsmWorkspace ws;
+  ASSERT_EQ(ws.AssembleText(" NOP\n"), 0);
+  const std::string goodObject = ws.ReadFile("prog.h68");
+  const std::string goodListing = ws.ReadFile("prog.lst");
+  std::string manyLines;
+  for (int i = 0; i < 2000; ++i) manyLines += " NOP\n";
+  ws.WriteFile("big.asm", " DCB.B 40000,$AA\n");
+  ws.WriteFile("long.asm", manyLines);
+  ws.WriteFile("prog.asm", " RTS\n");
+  {
+    const FileSizeLimit limit(64 * 1024);
+    uint32_t errors = 7;
+    // The program file passes the limit.
+    EXPECT_EQ(Assemble(ws.Path("big.asm").c_str(), 0, nullptr, &errors), 1);
+    EXPECT_EQ(errors, 0u);
+    EXPECT_FALSE(std::filesystem::exists(ws.Path("big.h68")));
+    // The listing passes it while the program file would fit.
+    EXPECT_EQ(Assemble(ws.Path("long.asm").c_str(), 1, nullptr, &errors), 1);
+    EXPECT_FALSE(std::filesystem::exists(ws.Path("long.h68")));
+    EXPECT_FALSE(std::filesystem::exists(ws.Path("long.lst")));
+    // Over the files of a good run.
+    std::filesystem::copy_file(ws.Path("long.asm"), ws.Path("prog.asm"),
+                               std::filesystem::copy_options::overwrite_existing);
+    EXPECT_EQ(Assemble(ws.Path("prog.asm").c_str(), 1, nullptr, nullptr), 1);
+  }
+  EXPECT_EQ(ws.ReadFile("prog.h68"), goodObject);
+  EXPECT_EQ(ws.ReadFile("prog.lst"), goodListing);
+  std::vector<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(ws.Path(""))) {
+    names.push_back(entry.path().filename().string());
+  }
+  std::sort(names.begin(), names.end());
+  EXPECT_EQ(names, (std::vector<std::string>{"big.asm", "long.asm", "prog.asm", "prog.h68", "prog.lst"}));
 }
 
 }  // namespace

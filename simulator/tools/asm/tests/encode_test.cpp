@@ -36,7 +36,7 @@ const std::vector<EncodeCase> FAMILY_CASES = {
     {" ADD.L D3,-(A4)", {0xD7A4}, 0},
     {" ADD.W A1,D2", {0xD449}, 0},
     {" ADD.L D1,A2", {0xD5C1}, 0},
-    {" ADD.W #$1234,A3", {0x584B}, 514},
+    {" ADD.W #$1234,A3", {0xD6FC, 0x1234}, 0},
     {" ADDA.L (A0),A1", {0xD3D0}, 0},
     {" ADDA.W #$100,A1", {0xD2FC, 0x0100}, 0},
     {" ADDI.W #3,D1", {0x5641}, 0},
@@ -264,6 +264,35 @@ TEST(Encoding, BranchSizing) {
   CheckCases({{" BSR FAR", {0x6100, 0x8000}, 0}, {" BSR FAR-1", {0x6100, 0x7FFF}, 516}}, "FAR EQU $1002-$8000\n");
 }
 
+// ADD and SUB of an immediate to an address register: the quick form for 1 to
+// 8, ADDA and SUBA with the data for any other value; ADDQ and SUBQ
+// themselves still refuse other data.
+TEST(Encoding, ImmediateToAddressRegister) {
+  CheckCases({
+      {" ADD.L #20,A6", {0xDDFC, 0x0000, 0x0014}, 0},
+      {" ADD.W #20,A6", {0xDCFC, 0x0014}, 0},
+      {" ADD #20,A6", {0xDCFC, 0x0014}, 0},
+      {" ADD.W #0,A1", {0xD2FC, 0x0000}, 0},
+      {" ADD.W #-1,A2", {0xD4FC, 0xFFFF}, 0},
+      {" ADD.L #100,A0", {0xD1FC, 0x0000, 0x0064}, 0},
+      {" SUB.W #100,A0", {0x90FC, 0x0064}, 0},
+      {" SUB.L #9,A1", {0x93FC, 0x0000, 0x0009}, 0},
+      {" SUB.L #$12345678,A7", {0x9FFC, 0x1234, 0x5678}, 0},
+      {" SUB.W #-8,SP", {0x9EFC, 0xFFF8}, 0},
+      {" ADD.W #$10000,A0", {0xD0FC, 0x0000}, 520},
+      {" ADD.W #1,A0", {0x5248}, 0},
+      {" ADD.L #8,A6", {0x508E}, 0},
+      {" SUB.W #8,A0", {0x5148}, 0},
+      {" SUB.L #1,A7", {0x538F}, 0},
+      {" SUB.L #4,A0", {0x5988}, 0},
+      {" ADDQ.L #20,A6", {0x588E}, 514},
+      {" SUBQ.W #100,A0", {0x5948}, 514},
+  });
+  // A value not known in pass 1 takes the ADDA form in both passes.
+  CheckCases({{" ADD.W #LATER,A0", {0xD0FC, 0x0004}, 0}, {" SUB.L #LATER,A0", {0x91FC, 0x0000, 0x0004}, 0}}, "",
+             "LATER EQU 4\n");
+}
+
 TEST(Encoding, FormChoice) {
   CheckCases({
       // MOVE.L of a small immediate to Dn becomes MOVEQ.
@@ -272,13 +301,11 @@ TEST(Encoding, FormChoice) {
       {" MOVE.L #200,D0", {0x203C, 0x0000, 0x00C8}, 0},
       {" MOVE.W #5,D0", {0x303C, 0x0005}, 0},
       {" MOVE.L #5,(A0)", {0x20BC, 0x0000, 0x0005}, 0},
-      // ADDI and SUBI of 1 to 8 become ADDQ and SUBQ; ADD and SUB to An are quick only.
+      // ADDI and SUBI of 1 to 8 become ADDQ and SUBQ.
       {" ADDI.W #3,D1", {0x5641}, 0},
       {" ADD.B #8,(A0)", {0x5010}, 0},
       {" SUBI.L #1,D2", {0x5382}, 0},
       {" SUB.W #9,D0", {0x0440, 0x0009}, 0},
-      {" ADD.L #100,A0", {0x5888}, 514},
-      {" SUB.L #4,A0", {0x5988}, 0},
       {" ADDQ.L #8,D0", {0x5080}, 0},
       {" ADDQ #9,D0", {0x5240}, 514},
       {" ADDQ #0,D0", {0x5040}, 514},
