@@ -6,6 +6,9 @@
 #include "simulator/core/debug_access.h"
 #include "simulator/core/exceptions.h"
 #include "simulator/resources/resource_ids.h"
+#include "simulator/workbench/breakpoint_dialog.h"
+#include "simulator/workbench/breakpoints_window.h"
+#include "simulator/workbench/disasm_window.h"
 #include "simulator/workbench/frame.h"
 #include "simulator/workbench/load_program.h"
 #include "simulator/workbench/memory_dialogs.h"
@@ -23,17 +26,23 @@ constexpr int32_t REGISTER_COUNT = 19;
 void FullRefresh() {
   RefreshRegisters();
   RefreshMemory();
+  RefreshBreakpointList();
+  RefreshDisassembly();
   UpdateStatusBar();
 }
 
 void EnableToolWindows() {
   EnableRegistersWindow();
   EnableMemoryWindow();
+  EnableBreakpointsWindow();
+  EnableDisassemblyWindow();
 }
 
 void DisableToolWindows() {
   DisableRegistersWindow();
   DisableMemoryWindow();
+  DisableBreakpointsWindow();
+  DisableDisassemblyWindow();
 }
 
 void ToggleWindow(bool (*isOpen)(), void (*open)(), void (*close)()) {
@@ -42,7 +51,16 @@ void ToggleWindow(bool (*isOpen)(), void (*open)(), void (*close)()) {
 }
 
 // After a command that changed RAM.
-void RefreshMemoryViews() { RefreshMemory(); }
+void RefreshMemoryViews() {
+  RefreshMemory();
+  RefreshDisassembly();
+}
+
+// After a command that changed the breakpoints.
+void RefreshBreakpointViews() {
+  RefreshBreakpointList();
+  RefreshDisassembly();
+}
 
 void RunOrStop() {
   if (CpuIsRunning()) {
@@ -54,6 +72,7 @@ void RunOrStop() {
     CommitRegisterEdits();
     CpuStart();
     RefreshMemory();
+    RefreshBreakpointViews();
     UpdateStatusBar();
   }
 }
@@ -72,10 +91,6 @@ void RestoreDefaultState() {
   EnableToolWindows();
 }
 
-void ClearAllBreakpoints() {
-  while (BpCount() > 0) BpRemove(BpGetNth(0)->address);
-}
-
 void RequestAutovector(uint8_t level) { CpuRequestInterrupt(VEC_AUTOVECTOR_BASE + level, level); }
 
 }  // namespace
@@ -85,6 +100,12 @@ void DispatchCommand(HWND frame, WPARAM command, LPARAM) {
     case CMD_EXIT: DestroyFrameWindow(); break;
     case CMD_WINDOW_REGISTERS: ToggleWindow(IsRegistersWindowOpen, OpenRegistersWindow, CloseRegistersWindow); break;
     case CMD_WINDOW_MEMORY: ToggleWindow(IsMemoryWindowOpen, OpenMemoryWindow, CloseMemoryWindow); break;
+    case CMD_WINDOW_DISASSEMBLY:
+      ToggleWindow(IsDisassemblyWindowOpen, OpenDisassemblyWindow, CloseDisassemblyWindow);
+      break;
+    case CMD_WINDOW_BREAKPOINTS:
+      ToggleWindow(IsBreakpointsWindowOpen, OpenBreakpointsWindow, CloseBreakpointsWindow);
+      break;
     case CMD_LOAD_PROGRAM:
       CommitRegisterEdits();
       LoadProgramCommand(frame);
@@ -102,8 +123,16 @@ void DispatchCommand(HWND frame, WPARAM command, LPARAM) {
       break;
     case CMD_RUN: RunOrStop(); break;
     case CMD_RESTORE_DEFAULT_STATE: RestoreDefaultState(); break;
-    case CMD_TOGGLE_BREAKPOINT: BpToggle(CpuGetRegister(REG_PC)); break;
-    case CMD_CLEAR_ALL_BREAKPOINTS: ClearAllBreakpoints(); break;
+    case CMD_SET_BREAKPOINT: EditBreakpoint(GetMdiClient(), nullptr); break;
+    case CMD_TOGGLE_BREAKPOINT:
+      BpToggle(CpuGetRegister(REG_PC));
+      RefreshBreakpointViews();
+      break;
+    case CMD_CLEAR_ALL_BREAKPOINTS:
+      // Step Over's hidden breakpoint goes too, or its word would stay behind.
+      BpRemoveAll();
+      RefreshBreakpointViews();
+      break;
     case CMD_FILL_MEMORY:
       FillMemoryCommand(GetMdiClient());
       RefreshMemoryViews();

@@ -62,7 +62,9 @@ bool CommitField(HWND edit, FieldForm form, uint32_t* value) {
   return true;
 }
 
-void ShowFieldValue(HWND edit, FieldForm form, uint32_t value) {
+void ShowFieldValue(HWND edit, FieldForm form, uint32_t value) { SetWindowText(edit, FieldText(form, value).c_str()); }
+
+std::string FieldText(FieldForm form, uint32_t value) {
   char text[16];
   switch (form) {
     case FIELD_BYTE: std::snprintf(text, sizeof text, "%02X", value & 0xFFu); break;
@@ -70,7 +72,7 @@ void ShowFieldValue(HWND edit, FieldForm form, uint32_t value) {
     case FIELD_DECIMAL: std::snprintf(text, sizeof text, "%u", value); break;
     default: std::snprintf(text, sizeof text, "%08X", value); break;
   }
-  SetWindowText(edit, text);
+  return text;
 }
 
 FieldForm FieldFormOfSize(int size) {

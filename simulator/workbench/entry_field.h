@@ -4,6 +4,7 @@
 // in it, say) keeps the text as typed and the value it had before.
 
 #include <cstdint>
+#include <string>
 
 #include "platform/win32/win32.h"
 
@@ -33,6 +34,8 @@ void SetupDecimalField(HWND edit, FieldCommit commit);
 bool CommitField(HWND edit, FieldForm form, uint32_t* value);
 // Writes a value in a form without reading the field.
 void ShowFieldValue(HWND edit, FieldForm form, uint32_t value);
+// A value in a form, as a field would show it.
+std::string FieldText(FieldForm form, uint32_t value);
 
 // A value field by a size list's entry (0 byte, 1 word, 2 long): its form
 // and its character limit.

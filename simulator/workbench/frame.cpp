@@ -7,7 +7,9 @@
 #include "simulator/core/breakpoint_list.h"
 #include "simulator/core/cpu.h"
 #include "simulator/resources/resource_ids.h"
+#include "simulator/workbench/breakpoints_window.h"
 #include "simulator/workbench/commands.h"
+#include "simulator/workbench/disasm_window.h"
 #include "simulator/workbench/memory_window.h"
 #include "simulator/workbench/registers_window.h"
 
@@ -49,6 +51,8 @@ void OnDestroy(HWND hwnd) {
   ConfigSet(CFG_SHOW_STATE, IsIconic(hwnd) ? 1 : IsZoomed(hwnd) ? 2 : 0);
   ConfigSet(CFG_REGISTERS_OPEN, IsRegistersWindowOpen() ? 1 : 0);
   ConfigSet(CFG_MEMORY_OPEN, IsMemoryWindowOpen() ? 1 : 0);
+  ConfigSet(CFG_DISASSEMBLY_OPEN, IsDisassemblyWindowOpen() ? 1 : 0);
+  ConfigSet(CFG_BREAKPOINTS_OPEN, IsBreakpointsWindowOpen() ? 1 : 0);
   PostQuitMessage(0);
 }
 
@@ -135,6 +139,8 @@ void UpdateMenuState(HWND frame) {
   HMENU menu = GetMenu(frame);
   CheckMenuItem(menu, CMD_WINDOW_REGISTERS, IsRegistersWindowOpen() ? MF_CHECKED : MF_UNCHECKED);
   CheckMenuItem(menu, CMD_WINDOW_MEMORY, IsMemoryWindowOpen() ? MF_CHECKED : MF_UNCHECKED);
+  CheckMenuItem(menu, CMD_WINDOW_DISASSEMBLY, IsDisassemblyWindowOpen() ? MF_CHECKED : MF_UNCHECKED);
+  CheckMenuItem(menu, CMD_WINDOW_BREAKPOINTS, IsBreakpointsWindowOpen() ? MF_CHECKED : MF_UNCHECKED);
   EnableMenuItem(menu, CMD_CLEAR_ALL_BREAKPOINTS, GrayedIf(BpCount() == 0));
   if (CpuIsRunning()) {
     ModifyMenu(menu, CMD_RUN, MF_BYCOMMAND | MF_STRING, CMD_RUN, "Stop\tF2");
@@ -168,6 +174,8 @@ LRESULT CALLBACK FrameWndProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
     case WM_CLOSE:
       CloseRegistersWindow();
       CloseMemoryWindow();
+      CloseDisassemblyWindow();
+      CloseBreakpointsWindow();
       DestroyFrameWindow();
       return 0;
     case WM_DESTROY: OnDestroy(hwnd); return 0;

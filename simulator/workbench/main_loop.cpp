@@ -5,6 +5,8 @@
 #include "simulator/core/cpu.h"
 #include "simulator/resources/resource_ids.h"
 #include "simulator/resources/resources.h"
+#include "simulator/workbench/breakpoints_window.h"
+#include "simulator/workbench/disasm_window.h"
 #include "simulator/workbench/find_dialog.h"
 #include "simulator/workbench/frame.h"
 #include "simulator/workbench/memory_window.h"
@@ -31,12 +33,18 @@ void OnCpuStopped(int reason, int) {
   if (reason == STOP_INSTRUCTION || reason == STOP_DOUBLE_FAULT) {
     DisableRegistersWindow();
     DisableMemoryWindow();
+    DisableBreakpointsWindow();
+    DisableDisassemblyWindow();
   } else {
     EnableRegistersWindow();
     EnableMemoryWindow();
+    EnableBreakpointsWindow();
+    EnableDisassemblyWindow();
   }
   RefreshRegisters();
   RefreshMemory();
+  RefreshBreakpointList();
+  RefreshDisassembly();
   UpdateStatusBar();
   UpdateMenuState(GetFrameWindow());
 }
@@ -51,11 +59,15 @@ void WorkbenchStart(HINSTANCE instance) {
   CpuSetStopCallback(OnCpuStopped);
   RegisterRegistersClass();
   RegisterMemoryClass();
+  RegisterBreakpointsClass();
+  RegisterDisassemblyClass();
   RegisterMemViewerClass();
   RegisterDisasmViewerClass();
   UpdateStatusBar();
   if (ConfigGet(CFG_REGISTERS_OPEN)) OpenRegistersWindow();
   if (ConfigGet(CFG_MEMORY_OPEN)) OpenMemoryWindow();
+  if (ConfigGet(CFG_DISASSEMBLY_OPEN)) OpenDisassemblyWindow();
+  if (ConfigGet(CFG_BREAKPOINTS_OPEN)) OpenBreakpointsWindow();
   Accelerators = LoadAccelerators(instance, MAKEINTRESOURCE(IDR_ACCELERATORS));
 }
 
@@ -90,6 +102,8 @@ void WorkbenchShutdown() {
   Accelerators = nullptr;
   UnregisterDisasmViewerClass();
   UnregisterMemViewerClass();
+  UnregisterDisassemblyClass();
+  UnregisterBreakpointsClass();
   UnregisterMemoryClass();
   UnregisterRegistersClass();
   CpuShutdown();

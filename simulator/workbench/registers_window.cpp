@@ -9,6 +9,7 @@
 #include "simulator/core/cpu.h"
 #include "simulator/core/debug_access.h"
 #include "simulator/tools/disasm/disassembler.h"
+#include "simulator/workbench/disasm_window.h"
 #include "simulator/workbench/frame.h"
 #include "simulator/workbench/tool_window.h"
 #include "simulator/workbench/viewer_control.h"
@@ -321,7 +322,10 @@ void CommitRegisterEdit(HWND edit) {
       CopyText(edit, g.edits[ActiveStackIndex()]);
       ViewerSetTop(g.stackView, value);
       break;
-    case REG_PC: ShowPcLine(); break;
+    case REG_PC:
+      ShowPcLine();
+      RefreshDisassembly();
+      break;
     case REG_SSP:
     case REG_USP:
       if ((index == REG_SSP) == supervisor) {

@@ -105,6 +105,8 @@ TEST_F(MemoryWindowTest, TheWindowMenuOpensItAndExitKeepsItForTheNextStart) {
   RECT client;
   GetClientRect(GetMemoryWindow(), &client);
   EXPECT_EQ(client.right, MEMORY_CLIENT_WIDTH);
+  const char greeting[] = "Memory as bytes and characters";
+  for (uint32_t i = 0; i < sizeof greeting - 1; ++i) MemPokeByte(0x20 + i, static_cast<uint8_t>(greeting[i]));
   MoveWindow(GetMemoryWindow(), 25, 35, 100, 100, TRUE);
   SendMessage(GetMemoryWindow(), WM_EXITSIZEMOVE, 0, 0);
   Win32GrabClient(GetMemoryWindow()).save(QString::fromStdString(TestPicturePath("memory_window.png")));
