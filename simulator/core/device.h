@@ -1,37 +1,16 @@
 #pragma once
-// The bus record of a device: the binary interface between the simulator and
-// its device plug-ins. A plug-in fills one in and the bus keeps a copy.
+// The bus record of a device, as the plug-in interface defines it; the bus
+// keeps a copy of each registered one.
 
 #include <cstddef>
-#include <cstdint>
 
-constexpr uint32_t DEVICE_MAGIC = 0x44455631;  // "DEV1", most significant first
+// The window layer declares the drawing calls; the core needs none of them.
+#define DEVICE_PLUGIN_RECORDS_ONLY
+#include "simulator/plugin/device_plugin.h"
 
-extern "C" {
-using DeviceInitFn = void (*)();
-using DeviceExitFn = void (*)();
-using DeviceReadByteFn = uint8_t (*)(uint32_t offset);
-using DeviceReadWordFn = uint16_t (*)(uint32_t offset);
-using DeviceReadLongFn = uint32_t (*)(uint32_t offset);
-using DeviceWriteFn = void (*)(uint32_t offset, uint32_t value);
-}
-
-// Field order is part of the plug-in interface. Any callback may be null:
-// a null read reads 0, a null write drops the value.
-struct DeviceRecord {
-  uint32_t magic;
-  uint32_t base;
-  uint32_t size;
-  DeviceInitFn init;
-  DeviceExitFn exit;
-  DeviceReadByteFn readByte;
-  DeviceReadWordFn readWord;
-  DeviceReadLongFn readLong;
-  DeviceWriteFn writeByte;
-  DeviceWriteFn writeWord;
-  DeviceWriteFn writeLong;
-};
 static_assert(offsetof(DeviceRecord, magic) == 0);
 static_assert(offsetof(DeviceRecord, base) == 4);
 static_assert(offsetof(DeviceRecord, size) == 8);
-static_assert(sizeof(void*) != 4 || sizeof(DeviceRecord) == 44);
+static_assert(offsetof(DeviceRecord, init) == (sizeof(void*) == 4 ? 12 : 16));
+static_assert(offsetof(DeviceRecord, writeLong) == (sizeof(void*) == 4 ? 40 : 72));
+static_assert(sizeof(DeviceRecord) == (sizeof(void*) == 4 ? 44 : 80));

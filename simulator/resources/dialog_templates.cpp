@@ -92,6 +92,21 @@ constexpr DialogItemTemplate COPY_MEMORY_BLOCK[] = {
     Button(IDCANCEL, "Cancel", BUTTON, 129, 24),
 };
 
+constexpr DWORD READ_ONLY_FIELD = WS_VISIBLE | WS_TABSTOP | ES_READONLY | ES_AUTOHSCROLL;
+
+constexpr DialogItemTemplate DEVICES[] = {
+    Label("Available Devices", 7, 7, 110),
+    {WC_LISTBOX, "", IDC_DEVICE_LIST, WS_VISIBLE | WS_TABSTOP | WS_VSCROLL | LBS_NOTIFY, WS_EX_CLIENTEDGE, 7, 17, 110,
+     88},
+    {WC_BUTTON, "Description", NO_ID, WS_VISIBLE | BS_GROUPBOX, 0, 124, 7, 119, 62},
+    {WC_STATIC, "", IDC_DEVICE_DESCRIPTION, LABEL, 0, 130, 19, 107, 46},
+    Label("Base address:", 124, 77, 52),
+    Field(IDC_DEVICE_BASE, READ_ONLY_FIELD, 178, 75, 65),
+    Label("Bytes used:", 124, 93, 52),
+    Field(IDC_DEVICE_SIZE, READ_ONLY_FIELD, 178, 91, 65),
+    Button(IDOK, "OK", DEFAULT_BUTTON, 193, 109),
+};
+
 constexpr DialogResource DIALOGS[] = {
     {DLG_SET_BREAKPOINT, "Set Breakpoint", DIALOG_STYLE, 224, 102, nullptr, 0, SET_BREAKPOINT},
     {DLG_FILL_MEMORY, "Fill Memory", DIALOG_STYLE, 186, 76, nullptr, 0, FILL_MEMORY},
@@ -99,6 +114,7 @@ constexpr DialogResource DIALOGS[] = {
     {DLG_SHOW_ADDRESS, "Show Address", DIALOG_STYLE, 178, 46, nullptr, 0, SHOW_ADDRESS},
     {DLG_FIND_VALUE, "Find Value In Memoy", DIALOG_STYLE, 186, 60, nullptr, 0, FIND_VALUE},
     {DLG_COPY_MEMORY_BLOCK, "Copy Memory Block", DIALOG_STYLE, 186, 60, nullptr, 0, COPY_MEMORY_BLOCK},
+    {DLG_DEVICES, "Devices", DIALOG_STYLE, 250, 130, nullptr, 0, DEVICES},
 };
 
 }  // namespace

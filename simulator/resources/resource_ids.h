@@ -98,5 +98,12 @@ constexpr int IDC_FIND_START = 1009;
 constexpr int IDC_FIND_SIZE = 1013;
 constexpr int IDC_SHOW_ADDRESS = 1006;
 
+// The Devices dialog.
+constexpr uint32_t DLG_DEVICES = 116;
+constexpr int IDC_DEVICE_LIST = 1031;
+constexpr int IDC_DEVICE_DESCRIPTION = 1033;
+constexpr int IDC_DEVICE_BASE = 1035;
+constexpr int IDC_DEVICE_SIZE = 1036;
+
 // MDI children are numbered from here.
 constexpr uint32_t MDI_FIRST_CHILD_ID = 1000;

@@ -8,6 +8,8 @@
 #include "simulator/resources/resource_ids.h"
 #include "simulator/workbench/breakpoint_dialog.h"
 #include "simulator/workbench/breakpoints_window.h"
+#include "simulator/workbench/device_host.h"
+#include "simulator/workbench/devices_dialog.h"
 #include "simulator/workbench/disasm_window.h"
 #include "simulator/workbench/frame.h"
 #include "simulator/workbench/load_program.h"
@@ -160,8 +162,11 @@ void DispatchCommand(HWND frame, WPARAM command, LPARAM) {
     case CMD_AUTOVECTOR_5: RequestAutovector(5); break;
     case CMD_AUTOVECTOR_6: RequestAutovector(6); break;
     case CMD_AUTOVECTOR_7: RequestAutovector(7); break;
+    case CMD_SHOW_DEVICES: ShowDevicesDialog(GetMdiClient()); break;
     default: break;
   }
+  if (const WORD id = LOWORD(command); id >= CMD_DEVICE_BASE && id <= CMD_DEVICE_LAST)
+    ToggleDeviceWindow(id - CMD_DEVICE_BASE);
   // The frame may be gone after Exit.
   if (IsWindow(frame)) UpdateMenuState(frame);
 }

@@ -6,6 +6,7 @@
 #include "simulator/resources/resource_ids.h"
 #include "simulator/resources/resources.h"
 #include "simulator/workbench/breakpoints_window.h"
+#include "simulator/workbench/device_host.h"
 #include "simulator/workbench/disasm_window.h"
 #include "simulator/workbench/find_dialog.h"
 #include "simulator/workbench/frame.h"
@@ -64,6 +65,7 @@ void WorkbenchStart(HINSTANCE instance) {
   RegisterMemViewerClass();
   RegisterDisasmViewerClass();
   UpdateStatusBar();
+  LoadDeviceDlls();
   if (ConfigGet(CFG_REGISTERS_OPEN)) OpenRegistersWindow();
   if (ConfigGet(CFG_MEMORY_OPEN)) OpenMemoryWindow();
   if (ConfigGet(CFG_DISASSEMBLY_OPEN)) OpenDisassemblyWindow();
@@ -100,6 +102,7 @@ int MainLoopRun() {
 void WorkbenchShutdown() {
   DestroyAcceleratorTable(Accelerators);
   Accelerators = nullptr;
+  UnloadDeviceDlls();
   UnregisterDisasmViewerClass();
   UnregisterMemViewerClass();
   UnregisterDisassemblyClass();

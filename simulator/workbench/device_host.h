@@ -1,0 +1,50 @@
+#pragma once
+// The device plug-in host: the plug-ins of the start directory, their bus
+// records on the processor's bus, the Devices menu and the device windows,
+// whose events each plug-in handles and paints itself.
+
+#include "platform/win32/win32.h"
+#include "simulator/core/device.h"
+
+constexpr const char* DEVICE_CLASS_NAME = "TAVRIN_DEVICE";
+constexpr const char* DEVICE_FILE_PATTERN = "*.so";
+constexpr int MAX_DEVICE_FILES = 32;
+constexpr UINT DEVICE_TIMER_ID = 1000;
+constexpr UINT DEVICE_TIMER_MS = 1000;
+
+struct DeviceDllEntry {
+  HMODULE module;
+  int32_t deviceId;  // -1 when the bus refused the record
+  int menuIndex;     // of the Devices item 10000 + n; -1 without a window
+  HWND window;       // the device window while it exists
+  const DeviceDescriptor* descriptor;
+  // The plug-in's texts, kept terminated whatever it left in its fields.
+  char name[DEVICE_TEXT_SIZE];
+  char description[DEVICE_TEXT_SIZE];
+};
+
+// At start-up: the window class, then every regular file matching the
+// pattern in the current directory, in byte order of the names, at most
+// MAX_DEVICE_FILES of them.
+void LoadDeviceDlls();
+// One file. Anything that is not a device plug-in is closed again and left
+// out; returns whether the plug-in was taken.
+bool LoadDeviceDll(const char* fileName);
+// At shutdown, once the windows are gone: each device unregistered (its
+// exit callback runs) and its library closed, then the window class.
+void UnloadDeviceDlls();
+
+// The command 10000 + n: opens or closes the window of the n-th windowed
+// device and sets its check mark.
+void ToggleDeviceWindow(int n);
+HWND CreateDeviceWindow(DeviceWindowCallback callback, const char* name, int clientWidth, int clientHeight);
+// left, top and the outer width and height (in right and bottom): centred on
+// the screen, kept inside the work area.
+void CalcDeviceWindowRect(RECT* out, int clientWidth, int clientHeight);
+void CloseDeviceWindow(HWND window);
+
+// The loaded plug-ins in load order.
+int DeviceCount();
+const DeviceDllEntry* GetDeviceEntry(int n);
+
+LRESULT CALLBACK DeviceWndProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);

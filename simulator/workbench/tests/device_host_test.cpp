@@ -1,0 +1,305 @@
+// The device plug-in host, driven through the workbench's own loop with the
+// fixture devices copied into the start folder.
+#include <dlfcn.h>
+#include <sys/stat.h>
+
+#include <QColor>
+#include <QElapsedTimer>
+#include <QImage>
+
+#include <vector>
+
+#include "cmake/test_pictures.h"
+#include "simulator/core/bus.h"
+#include "simulator/core/exceptions.h"
+#include "simulator/resources/resource_ids.h"
+#include "simulator/workbench/device_host.h"
+#include "simulator/workbench/devices_dialog.h"
+#include "simulator/workbench/tests/devices/fixture_record.h"
+#include "simulator/workbench/tests/devices/panel_layout.h"
+#include "simulator/workbench/tests/workbench_fixture.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr const char* PANEL_NAME = "LEDs and switches";
+constexpr uint32_t PANEL_LEDS = 0x80000;
+constexpr uint32_t PROGRAM = 0x1000;
+
+class DeviceHostTest : public WorkbenchTest {
+ protected:
+  void Place(const char* fixture, const char* as) {
+    fs::copy_file(fs::path(DEVICE_FIXTURE_DIR) / (std::string(fixture) + ".so"), scratch_ / as);
+  }
+
+  void PlacePanelAndCounter() {
+    Place("panel", "panel.so");
+    Place("counter", "zcounter.so");
+  }
+
+  // Whether the library at that path is still mapped into the program.
+  bool Loaded(const char* name) {
+    void* handle = dlopen((scratch_ / name).c_str(), RTLD_NOW | RTLD_NOLOAD);
+    if (handle) dlclose(handle);
+    return handle != nullptr;
+  }
+
+  static const FixtureRecord& Seen(int n) {
+    const auto seen = reinterpret_cast<FixtureSeenFn>(GetProcAddress(GetDeviceEntry(n)->module, "FixtureSeen"));
+    return *seen();
+  }
+
+  static HMENU DevicesMenu() { return GetSubMenu(GetMenu(GetFrameWindow()), MENU_POS_DEVICES); }
+
+  static std::vector<std::string> DeviceItems() {
+    std::vector<std::string> items;
+    HMENU menu = DevicesMenu();
+    for (int i = 0; i < GetMenuItemCount(menu); ++i) {
+      char text[300] = "";
+      GetMenuString(menu, static_cast<UINT>(i), text, sizeof text, MF_BYPOSITION);
+      items.push_back(std::to_string(GetMenuItemID(menu, i)) + " " + text);
+    }
+    return items;
+  }
+
+  static bool Checked(UINT id) { return (GetMenuState(DevicesMenu(), id, MF_BYCOMMAND) & MF_CHECKED) != 0; }
+
+  static HWND PanelWindow() { return GetDeviceEntry(0)->window; }
+
+  // The LEDs as drawn, bit 7 first: '1' lit, '0' dark, '?' neither.
+  static std::string Leds(const QImage& image) {
+    auto colour = [](COLORREF c) { return QColor(GetRValue(c), GetGValue(c), GetBValue(c)); };
+    std::string leds;
+    for (int bit = 7; bit >= 0; --bit) {
+      const QColor c = image.pixelColor(PANEL_COLUMN_X(bit) + PANEL_CELL / 2, PANEL_LED_TOP + PANEL_LED_SIZE / 2);
+      leds += c == colour(PANEL_LED_ON) ? '1' : c == colour(PANEL_LED_OFF) ? '0' : '?';
+    }
+    return leds;
+  }
+
+  static void ClickSwitch(UINT msg, int bit) {
+    const int x = PANEL_COLUMN_X(bit) + PANEL_CELL / 2;
+    const int y = PANEL_SWITCH_TOP + PANEL_SWITCH_HEIGHT / 2;
+    PostMessage(PanelWindow(), msg, 0, MAKELPARAM(x, y));
+  }
+
+  // Reads the switch byte into D0 with a one-instruction program.
+  uint8_t SwitchesReadByAProgram() {
+    Program(PROGRAM, {0x1039, 0x0008, 0x0001});  // MOVE.B $80001,D0
+    Command(CMD_STEP);
+    return static_cast<uint8_t>(CpuGetRegister(REG_D0));
+  }
+};
+
+TEST_F(DeviceHostTest, WindowedDevicesGetMenuItemsInByteOrderOfTheirFileNames) {
+  // Capitals sort first: the menu follows the bytes, not the letters.
+  Place("panel", "alpha.so");
+  Place("second_panel", "Zed.so");
+  Place("counter", "counter.so");
+  Start();
+
+  EXPECT_EQ(DeviceItems(), (std::vector<std::string>{"118 &Show Available Devices...", "0 ", "10000 Second panel",
+                                                     "10001 LEDs and switches"}));
+  ASSERT_EQ(DeviceCount(), 3);
+  EXPECT_STREQ(GetDeviceEntry(2)->name, "Counter");
+  EXPECT_EQ(GetDeviceEntry(2)->menuIndex, -1);
+  for (int n = 0; n < 3; ++n) {
+    EXPECT_EQ(Seen(n).count[FIXTURE_INIT], 1) << "registered once: " << GetDeviceEntry(n)->name;
+    EXPECT_GT(GetDeviceEntry(n)->deviceId, 1) << "the RAM is device 1";
+  }
+}
+
+// The list, then the three fields, as the dialog shows them.
+std::vector<std::string> DialogTexts(HWND dialog) {
+  std::vector<std::string> texts;
+  char text[300];
+  const int count = static_cast<int>(SendDlgItemMessage(dialog, IDC_DEVICE_LIST, LB_GETCOUNT, 0, 0));
+  for (int i = 0; i < count; ++i) {
+    SendDlgItemMessage(dialog, IDC_DEVICE_LIST, LB_GETTEXT, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(text));
+    texts.emplace_back(text);
+  }
+  for (int id : {IDC_DEVICE_DESCRIPTION, IDC_DEVICE_BASE, IDC_DEVICE_SIZE}) {
+    GetDlgItemText(dialog, id, text, sizeof text);
+    texts.emplace_back(text);
+  }
+  return texts;
+}
+
+TEST_F(DeviceHostTest, TheDevicesDialogShowsEveryDeviceWithItsBaseAndSize) {
+  Place("panel", "panel.so");
+  Place("counter", "zcounter.so");
+  Start();
+  std::vector<std::string> first;
+  std::vector<std::string> chosen;
+  Win32SetModalResponder([&](ModalRecord& shown) {
+    HWND dialog = shown.window;
+    first = DialogTexts(dialog);
+    Win32GrabClient(dialog).save(QString::fromStdString(TestPicturePath("devices_dialog.png")));
+    SendDlgItemMessage(dialog, IDC_DEVICE_LIST, LB_SETCURSEL, 1, 0);
+    SendMessage(dialog, WM_COMMAND, MAKEWPARAM(IDC_DEVICE_LIST, LBN_SELCHANGE),
+                reinterpret_cast<LPARAM>(GetDlgItem(dialog, IDC_DEVICE_LIST)));
+    chosen = DialogTexts(dialog);
+    SendMessage(dialog, WM_COMMAND, IDOK, 0);
+  });
+  Command(CMD_SHOW_DEVICES);
+
+  ASSERT_EQ(Win32ModalLog().size(), 1u);
+  EXPECT_EQ(Win32ModalLog()[0].caption, "Devices");
+  const std::string panelText = GetDeviceEntry(0)->description;
+  EXPECT_EQ(first, (std::vector<std::string>{PANEL_NAME, "Counter", panelText, "0x00080000", "2"}));
+  EXPECT_EQ(chosen, (std::vector<std::string>{PANEL_NAME, "Counter",
+                                              "A free-running count: each long read of the register returns it and "
+                                              "counts up by one.",
+                                              "0x00080010", "4"}));
+}
+
+TEST_F(DeviceHostTest, TheMenuAndTheCloseBoxOpenAndCloseTheWindow) {
+  PlacePanelAndCounter();
+  Start();
+  const FixtureRecord& seen = Seen(0);
+
+  Command(CMD_DEVICE_BASE);
+  HWND window = PanelWindow();
+  ASSERT_TRUE(IsWindow(window));
+  EXPECT_TRUE(IsWindowVisible(window));
+  EXPECT_TRUE(Checked(CMD_DEVICE_BASE));
+  EXPECT_EQ(seen.count[DEVICE_EVENT_CREATED], 1);
+  EXPECT_EQ(seen.lastA[DEVICE_EVENT_CREATED], static_cast<int32_t>(reinterpret_cast<uintptr_t>(window)));
+  char title[300] = "";
+  GetWindowText(window, title, sizeof title);
+  EXPECT_STREQ(title, PANEL_NAME);
+  RECT client{};
+  GetClientRect(window, &client);
+  EXPECT_EQ(client.right, PANEL_WIDTH);
+  EXPECT_EQ(client.bottom, PANEL_HEIGHT);
+
+  Command(CMD_DEVICE_BASE);
+  EXPECT_FALSE(IsWindow(window));
+  EXPECT_FALSE(Checked(CMD_DEVICE_BASE));
+  EXPECT_EQ(seen.count[DEVICE_EVENT_CLOSING], 1);
+
+  Command(CMD_DEVICE_BASE);
+  window = PanelWindow();
+  ASSERT_TRUE(IsWindow(window));
+  EXPECT_EQ(seen.count[DEVICE_EVENT_CREATED], 2);
+  SendMessage(window, WM_CLOSE, 0, 0);
+  EXPECT_FALSE(IsWindow(window));
+  EXPECT_EQ(PanelWindow(), nullptr);
+  EXPECT_FALSE(Checked(CMD_DEVICE_BASE)) << "the close box clears the check mark too";
+  EXPECT_EQ(seen.count[DEVICE_EVENT_CLOSING], 2);
+  EXPECT_FALSE(KillTimer(window, DEVICE_TIMER_ID)) << "the timer went with the window";
+
+  Command(CMD_DEVICE_BASE);
+  EXPECT_TRUE(IsWindow(PanelWindow()));
+  EXPECT_TRUE(Checked(CMD_DEVICE_BASE));
+}
+
+TEST_F(DeviceHostTest, ARunningProgramLightsTheLeds) {
+  PlacePanelAndCounter();
+  Start();
+  Command(CMD_DEVICE_BASE);
+  Turns(100);
+  EXPECT_EQ(Leds(Win32GrabClient(PanelWindow())), "00000000");
+
+  // MOVE.B #$A5,$80000 then BRA.S back to it.
+  Program(PROGRAM, {0x13FC, 0x00A5, 0x0008, 0x0000, 0x60F6});
+  const int paintsBefore = Seen(0).count[DEVICE_EVENT_PAINT];
+  Command(CMD_RUN);
+  Turns(5000);
+  EXPECT_TRUE(CpuIsRunning());
+  EXPECT_GT(Seen(0).count[DEVICE_EVENT_PAINT], paintsBefore) << "the write asked for a paint during the run";
+  Command(CMD_RUN);
+
+  const QImage image = Win32GrabClient(PanelWindow());
+  image.save(QString::fromStdString(TestPicturePath("device_window.png")));
+  EXPECT_EQ(Leds(image), "10100101");
+  bool faulted = false;
+  EXPECT_EQ(BusReadWordQuiet(PANEL_LEDS, &faulted) >> 8, 0xA5u);
+}
+
+TEST_F(DeviceHostTest, ClicksAndKeysFlipSwitchesThatAProgramReads) {
+  PlacePanelAndCounter();
+  Start();
+  Command(CMD_DEVICE_BASE);
+  const FixtureRecord& seen = Seen(0);
+
+  ClickSwitch(WM_LBUTTONDOWN, 3);
+  PostMessage(PanelWindow(), WM_CHAR, '6', 0);
+  Turns(100);
+  EXPECT_EQ(seen.lastA[DEVICE_EVENT_LBUTTON], PANEL_COLUMN_X(3) + PANEL_CELL / 2);
+  EXPECT_EQ(seen.lastB[DEVICE_EVENT_LBUTTON], PANEL_SWITCH_TOP + PANEL_SWITCH_HEIGHT / 2);
+  EXPECT_EQ(seen.lastA[DEVICE_EVENT_CHAR], '6');
+  EXPECT_EQ(SwitchesReadByAProgram(), 0x48);
+
+  ClickSwitch(WM_RBUTTONDOWN, 0);
+  Turns(100);
+  EXPECT_EQ(seen.count[DEVICE_EVENT_RBUTTON], 1);
+  EXPECT_EQ(SwitchesReadByAProgram(), 0);
+}
+
+TEST_F(DeviceHostTest, TheTimerTicksWhileTheWindowIsOpen) {
+  PlacePanelAndCounter();
+  Start();
+  Command(CMD_DEVICE_BASE);
+  const FixtureRecord& seen = Seen(0);
+  // A deadline, not a measurement: only a timer that never fires fails.
+  // The thread timer wakes the blocked loop now and then to look at it.
+  const UINT_PTR wake = SetTimer(nullptr, 0, 200, nullptr);
+  QElapsedTimer waited;
+  waited.start();
+  while (seen.count[DEVICE_EVENT_TIMER] < 2 && waited.elapsed() < 20000) Turn();
+  KillTimer(nullptr, wake);
+  EXPECT_GE(seen.count[DEVICE_EVENT_TIMER], 2);
+}
+
+TEST_F(DeviceHostTest, ExitUnregistersAndUnloadsEveryDeviceInLoadOrder) {
+  PlacePanelAndCounter();
+  Start();
+  Command(CMD_DEVICE_BASE);
+  ASSERT_TRUE(Loaded("panel.so"));
+  Finish();
+
+  std::ifstream log(scratch_ / FIXTURE_UNLOAD_LOG);
+  std::vector<std::string> lines;
+  for (std::string line; std::getline(log, line);) lines.push_back(line);
+  EXPECT_EQ(lines, (std::vector<std::string>{PANEL_NAME, "Counter"}));
+  EXPECT_FALSE(Loaded("panel.so"));
+  EXPECT_FALSE(Loaded("zcounter.so"));
+}
+
+TEST_F(DeviceHostTest, LibrariesThatAreNoDevicesAreClosedAndStartUpGoesOn) {
+  for (const char* broken : {"no_export", "no_descriptor", "bad_magic"})
+    Place(broken, (std::string(broken) + ".so").c_str());
+  std::ofstream(scratch_ / "not_a_library.so") << "text";
+  Place("full_texts", "full_texts.so");
+  Place("counter", "zcounter.so");
+  Start();
+
+  ASSERT_EQ(DeviceCount(), 2);
+  EXPECT_EQ(GetDeviceEntry(0)->name, std::string(DEVICE_TEXT_SIZE - 1, 'N')) << "cut inside its field";
+  EXPECT_EQ(GetDeviceEntry(0)->description, std::string(DEVICE_TEXT_SIZE - 1, 'D'));
+  EXPECT_STREQ(GetDeviceEntry(1)->name, "Counter");
+  for (const char* closed : {"no_export.so", "no_descriptor.so", "bad_magic.so"})
+    EXPECT_FALSE(Loaded(closed)) << closed;
+  bool faulted = false;
+  BusReadWordQuiet(0x80230, &faulted);
+  EXPECT_TRUE(faulted) << "the bad record was not registered";
+  EXPECT_EQ(GetMenuItemCount(DevicesMenu()), 2) << "no windowed device, no item";
+}
+
+TEST_F(DeviceHostTest, OnlyTheFirst32RegularFilesAreTried) {
+  // 31 files first, then a folder and a pipe that are no files to try,
+  // the panel as the 32nd file and the counter as the 33rd.
+  for (int i = 0; i < 31; ++i) std::ofstream(scratch_ / ((i < 10 ? "0" : "") + std::to_string(i) + ".so")) << "x";
+  fs::create_directory(scratch_ / "folder.so");
+  ASSERT_EQ(mkfifo((scratch_ / "pipe.so").c_str(), 0600), 0);
+  Place("panel", "panel.so");
+  Place("counter", "zcounter.so");
+  Start();
+
+  ASSERT_EQ(DeviceCount(), 1);
+  EXPECT_STREQ(GetDeviceEntry(0)->name, PANEL_NAME);
+}
+
+}  // namespace
