@@ -146,6 +146,13 @@ class InputFilter : public QObject {
  protected:
   bool eventFilter(QObject* obj, QEvent* e) override {
     switch (e->type()) {
+      // Accepting the override keeps Qt's own shortcuts (the MDI
+      // sub-window's Ctrl+W and Ctrl+F4 among them) from acting on a key
+      // the program's loop has not seen.
+      case QEvent::ShortcutOverride:
+        if (PassingKeys() || !KeyWindowOf(obj)) return false;
+        e->accept();
+        return true;
       case QEvent::KeyPress:
       case QEvent::KeyRelease: {
         if (PassingKeys()) return false;

@@ -166,10 +166,25 @@ LRESULT CALLBACK MdiClientWndProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lPa
   }
 }
 
+// QMdiArea watches every key of the application for its own Ctrl+Tab
+// cycling; here the keys go to the program's loop, whose
+// TranslateMDISysAccel gives MDI its keys.
+class MdiArea : public QMdiArea {
+ public:
+  using QMdiArea::QMdiArea;
+
+ protected:
+  bool eventFilter(QObject* obj, QEvent* e) override {
+    if (e->type() == QEvent::KeyPress || e->type() == QEvent::KeyRelease)
+      return QAbstractScrollArea::eventFilter(obj, e);
+    return QMdiArea::eventFilter(obj, e);
+  }
+};
+
 QWidget* CreateMdiClient(Window& w, QWidget* parent) {
   auto state = std::make_unique<MdiState>();
   HWND hwnd = w.handle;
-  auto* area = new QMdiArea(parent);
+  auto* area = new MdiArea(parent);
   area->setBackground(QColor(0x80, 0x80, 0x80));
   area->setHorizontalScrollBarPolicy((w.style & WS_HSCROLL) ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
   area->setVerticalScrollBarPolicy((w.style & WS_VSCROLL) ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);

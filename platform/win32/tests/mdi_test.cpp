@@ -3,6 +3,10 @@
 #include "cmake/test_pictures.h"
 #include "platform/win32/tests/recorder.h"
 
+#include <QApplication>
+#include <QKeyEvent>
+#include <QWidget>
+
 namespace {
 
 constexpr UINT FIRST_CHILD = 1000;
@@ -130,6 +134,59 @@ TEST_F(MdiTest, ChildCreationCarriesTheCreateRecordAndTilingKeepsChildren) {
   shot.save(QString::fromStdString(TestPicturePath("mdi_test.png")));
   DestroyWindow(frame);
   EXPECT_FALSE(IsWindow(a));
+}
+
+// Qt's sub-windows and MDI area have keys of their own (close, cycle,
+// minimise, maximise, move, size); only the program's accelerators and
+// TranslateMDISysAccel may act on a key, so each must reach the queue and
+// change nothing on the way.
+TEST_F(MdiTest, QtsOwnMdiKeysDoNothingBeforeTheProgramsLoop) {
+  struct Key {
+    int qtKey;
+    Qt::KeyboardModifiers mods;
+    WPARAM vk;
+  };
+  const Key keys[] = {
+      {Qt::Key_W, Qt::ControlModifier, 'W'},      {Qt::Key_F4, Qt::ControlModifier, VK_F4},
+      {Qt::Key_F5, Qt::ControlModifier, VK_F5},   {Qt::Key_F6, Qt::ControlModifier, VK_F6},
+      {Qt::Key_F7, Qt::ControlModifier, VK_F7},   {Qt::Key_F8, Qt::ControlModifier, VK_F8},
+      {Qt::Key_F9, Qt::ControlModifier, VK_F9},   {Qt::Key_F10, Qt::ControlModifier, VK_F10},
+      {Qt::Key_Tab, Qt::ControlModifier, VK_TAB}, {Qt::Key_Backtab, Qt::ControlModifier | Qt::ShiftModifier, VK_TAB},
+      {Qt::Key_Space, Qt::AltModifier, VK_SPACE},
+  };
+  HWND a = Child("first");
+  HWND b = Child("second", 40, 40);
+  for (const Key& key : keys) {
+    SCOPED_TRACE(QKeySequence(key.qtKey | key.mods).toString().toStdString());
+    SendMessage(client, WM_MDIACTIVATE, reinterpret_cast<WPARAM>(b), 0);
+    SetFocus(b);
+    QWidget* target = QtWindowTitled("frame")->focusWidget();
+    ASSERT_TRUE(target);
+    QCoreApplication::processEvents();
+    RECT before{};
+    GetWindowRect(b, &before);
+    MSG drained{};
+    while (PeekMessage(&drained, nullptr, 0, 0, PM_REMOVE)) {
+    }
+    QKeyEvent press(QEvent::KeyPress, key.qtKey, key.mods);
+    QCoreApplication::sendEvent(target, &press);
+    QKeyEvent release(QEvent::KeyRelease, key.qtKey, key.mods);
+    QCoreApplication::sendEvent(target, &release);
+    QCoreApplication::processEvents();
+
+    EXPECT_TRUE(IsWindow(a) && IsWindow(b)) << "no child closed";
+    EXPECT_EQ(Active(), b) << "the active child stays";
+    EXPECT_FALSE(IsIconic(b) || IsZoomed(b));
+    RECT after{};
+    GetWindowRect(b, &after);
+    EXPECT_TRUE(before.left == after.left && before.top == after.top && before.right == after.right &&
+                before.bottom == after.bottom);
+    MSG m{};
+    bool queued = false;
+    while (PeekMessage(&m, nullptr, 0, 0, PM_REMOVE))
+      queued = queued || ((m.message == WM_KEYDOWN || m.message == WM_SYSKEYDOWN) && m.wParam == key.vk);
+    EXPECT_TRUE(queued) << "the key waits for the program's loop";
+  }
 }
 
 }  // namespace
