@@ -36,9 +36,13 @@ std::vector<FilterEntry> ParseFilter(LPCSTR filter) {
   return out;
 }
 
+// A description usually names its patterns already, "Programs (*.h68)";
+// Qt reads the patterns from the text, so they are added only when missing.
 QString QtFilter(const FilterEntry& e) {
   QString patterns = FromAnsi(e.patterns.c_str()).replace(QLatin1Char(';'), QLatin1Char(' '));
-  return FromAnsi(e.description.c_str()) + QStringLiteral(" (") + patterns + QLatin1Char(')');
+  QString description = FromAnsi(e.description.c_str());
+  if (description.endsWith(QLatin1Char('(') + patterns + QLatin1Char(')'))) return description;
+  return description + QStringLiteral(" (") + patterns + QLatin1Char(')');
 }
 
 // Asks the user (or a test's responder) for a path; empty when cancelled.

@@ -1,6 +1,10 @@
 // Common dialogs: file names named by the responder, and the Find dialog.
 #include "platform/win32/tests/recorder.h"
 
+#include <QApplication>
+#include <QFileDialog>
+#include <QTimer>
+
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -147,6 +151,25 @@ TEST_F(CommonDialogTest, FindDialogReportsThroughTheRegisteredMessage) {
   EXPECT_EQ(reports[0].second, "MOVE");
   EXPECT_TRUE(reports[1].first & FR_DIALOGTERM);
   EXPECT_FALSE(IsWindow(dlg));
+}
+
+// The filter list a user sees in Qt's own dialog, read while it is open.
+QStringList FiltersShown(OPENFILENAME& ofn) {
+  QStringList shown;
+  QTimer::singleShot(0, [&shown] {
+    if (auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget())) {
+      shown = dialog->nameFilters();
+      dialog->reject();
+    }
+  });
+  GetOpenFileName(&ofn);
+  return shown;
+}
+
+TEST_F(CommonDialogTest, FilterNamesItsPatternsOnce) {
+  OPENFILENAME ofn = Request(OFN_FILEMUSTEXIST);
+  ofn.lpstrFilter = "MC68000 Programs (*.h68)\0*.h68\0Listings\0*.lst;*.txt\0";
+  EXPECT_EQ(FiltersShown(ofn), (QStringList{"MC68000 Programs (*.h68)", "Listings (*.lst *.txt)"}));
 }
 
 }  // namespace
