@@ -117,7 +117,11 @@ void TForm::ApplyGeometry() {
 
 void TForm::SetBorderStyle(TFormBorderStyle Value) {
   borderStyle_ = Value;
-  Handle()->setWindowFlags(Value == bsDialog ? Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint : Qt::Window);
+  // A dialog border has a title, a system menu and a close box, nothing more.
+  Handle()->setWindowFlags(Value == bsDialog
+                               ? Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint |
+                                     Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint
+                               : Qt::Window);
 }
 
 void TForm::SetConstraints(const TSizeConstraints& Value) { constraints_ = Value; }
@@ -256,10 +260,9 @@ void TApplication::Initialize() {
   QApplication::setFont(QFont("DejaVu Sans", 8));
 }
 
-void TApplication::SetTitle(std::string_view Value) {
-  title_ = Value;
-  QApplication::setApplicationDisplayName(Q(Value));
-}
+// The title names the application's boxes; it is never given to Qt as the
+// display name, which Qt would append to every window's title.
+void TApplication::SetTitle(std::string_view Value) { title_ = Value; }
 
 void TApplication::AddForm(TForm* Form) {
   forms_.push_back(Form);

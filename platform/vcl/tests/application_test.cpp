@@ -2,6 +2,8 @@
 
 #include <QAbstractButton>
 #include <QAction>
+#include <QGuiApplication>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QTimer>
 
@@ -123,4 +125,24 @@ TEST_F(ApplicationTest, MessageBoxesOfferTheirButtonsAndReturnTheAnswer) {
     w.Answer(IDOK);
   });
   EXPECT_EQ(Application->MessageBox("x", "y"), IDOK);
+}
+
+// Window titles are the forms' captions and nothing else; a dialog border
+// offers no minimise or maximise box, and Escape leaves a form without a
+// cancel button alone.
+TEST_F(ApplicationTest, TitlesBordersAndEscapeAreTheFormsOwn) {
+  Application->SetTitle("Tolbane :: Prueba");
+  EXPECT_NE(QGuiApplication::applicationDisplayName(), QString("Tolbane :: Prueba"))
+      << "Qt appends the display name to every window title";
+
+  form->SetBorderStyle(bsDialog);
+  const Qt::WindowFlags flags = form->Handle()->windowFlags();
+  EXPECT_FALSE(flags & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint));
+  EXPECT_TRUE(flags & Qt::WindowCloseButtonHint);
+
+  form->Show();
+  QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+  QCoreApplication::sendEvent(form->Handle(), &escape);
+  EXPECT_TRUE(form->Handle()->isVisible());
+  EXPECT_EQ(form->Handle()->windowTitle(), QString::fromLatin1("Formulario de Prueba \xF3"));
 }
