@@ -115,16 +115,27 @@ void TForm::ApplyGeometry() {
   AlignControls();
 }
 
+namespace {
+
+// A window that cannot change size has a title, a system menu and a close
+// box, nothing more.
+constexpr Qt::WindowFlags FIXED_FRAME =
+    Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
+
+}  // namespace
+
 void TForm::SetBorderStyle(TFormBorderStyle Value) {
   borderStyle_ = Value;
-  // A dialog border has a title, a system menu and a close box, nothing more.
-  Handle()->setWindowFlags(Value == bsDialog
-                               ? Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint |
-                                     Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint
-                               : Qt::Window);
+  Handle()->setWindowFlags(Value == bsDialog ? Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | FIXED_FRAME
+                                             : Qt::Window);
 }
 
-void TForm::SetConstraints(const TSizeConstraints& Value) { constraints_ = Value; }
+void TForm::SetConstraints(const TSizeConstraints& Value) {
+  constraints_ = Value;
+  const bool fixedSize = Value.MinWidth > 0 && Value.MinWidth == Value.MaxWidth && Value.MinHeight > 0 &&
+                         Value.MinHeight == Value.MaxHeight;
+  if (borderStyle_ != bsDialog) Handle()->setWindowFlags(fixedSize ? Qt::Window | FIXED_FRAME : Qt::Window);
+}
 
 void TForm::SetMenu(TMainMenu* Value) {
   menu_ = Value;

@@ -139,6 +139,9 @@ TEST_F(ApplicationTest, TitlesBordersAndEscapeAreTheFormsOwn) {
   const Qt::WindowFlags flags = form->Handle()->windowFlags();
   EXPECT_FALSE(flags & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint));
   EXPECT_TRUE(flags & Qt::WindowCloseButtonHint);
+  TTestForm fixedSize;
+  fixedSize.SetConstraints({439, 258, 439, 258});
+  EXPECT_FALSE(fixedSize.Handle()->windowFlags() & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint));
 
   form->Show();
   QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
