@@ -7,7 +7,7 @@ JOBS="$(nproc 2>/dev/null || echo 2)"
 REQUIRED_PACKAGES=(
   cmake g++ make ccache
   libgtest-dev libgmock-dev libbenchmark-dev
-  qt6-base-dev qt6-qpa-plugins
+  qt6-base-dev qt6-qpa-plugins qt6-translations-l10n
   fonts-dejavu-core
 )
 

@@ -3,6 +3,8 @@
 #include "platform/vcl/layer_p.h"
 
 #include <QApplication>
+#include <QFontDatabase>
+#include <QFontInfo>
 #include <QPalette>
 #include <QPointer>
 #include <QWidget>
@@ -35,6 +37,26 @@ QFont ToQFont(const TFont& Font) {
   f.setBold((Font.Style & fsBold) != 0);
   f.setItalic((Font.Style & fsItalic) != 0);
   f.setUnderline((Font.Style & fsUnderline) != 0);
+  return f;
+}
+
+// The font dialog picks a style by its name, and the names Qt makes up from
+// weight and slant are translated while the fonts' own are not: name the
+// family and the style as the font database knows them.
+QFont ToNamedQFont(const TFont& Font) {
+  QFont f = ToQFont(Font);
+  const QString family = QFontInfo(f).family();
+  f.setFamily(family);
+  // Of the styles with the weight and slant asked for, the plainest name
+  // ("Bold" before "Condensed Bold") is the family's usual face.
+  QString chosen;
+  for (const QString& style : QFontDatabase::styles(family)) {
+    const QFont face = QFontDatabase::font(family, style, f.pointSize());
+    const bool slanted = face.style() != QFont::StyleNormal;
+    if (face.weight() == f.weight() && slanted == f.italic() && (chosen.isEmpty() || style.size() < chosen.size()))
+      chosen = style;
+  }
+  if (!chosen.isEmpty()) f.setStyleName(chosen);
   return f;
 }
 

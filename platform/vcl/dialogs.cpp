@@ -118,7 +118,7 @@ bool TOpenDialog::Execute() {
 }
 
 bool TFontDialog::Execute() {
-  QFontDialog dialog(ToQFont(font_));
+  QFontDialog dialog(ToNamedQFont(font_));
   dialog.setOption(QFontDialog::DontUseNativeDialog);
   TModalRecord record;
   record.Kind = mkFontDialog;

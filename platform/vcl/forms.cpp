@@ -8,11 +8,14 @@
 #include <QCloseEvent>
 #include <QEventLoop>
 #include <QKeyEvent>
+#include <QLibraryInfo>
+#include <QLocale>
 #include <QMenuBar>
 #include <QPalette>
 #include <QPushButton>
 #include <QScreen>
 #include <QStyleFactory>
+#include <QTranslator>
 #include <QVBoxLayout>
 
 namespace {
@@ -65,6 +68,15 @@ std::string Describe(std::exception_ptr E) {
   } catch (...) {
     return "Excepci\xF3n de tipo desconocido";
   }
+}
+
+// The program speaks Spanish, so Qt's own dialogs and buttons do too.
+void SpeakSpanish() {
+  static QTranslator* translator = nullptr;
+  if (translator) return;
+  translator = new QTranslator(qApp);
+  if (translator->load(QLocale(QLocale::Spanish), "qtbase", "_", QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+    QCoreApplication::installTranslator(translator);
 }
 
 }  // namespace
@@ -250,6 +262,7 @@ void TApplication::Initialize() {
     new QApplication(argc, argv);
   }
   QApplication::setQuitOnLastWindowClosed(false);
+  SpeakSpanish();
   QFont::insertSubstitution("MS Sans Serif", "DejaVu Sans");
   QApplication::setStyle(QStyleFactory::create("Fusion"));
   QPalette p;

@@ -19,6 +19,7 @@ inline std::string A(const QString& Text) { return Utf8ACp1252(Text.toStdString(
 
 QColor ToQColor(TColor Color);
 QFont ToQFont(const TFont& Font);
+QFont ToNamedQFont(const TFont& Font);
 TFont FromQFont(const QFont& Font, TColor Color);
 
 // A container widget that re-places its aligned children when it resizes.

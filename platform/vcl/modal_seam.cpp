@@ -73,8 +73,12 @@ void TModalWindow::ChooseFile(std::string_view FileName) {
 void TModalWindow::ChooseFont(const TFont& Font) {
   auto* dialog = qobject_cast<QFontDialog*>(window_);
   if (!dialog) throw Exception("ChooseFont: la ventana no es un di\xE1logo de fuentes");
-  dialog->setCurrentFont(ToQFont(Font));
+  dialog->setCurrentFont(ToNamedQFont(Font));
   dialog->accept();
+}
+
+void TModalWindow::Accept() {
+  if (auto* dialog = qobject_cast<QDialog*>(window_)) dialog->accept();
 }
 
 void TModalWindow::Cancel() {

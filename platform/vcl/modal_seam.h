@@ -40,6 +40,8 @@ class TModalWindow {
   void ChooseFile(std::string_view FileName);
   // A font dialog: pick the font and accept.
   void ChooseFont(const TFont& Font);
+  // A dialog: press OK on what it shows.
+  void Accept();
   // Any window: what the close box or Esc does.
   void Cancel();
 

@@ -149,3 +149,8 @@ TEST_F(ApplicationTest, TitlesBordersAndEscapeAreTheFormsOwn) {
   EXPECT_TRUE(form->Handle()->isVisible());
   EXPECT_EQ(form->Handle()->windowTitle(), QString::fromLatin1("Formulario de Prueba \xF3"));
 }
+
+TEST_F(ApplicationTest, QtsOwnDialogsSpeakSpanish) {
+  EXPECT_EQ(QCoreApplication::translate("QPlatformTheme", "Cancel"), QString("Cancelar"));
+  EXPECT_EQ(QCoreApplication::translate("QFileDialog", "Look in:"), QString("Ver en:"));
+}

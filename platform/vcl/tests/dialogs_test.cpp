@@ -111,3 +111,13 @@ TEST_F(DialogsTest, FontDialogReturnsTheChosenFont) {
   EXPECT_FALSE(form->FontDialog1->Execute());
   EXPECT_EQ(form->FontDialog1->Font().Size, 12);
 }
+
+TEST_F(DialogsTest, FontDialogOpensOnTheCurrentFontInItsOwnStyle) {
+  for (const TFont& font : {TFont{"MS Sans Serif", 8, 0, clBlack}, TFont{"DejaVu Sans Mono", 10, fsBold, clBlack}}) {
+    form->FontDialog1->SetFont(font);
+    Respond([](TModalWindow& w) { w.Accept(); });
+    ASSERT_TRUE(form->FontDialog1->Execute());
+    EXPECT_EQ(form->FontDialog1->Font().Style, font.Style) << font.Name;
+    EXPECT_EQ(form->FontDialog1->Font().Size, font.Size) << font.Name;
+  }
+}
