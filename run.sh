@@ -11,12 +11,5 @@ if [[ ! " ${PROGRAMS[*]} " == *" $program "* ]]; then
 fi
 ensure_packages
 BUILD="$ROOT/build/default"
-build_tree "$BUILD" -DCMAKE_BUILD_TYPE=RelWithDebInfo
-exe="$BUILD/bin/$program"
-if [ ! -x "$exe" ]; then
-  built=()
-  for p in "${PROGRAMS[@]}"; do [ -x "$BUILD/bin/$p" ] && built+=("$p"); done
-  echo "$program is not built yet. Programs built so far: ${built[*]:-none}" >&2
-  exit 1
-fi
-exec "$exe" "$@"
+build_target "$BUILD" "$program" -DCMAKE_BUILD_TYPE=RelWithDebInfo
+exec "$BUILD/bin/$program" "$@"

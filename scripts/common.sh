@@ -30,3 +30,10 @@ build_tree() {
   cmake -S "$ROOT" -B "$dir" "$@" >/dev/null
   cmake --build "$dir" -j "$JOBS"
 }
+
+# build_target <dir> <target> [cmake options...]: only what one program needs.
+build_target() {
+  local dir="$1" target="$2"; shift 2
+  cmake -S "$ROOT" -B "$dir" "$@" >/dev/null
+  cmake --build "$dir" -j "$JOBS" --target "$target"
+}
