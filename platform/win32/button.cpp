@@ -6,6 +6,7 @@
 #include <QCheckBox>
 #include <QGroupBox>
 #include <QLabel>
+#include <QPainter>
 #include <QPushButton>
 #include <QRadioButton>
 
@@ -102,6 +103,36 @@ QWidget* CreateButton(Window& w, QWidget* parent) {
   return widget;
 }
 
+// A one-line static sized for a smaller font than ours (the registers
+// window's PC line) would lose the bottom of its glyphs and the end of its
+// text: such a line sits on the control's bottom edge, with its descenders
+// inside, and is narrowed to fit.
+class StaticLabel : public QLabel {
+ public:
+  using QLabel::QLabel;
+
+ protected:
+  void paintEvent(QPaintEvent* e) override {
+    const QRect area = contentsRect();
+    const QFontMetrics metrics(font());
+    const int width = metrics.horizontalAdvance(text());
+    if (wordWrap() || !pixmap().isNull() || text().isEmpty() ||
+        (metrics.height() <= area.height() && width <= area.width())) {
+      QLabel::paintEvent(e);
+      return;
+    }
+    QPainter painter(this);
+    drawFrame(&painter);
+    painter.setClipRect(area);
+    painter.setFont(font());
+    painter.setPen(palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled, foregroundRole()));
+    const int baseline = std::min(area.top() + metrics.ascent(), area.bottom() + 1 - metrics.descent());
+    painter.translate(area.left(), baseline);
+    if (width > area.width()) painter.scale(static_cast<qreal>(area.width()) / width, 1.0);
+    painter.drawText(0, 0, text());
+  }
+};
+
 struct StaticState : ControlState {
   QPointer<QLabel> label;
 };
@@ -138,7 +169,7 @@ LRESULT CALLBACK StaticWndProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam
 
 QWidget* CreateStatic(Window& w, QWidget* parent) {
   auto state = std::make_unique<StaticState>();
-  auto* label = new QLabel(parent);
+  auto* label = new StaticLabel(parent);
   state->label = label;
   DWORD type = w.style & SS_TYPEMASK;
   if (type == SS_ICON) {

@@ -4,6 +4,9 @@
 #include "platform/win32/tests/recorder.h"
 
 #include <QColor>
+#include <QImage>
+
+#include <algorithm>
 
 namespace {
 
@@ -113,6 +116,46 @@ TEST_F(ControlsTest, EditAsksItsParentForColours) {
       if (c.red() > 180 && c.green() < 100 && c.blue() < 100) ++red;
     }
   EXPECT_GT(red, 10) << "the text is drawn in the colour the parent chose";
+}
+
+// Rows and columns of a grab that hold dark ink, inside a rectangle.
+struct Ink {
+  int top = -1, bottom = -1, right = -1;
+};
+
+Ink InkIn(const QImage& image, QRect area) {
+  Ink ink;
+  for (int y = area.top(); y <= area.bottom(); ++y)
+    for (int x = area.left(); x <= area.right(); ++x)
+      if (QColor(image.pixel(x, y)).lightness() < 100) {
+        if (ink.top < 0) ink.top = y;
+        ink.bottom = y;
+        ink.right = std::max(ink.right, x);
+      }
+  return ink;
+}
+
+// A sunken one-line static sized for a smaller fixed font (the registers
+// window's PC line) shows its text whole: the full height of the glyphs,
+// the full length of the line.
+TEST_F(ControlsTest, OneLineStaticShowsItsWholeText) {
+  HWND top = MakeTop("static", 400, 140);
+  const char* text = "00001000:   MOVEM.L     D0-D7/A0-A6,-(A7)";
+  auto makeStatic = [&](int y, int height) {
+    HWND label = CreateWindowEx(0, WC_STATIC, text, WS_CHILD | WS_VISIBLE | SS_SUNKEN | SS_LEFTNOWORDWRAP, 10, y, 270,
+                                height, top, nullptr, nullptr, nullptr);
+    SendMessage(label, WM_SETFONT, reinterpret_cast<WPARAM>(GetStockObject(ANSI_FIXED_FONT)), TRUE);
+    return label;
+  };
+  makeStatic(10, 16);
+  makeStatic(40, 30);
+  const QImage image = Win32GrabClient(top);
+  const Ink line = InkIn(image, QRect(12, 11, 266, 14));
+  const Ink roomy = InkIn(image, QRect(12, 41, 266, 28));
+  ASSERT_GE(line.top, 0);
+  ASSERT_GE(roomy.top, 0);
+  EXPECT_EQ(line.bottom - line.top, roomy.bottom - roomy.top) << "no row of the glyphs is cut";
+  EXPECT_GE(line.right, 270) << "the line's last character is shown";
 }
 
 }  // namespace
