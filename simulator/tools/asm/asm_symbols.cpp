@@ -11,15 +11,17 @@
 namespace {
 
 // Open addressing over indices into a deque: the deque keeps the nodes in
-// place as the table grows, so callers may hold a node across insertions.
-// A slot keeps the key beside the node's index so that a probe never touches
-// the nodes it passes over.
+// place as the table grows, so callers may hold a node across insertions. A
+// slot keeps part of the hash beside the index, so a probe reads a node only
+// when that part matches; the slots stay small because at this size the
+// table's cost is its cache misses.
 struct SymbolSlot {
-  uint64_t key;
+  uint32_t tag;
   uint32_t index;  // index + 1 of the node; 0 marks a free slot
 };
 struct SymbolTable {
   std::deque<SymbolNode> nodes;
+  std::vector<uint64_t> keys;  // the packed name of each node
   std::vector<SymbolSlot> slots;
 };
 std::unique_ptr<SymbolTable> Table;
@@ -33,21 +35,25 @@ uint64_t PackName(const char* name) {
   return key;
 }
 
-// Numbered labels differ in a few low bits of a few bytes; the mix spreads
-// them over the whole table.
-size_t SlotOf(uint64_t key, size_t mask) {
+// Numbered labels differ in a few bits of a few bytes; the mix spreads them
+// over the whole table.
+uint64_t Mix(uint64_t key) {
   key ^= key >> 33;
   key *= 0xFF51AFD7ED558CCDull;
   key ^= key >> 33;
-  return static_cast<size_t>(key) & mask;
+  key *= 0xC4CEB9FE1A85EC53ull;
+  key ^= key >> 33;
+  return key;
 }
+
+uint32_t TagOf(uint64_t hash) { return static_cast<uint32_t>(hash >> 32); }
 
 void Grow(SymbolTable& table) {
   std::vector<SymbolSlot> slots(table.slots.empty() ? 64 : table.slots.size() * 2, SymbolSlot{0, 0});
   const size_t mask = slots.size() - 1;
   for (const SymbolSlot& old : table.slots) {
     if (old.index == 0) continue;
-    size_t slot = SlotOf(old.key, mask);
+    size_t slot = static_cast<size_t>(Mix(table.keys[old.index - 1])) & mask;
     while (slots[slot].index != 0) slot = (slot + 1) & mask;
     slots[slot] = old;
   }
@@ -75,12 +81,15 @@ SymbolNode* SymbolLookup(const char* name, bool insert, uint32_t* code) {
   SymbolTable& table = *Table;
   if (table.slots.empty()) Grow(table);
   const uint64_t key = PackName(name);
+  const uint64_t hash = Mix(key);
+  const uint32_t tag = TagOf(hash);
   const size_t mask = table.slots.size() - 1;
-  size_t slot = SlotOf(key, mask);
+  size_t slot = static_cast<size_t>(hash) & mask;
   for (; table.slots[slot].index != 0; slot = (slot + 1) & mask) {
-    if (table.slots[slot].key == key) {
+    const uint32_t index = table.slots[slot].index - 1;
+    if (table.slots[slot].tag == tag && table.keys[index] == key) {
       if (insert) OfferCode(code, ASM_MULTIPLY_DEFINED);
-      return &table.nodes[table.slots[slot].index - 1];
+      return &table.nodes[index];
     }
   }
   if (!insert) {
@@ -89,7 +98,8 @@ SymbolNode* SymbolLookup(const char* name, bool insert, uint32_t* code) {
   }
   SymbolNode& node = table.nodes.emplace_back();
   std::strncpy(node.name, name, SYMBOL_NAME_MAX);
-  table.slots[slot] = SymbolSlot{key, static_cast<uint32_t>(table.nodes.size())};
+  table.keys.push_back(key);
+  table.slots[slot] = SymbolSlot{tag, static_cast<uint32_t>(table.nodes.size())};
   if (table.nodes.size() * 2 > table.slots.size()) Grow(table);
   return &node;
 }
