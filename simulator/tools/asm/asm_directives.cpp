@@ -1,10 +1,6 @@
 #include "simulator/tools/asm/asm_directives.h"
 
-#include "simulator/tools/asm/asm_encode.h"
 #include "simulator/tools/asm/asm_expr.h"
-#include "simulator/tools/asm/asm_line.h"
-#include "simulator/tools/asm/asm_listing.h"
-#include "simulator/tools/asm/asm_object.h"
 #include "simulator/tools/asm/asm_operand.h"
 #include "simulator/tools/asm/asm_symbols.h"
 #include "simulator/tools/asm/assembler.h"
@@ -28,11 +24,8 @@ int DataUnit(AsmSize size, uint32_t* code) {
 }
 
 void AlignAndLabel(int unit, const char* label, uint32_t* code) {
-  if (unit > 1 && (AsmLocation & 1)) {
-    ++AsmLocation;
-    RestartListingLine();
-  }
-  if (label != nullptr) DefineSymbol(label, static_cast<int32_t>(AsmLocation), AsmPass2, code);
+  if (unit > 1 && (AsmRun.location & 1)) MoveLocation(AsmRun.location + 1);
+  if (label != nullptr) DefineSymbol(label, static_cast<int32_t>(AsmRun.location), AsmRun.pass2, code);
 }
 
 bool Syntax(uint32_t* code) {
@@ -73,7 +66,7 @@ bool BlockCount(const char* operands, const char** after, int32_t* count, uint32
 bool BlockLength(int32_t count, int unit, uint64_t* length, uint32_t* code) {
   const uint64_t bytes = static_cast<uint64_t>(count < 0 ? 0 : count) * static_cast<uint64_t>(unit);
   // A block must end within the address space; an empty one moves nothing.
-  if (count < 0 || (bytes > 0 && AsmLocation + bytes > ADDRESS_SPACE_END)) {
+  if (count < 0 || (bytes > 0 && AsmRun.location + bytes > ADDRESS_SPACE_END)) {
     OfferCode(code, ASM_NEGATIVE_BLOCK_LENGTH);
     return false;
   }
@@ -85,13 +78,13 @@ void DefineSetSymbol(const char* label, int32_t value, uint32_t* code) {
   SymbolNode* node = SymbolFind(label);
   if (node != nullptr && (node->flags & SYMBOL_SET)) {
     node->value = value;
-    if (AsmPass2) node->flags |= SYMBOL_DEFINED_PASS2;
+    if (AsmRun.pass2) node->flags |= SYMBOL_DEFINED_PASS2;
     return;
   }
   uint32_t own = 0;
-  node = DefineSymbol(label, value, AsmPass2, &own);
+  node = DefineSymbol(label, value, AsmRun.pass2, &own);
   OfferCode(code, own);
-  if (!AsmPass2 && own == 0) node->flags |= SYMBOL_SET;
+  if (!AsmRun.pass2 && own == 0) node->flags |= SYMBOL_SET;
 }
 
 }  // namespace
@@ -123,14 +116,13 @@ void DirectiveOrg(AsmSize size, const char* label, const char* operands, uint32_
     OfferCode(code, ASM_ODD_ORIGIN);
     ++location;
   }
-  AsmLocation = location;
-  if (label != nullptr) DefineSymbol(label, static_cast<int32_t>(location), AsmPass2, code);
-  RestartListingLine();
+  MoveLocation(location);
+  if (label != nullptr) DefineSymbol(label, static_cast<int32_t>(location), AsmRun.pass2, code);
 }
 
 void DirectiveEnd(AsmSize size, const char*, const char*, uint32_t* code) {
   NoSizeAllowed(size, code);
-  AsmEnded = true;
+  AsmRun.ended = true;
 }
 
 namespace {
@@ -151,15 +143,15 @@ bool EquateOperand(AsmSize size, const char* label, const char* operands, int32_
 void DirectiveEqu(AsmSize size, const char* label, const char* operands, uint32_t* code) {
   int32_t value = 0;
   if (!EquateOperand(size, label, operands, &value, code)) return;
-  DefineSymbol(label, value, AsmPass2, code);
-  if (AsmPass2 && *code < 512) ListingAddEquate(static_cast<uint32_t>(value));
+  DefineSymbol(label, value, AsmRun.pass2, code);
+  if (*code < 512) EmitEquate(static_cast<uint32_t>(value));
 }
 
 void DirectiveSet(AsmSize size, const char* label, const char* operands, uint32_t* code) {
   int32_t value = 0;
   if (!EquateOperand(size, label, operands, &value, code)) return;
   DefineSetSymbol(label, value, code);
-  if (AsmPass2) ListingAddEquate(static_cast<uint32_t>(value));
+  EmitEquate(static_cast<uint32_t>(value));
 }
 
 void DirectiveDc(AsmSize size, const char* label, const char* operands, uint32_t* code) {
@@ -220,12 +212,7 @@ void DirectiveDcb(AsmSize size, const char* label, const char* operands, uint32_
     Syntax(code);
     return;
   }
-  if (AsmPass2) {
-    for (uint64_t offset = 0; offset < length; offset += static_cast<uint64_t>(unit)) {
-      ObjectAddData(AsmLocation + static_cast<uint32_t>(offset), static_cast<uint32_t>(value), unit);
-    }
-  }
-  AsmLocation += static_cast<uint32_t>(length);
+  EmitBlock(static_cast<uint32_t>(value), unit, static_cast<uint32_t>(length / static_cast<uint64_t>(unit)));
 }
 
 void DirectiveDs(AsmSize size, const char* label, const char* operands, uint32_t* code) {
@@ -240,7 +227,7 @@ void DirectiveDs(AsmSize size, const char* label, const char* operands, uint32_t
   }
   uint64_t length = 0;
   if (!BlockLength(count, unit, &length, code)) return;
-  AsmLocation += static_cast<uint32_t>(length);
+  AsmRun.location += static_cast<uint32_t>(length);
 }
 
 void DirectiveReg(AsmSize size, const char* label, const char* operands, uint32_t* code) {
@@ -256,77 +243,7 @@ void DirectiveReg(AsmSize size, const char* label, const char* operands, uint32_
     return;
   }
   uint32_t own = 0;
-  SymbolNode* node = DefineSymbol(label, mask, AsmPass2, &own);
+  SymbolNode* node = DefineSymbol(label, mask, AsmRun.pass2, &own);
   OfferCode(code, own);
   if (node != nullptr && own < 768) node->flags |= SYMBOL_REGISTER_LIST;
-}
-
-namespace {
-
-constexpr uint32_t MOVEM_TO_MEMORY = AM_IND | AM_PREDEC | AM_DISP | AM_INDEX | AM_ABS_W | AM_ABS_L;
-constexpr uint32_t MOVEM_FROM_MEMORY =
-    AM_IND | AM_POSTINC | AM_DISP | AM_INDEX | AM_ABS_W | AM_ABS_L | AM_PC_DISP | AM_PC_INDEX;
-
-uint16_t ReverseBits(uint16_t mask) {
-  uint16_t reversed = 0;
-  for (int i = 0; i < 16; ++i) {
-    if (mask & (1u << i)) reversed = static_cast<uint16_t>(reversed | (1u << (15 - i)));
-  }
-  return reversed;
-}
-
-// Register list first: returns false when the field must be read the other way round.
-bool MovemToMemory(uint16_t word, AsmSize size, const char* operands, uint32_t* code) {
-  uint16_t mask = 0;
-  uint32_t listCode = 0;
-  const char* p = ParseRegisterList(operands, &mask, &listCode);
-  if (p == nullptr || listCode != 0 || *p != ',') return false;
-  ParsedOperand dest{};
-  uint32_t destCode = 0;
-  const char* after = ParseEffectiveAddress(p + 1, &dest, &destCode);
-  if (destCode >= 768) return false;
-  OfferCode(code, destCode);
-  if (!IsEnd(*after)) {
-    Syntax(code);
-    return true;
-  }
-  if ((dest.mode & MOVEM_TO_MEMORY) == 0) {
-    OfferCode(code, ASM_INVALID_ADDRESSING_MODE);
-    return true;
-  }
-  EmitAndAdvance(word | EncodeEaField(dest), 2);
-  EmitAndAdvance(dest.mode == AM_PREDEC ? ReverseBits(mask) : mask, 2);
-  EmitEaExtension(dest, size, code);
-  return true;
-}
-
-void MovemFromMemory(uint16_t word, AsmSize size, const char* operands, uint32_t* code) {
-  ParsedOperand source{};
-  uint32_t sourceCode = 0;
-  const char* p = ParseEffectiveAddress(operands, &source, &sourceCode);
-  OfferCode(code, sourceCode);
-  if (p == nullptr || sourceCode >= 768) return;
-  if (*p != ',') {
-    Syntax(code);
-    return;
-  }
-  uint16_t mask = 0;
-  if (ParseRegisterList(p + 1, &mask, code) == nullptr) return;
-  if ((source.mode & MOVEM_FROM_MEMORY) == 0) {
-    OfferCode(code, ASM_INVALID_ADDRESSING_MODE);
-    return;
-  }
-  EmitAndAdvance(word | 0x0400 | EncodeEaField(source), 2);
-  EmitAndAdvance(mask, 2);
-  EmitEaExtension(source, size, code);
-}
-
-}  // namespace
-
-void EncodeMovem(AsmSize size, const char* label, const char* operands, uint32_t* code) {
-  uint16_t word = 0x4880;
-  if (size == ASM_SIZE_L) word = 0x48C0;
-  if (size == ASM_SIZE_B || size == ASM_SIZE_S) OfferCode(code, ASM_INVALID_SIZE);
-  if (!StartInstruction(label, code)) return;
-  if (!MovemToMemory(word, size, operands, code)) MovemFromMemory(word, size, operands, code);
 }

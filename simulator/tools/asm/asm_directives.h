@@ -1,4 +1,4 @@
-// Directives and MOVEM: entries of the mnemonic table with handlers of their own.
+// Directives: entries of the mnemonic table with handlers of their own.
 #pragma once
 
 #include <cstdint>
@@ -13,7 +13,6 @@ void DirectiveDc(AsmSize size, const char* label, const char* operands, uint32_t
 void DirectiveDcb(AsmSize size, const char* label, const char* operands, uint32_t* code);
 void DirectiveDs(AsmSize size, const char* label, const char* operands, uint32_t* code);
 void DirectiveReg(AsmSize size, const char* label, const char* operands, uint32_t* code);
-void EncodeMovem(AsmSize size, const char* label, const char* operands, uint32_t* code);
 
 // Copies a quoted string after its opening quote, two quotes standing for
 // one, ends it with four zero bytes and returns the text after the closing

@@ -11,16 +11,10 @@
 #include "simulator/tools/asm/asm_symbols.h"
 #include "simulator/tools/asm/assembler.h"
 
-bool AsmPass2 = false;
-uint32_t AsmLocation = 0;
-int32_t AsmLineNumber = 0;
-bool AsmEnded = false;
-uint32_t AsmErrorCount = 0;
-uint32_t AsmWarningCount = 0;
-bool AsmListingWanted = false;
-char AsmSourceLine[ASM_LINE_MAX + 2];
-
 namespace {
+
+// The line being assembled, as read: the listing prints it.
+char SourceLine[ASM_LINE_MAX + 2];
 
 struct FileCloser {
   void operator()(std::FILE* f) const { std::fclose(f); }
@@ -28,7 +22,7 @@ struct FileCloser {
 
 enum class LineRead { END, LINE, TOO_LONG };
 
-// Reads one line into AsmSourceLine: at most ASM_LINE_MAX characters and its
+// Reads one line into SourceLine: at most ASM_LINE_MAX characters and its
 // newline (a CR before it is dropped). The rest of a longer line is read and
 // dropped, so that it is one line however long it is.
 LineRead ReadLine(std::FILE* source) {
@@ -45,16 +39,16 @@ LineRead ReadLine(std::FILE* source) {
       }
     }
     if (c == '\n') {
-      AsmSourceLine[length++] = '\n';
+      SourceLine[length++] = '\n';
       break;
     }
     if (length < ASM_LINE_MAX) {
-      AsmSourceLine[length++] = static_cast<char>(c);
+      SourceLine[length++] = static_cast<char>(c);
     } else {
       tooLong = true;
     }
   }
-  AsmSourceLine[length] = '\0';
+  SourceLine[length] = '\0';
   if (length == 0 && c == EOF) return LineRead::END;
   return tooLong ? LineRead::TOO_LONG : LineRead::LINE;
 }
@@ -76,14 +70,30 @@ void StoreCounts(uint32_t* warnings, uint32_t* errors, uint32_t warningCount, ui
   if (errors != nullptr) *errors = errorCount;
 }
 
+// Pass 2's output: the program file, and the listing when one is open.
+void OutputValue(uint32_t address, uint32_t value, int size) {
+  if (ListingIsOpen()) ListingAddData(value, size);
+  ObjectAddData(address, value, size);
+}
+
+void OutputLocationMoved(uint32_t location) {
+  if (ListingIsOpen()) RestartListingLine(location);
+}
+
+void OutputEquate(uint32_t value) {
+  if (ListingIsOpen()) ListingAddEquate(value);
+}
+
+constexpr AsmOutput PASS2_OUTPUT{OutputValue, ObjectAddData, OutputLocationMoved, OutputEquate};
+
 void CountAndReport(uint32_t code) {
   if (code > 512) {
-    ++AsmErrorCount;
+    ++AsmRun.errorCount;
   } else if (code > 256) {
-    ++AsmWarningCount;
+    ++AsmRun.warningCount;
   }
   if (code == 0) return;
-  AsmStoreMessage(AsmLineNumber, code);
+  AsmStoreMessage(AsmRun.lineNumber, code);
   if (ListingIsOpen()) {
     char text[256];
     FormatAsmMessage(text, static_cast<int>(code), -1);
@@ -94,18 +104,16 @@ void CountAndReport(uint32_t code) {
 
 // Returns the code of the last line assembled.
 uint32_t RunPass(std::FILE* source, bool pass2) {
-  AsmPass2 = pass2;
-  AsmLocation = 0;
-  AsmLineNumber = 1;
-  AsmEnded = false;
-  AsmErrorCount = 0;
-  AsmWarningCount = 0;
+  AsmRun = AsmRunState{};
+  AsmRun.pass2 = pass2;
+  AsmRun.lineNumber = 1;
+  AsmRun.output = pass2 ? &PASS2_OUTPUT : nullptr;
   uint32_t code = 0;
   LineRead read = LineRead::END;
-  while (!AsmEnded && (read = ReadLine(source)) != LineRead::END) {
-    char work[sizeof AsmSourceLine];
-    UpcaseOutsideQuotes(work, AsmSourceLine);
-    if (pass2) StartListingLine();
+  while (!AsmRun.ended && (read = ReadLine(source)) != LineRead::END) {
+    char work[sizeof SourceLine];
+    UpcaseOutsideQuotes(work, SourceLine);
+    if (pass2 && ListingIsOpen()) StartListingLine(AsmRun.location, AsmRun.lineNumber, SourceLine);
     code = 0;
     AssembleLine(work, &code);
     // The head of an over-long line is assembled like any line; its tail is
@@ -113,9 +121,9 @@ uint32_t RunPass(std::FILE* source, bool pass2) {
     if (read == LineRead::TOO_LONG) OfferCode(&code, ASM_INVALID_SYNTAX);
     if (pass2) {
       CountAndReport(code);
-      WriteListingLine();
+      if (ListingIsOpen()) WriteListingLine();
     }
-    if (AsmLineNumber < INT32_MAX) ++AsmLineNumber;
+    if (AsmRun.lineNumber < INT32_MAX) ++AsmRun.lineNumber;
   }
   return code;
 }
@@ -123,16 +131,16 @@ uint32_t RunPass(std::FILE* source, bool pass2) {
 void WriteSummary() {
   char text[64];
   ListingWriteText("\n");
-  if (AsmErrorCount == 0) {
+  if (AsmRun.errorCount == 0) {
     ListingWriteText("No errors detected\n");
   } else {
-    std::snprintf(text, sizeof text, "%u error%s detected\n", AsmErrorCount, AsmErrorCount > 1 ? "s" : "");
+    std::snprintf(text, sizeof text, "%u error%s detected\n", AsmRun.errorCount, AsmRun.errorCount > 1 ? "s" : "");
     ListingWriteText(text);
   }
-  if (AsmWarningCount == 0) {
+  if (AsmRun.warningCount == 0) {
     ListingWriteText("No warnings generated");
   } else {
-    std::snprintf(text, sizeof text, "%u warning%s generated", AsmWarningCount, AsmWarningCount > 1 ? "s" : "");
+    std::snprintf(text, sizeof text, "%u warning%s generated", AsmRun.warningCount, AsmRun.warningCount > 1 ? "s" : "");
     ListingWriteText(text);
   }
 }
@@ -144,9 +152,8 @@ int Assemble(const char* sourcePath, uint8_t createListing, uint32_t* warnings, 
   StoreCounts(warnings, errors, 0, 0);
   std::unique_ptr<std::FILE, FileCloser> source(sourcePath == nullptr ? nullptr : std::fopen(sourcePath, "rb"));
   if (!source) return 1;
-  AsmListingWanted = createListing != 0;
   SymbolTableFree();
-  if (AsmListingWanted && !OpenListing(OutputName(sourcePath, ".lst").c_str())) return 1;
+  if (createListing != 0 && !OpenListing(OutputName(sourcePath, ".lst").c_str())) return 1;
   if (!OpenObjectFile(OutputName(sourcePath, ".h68").c_str())) {
     DiscardListing();
     return 1;
@@ -156,6 +163,7 @@ int Assemble(const char* sourcePath, uint8_t createListing, uint32_t* warnings, 
   std::rewind(source.get());
   const uint32_t lastCode = RunPass(source.get(), true);
   const bool sourceRead = std::ferror(source.get()) == 0;
+  AsmRun.output = nullptr;
   SymbolTableFree();
 
   // A run whose source could not be read or whose files could not be written
@@ -173,6 +181,6 @@ int Assemble(const char* sourcePath, uint8_t createListing, uint32_t* warnings, 
     DiscardObjectFile();
   }
   if (!written) return 1;
-  StoreCounts(warnings, errors, AsmWarningCount, AsmErrorCount);
+  StoreCounts(warnings, errors, AsmRun.warningCount, AsmRun.errorCount);
   return static_cast<int>(lastCode);
 }

@@ -2,8 +2,6 @@
 
 #include <initializer_list>
 
-#include "simulator/tools/asm/asm_listing.h"
-#include "simulator/tools/asm/asm_object.h"
 #include "simulator/tools/asm/assembler.h"
 
 namespace {
@@ -17,7 +15,7 @@ void CheckRange(int32_t value, int32_t low, int32_t high, uint32_t offered, uint
 // Distance from the current location to a PC-relative target.
 int32_t PcDisplacement(const ParsedOperand& op) {
   if (op.pcDisplacement) return op.value;
-  return static_cast<int32_t>(static_cast<uint32_t>(op.value) - AsmLocation);
+  return static_cast<int32_t>(static_cast<uint32_t>(op.value) - AsmRun.location);
 }
 
 uint16_t IndexWord(const ParsedOperand& op, int32_t displacement) {
@@ -30,18 +28,6 @@ uint16_t Reg9(const ParsedOperand& op) { return static_cast<uint16_t>(op.reg << 
 void EmitInstructionWord(uint32_t word) { EmitAndAdvance(word, 2); }
 
 }  // namespace
-
-void EmitWord(uint32_t value, int size) {
-  const uint32_t masked = size == 1 ? value & 0xFF : size == 2 ? value & 0xFFFF : value;
-  if (!AsmPass2) return;
-  ListingAddData(masked, size);
-  ObjectAddData(AsmLocation, masked, size);
-}
-
-void EmitAndAdvance(uint32_t value, int size) {
-  EmitWord(value, size);
-  AsmLocation += static_cast<uint32_t>(size);
-}
 
 uint16_t EncodeEaField(const ParsedOperand& op) {
   switch (op.mode) {
@@ -62,7 +48,7 @@ uint16_t EncodeEaField(const ParsedOperand& op) {
 }
 
 void EmitEaExtension(const ParsedOperand& op, AsmSize size, uint32_t* code) {
-  const bool check = AsmPass2;
+  const bool check = AsmRun.pass2;
   uint32_t offered = 0;
   switch (op.mode) {
     case AM_DISP:
@@ -258,7 +244,7 @@ void EncodeTrap(uint16_t word, AsmSize, ParsedOperand& src, ParsedOperand&, uint
 }
 
 void EncodeBranch(uint16_t word, AsmSize size, ParsedOperand& src, ParsedOperand&, uint32_t* code) {
-  const auto displacement = static_cast<int32_t>(static_cast<uint32_t>(src.value) - (AsmLocation + 2));
+  const auto displacement = static_cast<int32_t>(static_cast<uint32_t>(src.value) - (AsmRun.location + 2));
   const bool fitsShort = InRange(displacement, -128, 127) && displacement != 0;
   const bool isShort = size == ASM_SIZE_S || (size != ASM_SIZE_L && src.known && fitsShort);
   if (isShort) {
@@ -290,7 +276,7 @@ void EncodeImmediateWord(uint16_t word, AsmSize, ParsedOperand& src, ParsedOpera
 
 void EncodeDbcc(uint16_t word, AsmSize, ParsedOperand& src, ParsedOperand& dst, uint32_t* code) {
   EmitInstructionWord(word | src.reg);
-  const auto displacement = static_cast<int32_t>(static_cast<uint32_t>(dst.value) - AsmLocation);
+  const auto displacement = static_cast<int32_t>(static_cast<uint32_t>(dst.value) - AsmRun.location);
   CheckRange(displacement, -32768, 32767, ASM_BRANCH_RANGE, code);
   EmitInstructionWord(static_cast<uint32_t>(displacement));
 }

@@ -7,11 +7,6 @@
 #include "simulator/tools/asm/asm_state.h"
 #include "simulator/tools/asm/asm_table.h"
 
-// Writes a value (masked to its size) at AsmLocation in pass 2; does not move
-// AsmLocation.
-void EmitWord(uint32_t value, int size);
-// EmitWord, then AsmLocation += size, in both passes.
-void EmitAndAdvance(uint32_t value, int size);
 void EmitEaExtension(const ParsedOperand& op, AsmSize size, uint32_t* code);
 uint16_t EncodeEaField(const ParsedOperand& op);
 uint16_t SelectOpcodeBySize(AsmSize size, const OpcodeVariant& form, uint32_t* code);

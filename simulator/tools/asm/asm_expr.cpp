@@ -76,7 +76,7 @@ const char* SymbolTerm(const char* p, uint32_t* value, bool* known, uint32_t* co
   p = ReadSymbolName(p, name);
   const SymbolNode* node = SymbolFind(name);
   if (node == nullptr) {
-    OfferCode(code, AsmPass2 ? ASM_UNDEFINED_SYMBOL : ASM_EXPRESSION_INCOMPLETE);
+    OfferCode(code, AsmRun.pass2 ? ASM_UNDEFINED_SYMBOL : ASM_EXPRESSION_INCOMPLETE);
     *value = 0;
     *known = false;
     return p;
@@ -87,7 +87,7 @@ const char* SymbolTerm(const char* p, uint32_t* value, bool* known, uint32_t* co
   } else {
     *value = static_cast<uint32_t>(node->value);
   }
-  *known = !AsmPass2 || (node->flags & SYMBOL_DEFINED_PASS2) != 0;
+  *known = !AsmRun.pass2 || (node->flags & SYMBOL_DEFINED_PASS2) != 0;
   return p;
 }
 
@@ -160,7 +160,7 @@ const char* EvaluateTerm(const char* p, uint32_t* value, bool* known, uint32_t* 
   *value = 0;
   const char c = *p;
   if (c == '*') {
-    *value = AsmLocation;
+    *value = AsmRun.location;
     return p + 1;
   }
   if (c == '-' || c == '~') {
@@ -224,7 +224,7 @@ const char* EvaluateExpression(const char* p, int32_t* value, bool* known, uint3
       const uint32_t failure = ApplyOperator(values[valueCount - 2], values[valueCount - 1], ops[opCount - 1], &result);
       if (failure != 0) {
         invalid = true;
-        OfferCode(code, AsmPass2 ? ASM_DIVISION_BY_ZERO : ASM_EXPRESSION_INCOMPLETE);
+        OfferCode(code, AsmRun.pass2 ? ASM_DIVISION_BY_ZERO : ASM_EXPRESSION_INCOMPLETE);
       }
       --opCount;
       --valueCount;

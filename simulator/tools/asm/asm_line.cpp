@@ -1,7 +1,6 @@
 #include "simulator/tools/asm/asm_line.h"
 
 #include "simulator/tools/asm/asm_encode.h"
-#include "simulator/tools/asm/asm_listing.h"
 #include "simulator/tools/asm/asm_symbols.h"
 #include "simulator/tools/asm/assembler.h"
 
@@ -68,11 +67,8 @@ const char* LookupMnemonic(const char* p, const MnemonicEntry** entry, AsmSize* 
 }
 
 bool StartInstruction(const char* label, uint32_t* code) {
-  if (AsmLocation & 1) {
-    ++AsmLocation;
-    RestartListingLine();
-  }
-  if (label != nullptr) DefineSymbol(label, static_cast<int32_t>(AsmLocation), AsmPass2, code);
+  if (AsmRun.location & 1) MoveLocation(AsmRun.location + 1);
+  if (label != nullptr) DefineSymbol(label, static_cast<int32_t>(AsmRun.location), AsmRun.pass2, code);
   return *code <= 1024;
 }
 
@@ -93,7 +89,7 @@ void AssembleLine(const char* line, uint32_t* code) {
   if (label != nullptr) {
     p = SkipBlanks(p);
     if (*p == '\0' || *p == '*') {
-      DefineSymbol(label, static_cast<int32_t>(AsmLocation), AsmPass2, code);
+      DefineSymbol(label, static_cast<int32_t>(AsmRun.location), AsmRun.pass2, code);
       return;
     }
   }

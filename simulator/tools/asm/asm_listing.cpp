@@ -4,8 +4,6 @@
 
 #include "simulator/tools/asm/asm_output_file.h"
 
-#include "simulator/tools/asm/asm_state.h"
-
 namespace {
 
 constexpr int CODE_COLUMN_MAX = 40;
@@ -15,6 +13,8 @@ AsmOutputFile ListingFile;
 char CodeColumn[64];
 int CodePosition = 0;
 bool Continuation = false;
+int32_t LineNumber = 0;
+const char* SourceText = "";
 
 }  // namespace
 
@@ -32,14 +32,16 @@ bool CloseListing() { return OutputFileCommit(&ListingFile); }
 
 void DiscardListing() { OutputFileDiscard(&ListingFile); }
 
-void StartListingLine() {
-  std::snprintf(CodeColumn, sizeof CodeColumn, "%08X  ", AsmLocation);
+void RestartListingLine(uint32_t location) {
+  std::snprintf(CodeColumn, sizeof CodeColumn, "%08X  ", location);
   CodePosition = CODE_START;
   Continuation = false;
 }
 
-void RestartListingLine() {
-  if (AsmPass2 && ListingIsOpen()) StartListingLine();
+void StartListingLine(uint32_t location, int32_t lineNumber, const char* source) {
+  LineNumber = lineNumber;
+  SourceText = source;
+  RestartListingLine(location);
 }
 
 void ListingAddData(uint32_t value, int size) {
@@ -65,7 +67,7 @@ void ListingAddEquate(uint32_t value) {
 void WriteListingLine() {
   if (!ListingIsOpen()) return;
   char row[64];
-  std::snprintf(row, sizeof row, Continuation ? "%-41.41s\n" : "%-41.41s%5d  ", CodeColumn, AsmLineNumber);
+  std::snprintf(row, sizeof row, Continuation ? "%-41.41s\n" : "%-41.41s%5d  ", CodeColumn, LineNumber);
   OutputFileWrite(&ListingFile, row);
-  if (!Continuation) OutputFileWrite(&ListingFile, AsmSourceLine);
+  if (!Continuation) OutputFileWrite(&ListingFile, SourceText);
 }

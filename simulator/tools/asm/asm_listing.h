@@ -11,9 +11,11 @@ void ListingWriteText(const char* text);
 bool CloseListing();
 void DiscardListing();
 
-void StartListingLine();
-// Restarts the line after the location counter moved in pass 2.
-void RestartListingLine();
+// Starts the rows of a source line (the text as read, newline included, kept
+// by the caller until the line is written) at its address.
+void StartListingLine(uint32_t location, int32_t lineNumber, const char* source);
+// Starts the code column again after the line moved the location counter.
+void RestartListingLine(uint32_t location);
 void ListingAddData(uint32_t value, int size);
 // "=value" for EQU and SET.
 void ListingAddEquate(uint32_t value);

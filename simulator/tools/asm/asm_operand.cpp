@@ -201,7 +201,7 @@ const char* ParseRegisterList(const char* p, uint16_t* mask, uint32_t* code) {
   if (!IsOperandEnd(*q)) return Syntax(code);
   const SymbolNode* node = SymbolLookup(name, false, code);
   if (node == nullptr) return q;
-  if (AsmPass2 && !(node->flags & SYMBOL_DEFINED_PASS2)) {
+  if (AsmRun.pass2 && !(node->flags & SYMBOL_DEFINED_PASS2)) {
     OfferCode(code, ASM_REGISTER_LIST_UNDEFINED);
   } else if (node->flags & SYMBOL_REGISTER_LIST) {
     *mask = static_cast<uint16_t>(node->value);

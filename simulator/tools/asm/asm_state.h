@@ -1,4 +1,6 @@
-// State shared by the assembler's modules for the duration of one run.
+// The state of one assembly run, shared by the assembler's modules, and the
+// one way out for what the run emits. One run at a time; the driver resets
+// the state before each pass and decides where pass 2's output goes.
 #pragma once
 
 #include <cstdint>
@@ -14,14 +16,41 @@ enum AsmSize : uint8_t {
 // Characters of a line, its newline not counted.
 constexpr int ASM_LINE_MAX = 255;
 
-extern bool AsmPass2;
-extern uint32_t AsmLocation;  // unsigned so that a run past 4 GB wraps instead of overflowing
-extern int32_t AsmLineNumber;
-extern bool AsmEnded;
-extern uint32_t AsmErrorCount;
-extern uint32_t AsmWarningCount;
-extern bool AsmListingWanted;
-extern char AsmSourceLine[ASM_LINE_MAX + 2];  // the line as read, with its newline
+// Where emitted values go. The driver points it at the program file and the
+// listing in pass 2; pass 1 has none, so it only sizes the lines.
+struct AsmOutput {
+  // An instruction or data value of 1, 2 or 4 bytes at an address.
+  void (*value)(uint32_t address, uint32_t value, int size);
+  // One unit of a DCB block, which the listing does not show.
+  void (*blockValue)(uint32_t address, uint32_t value, int size);
+  // The location counter moved before the line emitted anything.
+  void (*locationMoved)(uint32_t location);
+  // The value an EQU or SET line gives its label.
+  void (*equate)(uint32_t value);
+};
+
+struct AsmRunState {
+  bool pass2 = false;
+  uint32_t location = 0;  // unsigned so that a run past 4 GB wraps instead of overflowing
+  int32_t lineNumber = 0;
+  bool ended = false;  // set by END: the pass stops after this line
+  uint32_t errorCount = 0;
+  uint32_t warningCount = 0;
+  const AsmOutput* output = nullptr;
+};
+
+extern AsmRunState AsmRun;
+
+// Writes a value (masked to its size) at the location counter when there is
+// an output; does not move the location counter.
+void EmitWord(uint32_t value, int size);
+// EmitWord, then the location counter moves by size, in both passes.
+void EmitAndAdvance(uint32_t value, int size);
+// count units of one value, then the location counter moves past them.
+void EmitBlock(uint32_t value, int unit, uint32_t count);
+// Sets the location counter before anything of the line is emitted.
+void MoveLocation(uint32_t location);
+void EmitEquate(uint32_t value);
 
 // The line-code rule: the offer wins only over a code below its class base.
 inline void OfferCode(uint32_t* code, uint32_t offered) {

@@ -7,6 +7,7 @@
 
 #include "simulator/tools/asm/asm_directives.h"
 #include "simulator/tools/asm/asm_encode.h"
+#include "simulator/tools/asm/asm_movem.h"
 
 namespace {
 

@@ -23,8 +23,8 @@ class Expressions : public ::testing::Test {
  protected:
   void SetUp() override {
     SymbolTableFree();
-    AsmPass2 = false;
-    AsmLocation = 0x1234;
+    AsmRun.pass2 = false;
+    AsmRun.location = 0x1234;
   }
   void TearDown() override { SymbolTableFree(); }
 
@@ -108,7 +108,7 @@ TEST_F(Expressions, Pass1Table) {
 }
 
 TEST_F(Expressions, Pass2ReportsZeroDivisorAndUndefinedSymbols) {
-  AsmPass2 = true;
+  AsmRun.pass2 = true;
   Check({"5/0", 0, false, 770, false});
   Check({"UNDEF*2", 0, false, 769, false});
 }
@@ -119,7 +119,7 @@ TEST_F(Expressions, SymbolsAreKnownInPass2OnlyOnceDefined) {
   DefineSymbol("FORWARD", 0x200, false, &code);
   Check({"BACK+FORWARD", 0x300, true, 0, false});
 
-  AsmPass2 = true;
+  AsmRun.pass2 = true;
   DefineSymbol("BACK", 0x100, true, &code);
   EXPECT_EQ(code, 0u);
   // A forward reference keeps the pass-1 value but is not known.

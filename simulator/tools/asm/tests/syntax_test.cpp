@@ -143,8 +143,8 @@ class Operands : public ::testing::Test {
  protected:
   void SetUp() override {
     SymbolTableFree();
-    AsmPass2 = false;
-    AsmLocation = 0;
+    AsmRun.pass2 = false;
+    AsmRun.location = 0;
   }
   void TearDown() override { SymbolTableFree(); }
 };
@@ -216,7 +216,7 @@ TEST_F(Operands, RegisterListSymbols) {
   EXPECT_EQ(code, 522u);
 
   // In pass 2 a list whose REG line lies further down is not yet usable.
-  AsmPass2 = true;
+  AsmRun.pass2 = true;
   code = 0;
   ParseRegisterList("REGS", &mask, &code);
   EXPECT_EQ(code, 773u);
