@@ -1,9 +1,11 @@
 #include "simulator/tools/disasm/disassembler.h"
 
 #include <algorithm>
+#include <array>
 #include <cstring>
-#include <iterator>
+#include <initializer_list>
 #include <string>
+#include <string_view>
 
 #include "simulator/core/debug_access.h"
 #include "simulator/tools/disasm/disasm_operands.h"
@@ -26,7 +28,7 @@ using Formatter = void (*)(Operands&);
 struct DisasmPattern {
   uint16_t value;
   uint16_t mask;
-  const char* mnemonic;
+  char mnemonic[8];
   Formatter formatter;
 };
 
@@ -248,9 +250,78 @@ void FormatMovem(Operands& o) {
   }
 }
 
-// Scanned in order; the first match wins, so the narrower entries stand
-// before the wider ones that would also match them.
-const DisasmPattern DisasmPatternTable[] = {
+// The condition field of Bcc, DBcc and Scc, in its own order. Conditions 0
+// and 1 are "always" and "never", which the branches spell RA and SR.
+constexpr std::string_view CONDITIONS[16] = {"T",  "F",  "HI", "LS", "CC", "CS", "NE", "EQ",
+                                             "VC", "VS", "PL", "MI", "GE", "LT", "GT", "LE"};
+constexpr std::string_view BRANCH_CONDITIONS[2] = {"RA", "SR"};
+
+// The shift and rotate kinds by their type field, in the order the table
+// lists them.
+struct ShiftKind {
+  std::string_view name;
+  uint16_t type;
+};
+constexpr ShiftKind SHIFTS[4] = {{"AS", 0}, {"LS", 1}, {"RO", 3}, {"ROX", 2}};
+constexpr std::string_view SIZE_SUFFIXES[3] = {".B", ".W", ".L"};
+
+template <size_t N>
+using Rows = std::array<DisasmPattern, N>;
+
+constexpr DisasmPattern Row(uint16_t value, uint16_t mask, std::initializer_list<std::string_view> name,
+                            Formatter formatter) {
+  DisasmPattern row{value, mask, {}, formatter};
+  size_t n = 0;
+  for (std::string_view part : name)
+    for (char c : part) row.mnemonic[n++] = c;  // a name too long stops the build here
+  return row;
+}
+
+// One row per condition: value | condition << 8.
+constexpr Rows<16> ConditionRows(uint16_t value, uint16_t mask, std::string_view prefix, bool branch,
+                                 std::string_view suffix, Formatter formatter) {
+  Rows<16> rows{};
+  for (uint16_t c = 0; c < 16; ++c) {
+    const std::string_view condition = branch && c < 2 ? BRANCH_CONDITIONS[c] : CONDITIONS[c];
+    rows[c] = Row(static_cast<uint16_t>(value | c << 8), mask, {prefix, condition, suffix}, formatter);
+  }
+  return rows;
+}
+
+// Shifts of a data register: each kind, each size, right (bit 8 clear) then
+// left. bits is 0x00 for an immediate count and 0x20 for a register count.
+constexpr Rows<24> RegisterShiftRows(uint16_t bits, Formatter formatter) {
+  Rows<24> rows{};
+  size_t n = 0;
+  for (const ShiftKind& kind : SHIFTS)
+    for (uint16_t size = 0; size < 3; ++size)
+      for (uint16_t left = 0; left < 2; ++left)
+        rows[n++] = Row(static_cast<uint16_t>(0xE000 | left << 8 | size << 6 | bits | kind.type << 3), 0xF1F8,
+                        {kind.name, left ? "L" : "R", SIZE_SUFFIXES[size]}, formatter);
+  return rows;
+}
+
+// Shifts of a memory word by one: the type sits in bits 9 and 10.
+constexpr Rows<8> MemoryShiftRows() {
+  Rows<8> rows{};
+  size_t n = 0;
+  for (const ShiftKind& kind : SHIFTS)
+    for (uint16_t left = 0; left < 2; ++left)
+      rows[n++] = Row(static_cast<uint16_t>(0xE0C0 | kind.type << 9 | left << 8), 0xFFC0,
+                      {kind.name, left ? "L" : "R", ".W"}, FormatMemoryShift);
+  return rows;
+}
+
+template <size_t... N>
+constexpr Rows<(N + ...)> Join(const Rows<N>&... parts) {
+  Rows<(N + ...)> all{};
+  size_t n = 0;
+  ((std::copy(parts.begin(), parts.end(), all.begin() + static_cast<std::ptrdiff_t>(n)), n += N), ...);
+  return all;
+}
+
+// Written out: the rows before the condition families.
+constexpr DisasmPattern LEADING_ROWS[] = {
     {0x0000, 0xFFC0, "ORI.B", FormatImmediateToEa},
     {0x0040, 0xFFC0, "ORI.W", FormatImmediateToEa},
     {0x0080, 0xFFC0, "ORI.L", FormatImmediateToEa},
@@ -340,70 +411,10 @@ const DisasmPattern DisasmPatternTable[] = {
     {0x5100, 0xF1C0, "SUBQ.B", FormatQuick},
     {0x5140, 0xF1C0, "SUBQ.W", FormatQuick},
     {0x5180, 0xF1C0, "SUBQ.L", FormatQuick},
-    {0x50C8, 0xFFF8, "DBT", FormatDbcc},
-    {0x51C8, 0xFFF8, "DBF", FormatDbcc},
-    {0x52C8, 0xFFF8, "DBHI", FormatDbcc},
-    {0x53C8, 0xFFF8, "DBLS", FormatDbcc},
-    {0x54C8, 0xFFF8, "DBCC", FormatDbcc},
-    {0x55C8, 0xFFF8, "DBCS", FormatDbcc},
-    {0x56C8, 0xFFF8, "DBNE", FormatDbcc},
-    {0x57C8, 0xFFF8, "DBEQ", FormatDbcc},
-    {0x58C8, 0xFFF8, "DBVC", FormatDbcc},
-    {0x59C8, 0xFFF8, "DBVS", FormatDbcc},
-    {0x5AC8, 0xFFF8, "DBPL", FormatDbcc},
-    {0x5BC8, 0xFFF8, "DBMI", FormatDbcc},
-    {0x5CC8, 0xFFF8, "DBGE", FormatDbcc},
-    {0x5DC8, 0xFFF8, "DBLT", FormatDbcc},
-    {0x5EC8, 0xFFF8, "DBGT", FormatDbcc},
-    {0x5FC8, 0xFFF8, "DBLE", FormatDbcc},
-    {0x50C0, 0xFFC0, "ST", FormatSingleEa},
-    {0x51C0, 0xFFC0, "SF", FormatSingleEa},
-    {0x52C0, 0xFFC0, "SHI", FormatSingleEa},
-    {0x53C0, 0xFFC0, "SLS", FormatSingleEa},
-    {0x54C0, 0xFFC0, "SCC", FormatSingleEa},
-    {0x55C0, 0xFFC0, "SCS", FormatSingleEa},
-    {0x56C0, 0xFFC0, "SNE", FormatSingleEa},
-    {0x57C0, 0xFFC0, "SEQ", FormatSingleEa},
-    {0x58C0, 0xFFC0, "SVC", FormatSingleEa},
-    {0x59C0, 0xFFC0, "SVS", FormatSingleEa},
-    {0x5AC0, 0xFFC0, "SPL", FormatSingleEa},
-    {0x5BC0, 0xFFC0, "SMI", FormatSingleEa},
-    {0x5CC0, 0xFFC0, "SGE", FormatSingleEa},
-    {0x5DC0, 0xFFC0, "SLT", FormatSingleEa},
-    {0x5EC0, 0xFFC0, "SGT", FormatSingleEa},
-    {0x5FC0, 0xFFC0, "SLE", FormatSingleEa},
-    {0x6000, 0xFFFF, "BRA", FormatBranch},
-    {0x6100, 0xFFFF, "BSR", FormatBranch},
-    {0x6200, 0xFFFF, "BHI", FormatBranch},
-    {0x6300, 0xFFFF, "BLS", FormatBranch},
-    {0x6400, 0xFFFF, "BCC", FormatBranch},
-    {0x6500, 0xFFFF, "BCS", FormatBranch},
-    {0x6600, 0xFFFF, "BNE", FormatBranch},
-    {0x6700, 0xFFFF, "BEQ", FormatBranch},
-    {0x6800, 0xFFFF, "BVC", FormatBranch},
-    {0x6900, 0xFFFF, "BVS", FormatBranch},
-    {0x6A00, 0xFFFF, "BPL", FormatBranch},
-    {0x6B00, 0xFFFF, "BMI", FormatBranch},
-    {0x6C00, 0xFFFF, "BGE", FormatBranch},
-    {0x6D00, 0xFFFF, "BLT", FormatBranch},
-    {0x6E00, 0xFFFF, "BGT", FormatBranch},
-    {0x6F00, 0xFFFF, "BLE", FormatBranch},
-    {0x6000, 0xFF00, "BRA.S", FormatBranch},
-    {0x6100, 0xFF00, "BSR.S", FormatBranch},
-    {0x6200, 0xFF00, "BHI.S", FormatBranch},
-    {0x6300, 0xFF00, "BLS.S", FormatBranch},
-    {0x6400, 0xFF00, "BCC.S", FormatBranch},
-    {0x6500, 0xFF00, "BCS.S", FormatBranch},
-    {0x6600, 0xFF00, "BNE.S", FormatBranch},
-    {0x6700, 0xFF00, "BEQ.S", FormatBranch},
-    {0x6800, 0xFF00, "BVC.S", FormatBranch},
-    {0x6900, 0xFF00, "BVS.S", FormatBranch},
-    {0x6A00, 0xFF00, "BPL.S", FormatBranch},
-    {0x6B00, 0xFF00, "BMI.S", FormatBranch},
-    {0x6C00, 0xFF00, "BGE.S", FormatBranch},
-    {0x6D00, 0xFF00, "BLT.S", FormatBranch},
-    {0x6E00, 0xFF00, "BGT.S", FormatBranch},
-    {0x6F00, 0xFF00, "BLE.S", FormatBranch},
+};
+
+// Written out: the rows between the branches and the shifts.
+constexpr DisasmPattern MIDDLE_ROWS[] = {
     {0x7000, 0xF100, "MOVEQ", FormatMoveq},
     {0x8108, 0xF1F8, "SBCD", FormatTwoRegisterForm},
     {0x8100, 0xF1F8, "SBCD", FormatTwoRegisterForm},
@@ -457,64 +468,18 @@ const DisasmPattern DisasmPatternTable[] = {
     {0xD1C0, 0xF1C0, "ADDA.L", FormatAddressArith},
     {0x4880, 0xFBC0, "MOVEM.W", FormatMovem},
     {0x48C0, 0xFBC0, "MOVEM.L", FormatMovem},
-    {0xE000, 0xF1F8, "ASR.B", FormatShiftCount},
-    {0xE100, 0xF1F8, "ASL.B", FormatShiftCount},
-    {0xE040, 0xF1F8, "ASR.W", FormatShiftCount},
-    {0xE140, 0xF1F8, "ASL.W", FormatShiftCount},
-    {0xE080, 0xF1F8, "ASR.L", FormatShiftCount},
-    {0xE180, 0xF1F8, "ASL.L", FormatShiftCount},
-    {0xE008, 0xF1F8, "LSR.B", FormatShiftCount},
-    {0xE108, 0xF1F8, "LSL.B", FormatShiftCount},
-    {0xE048, 0xF1F8, "LSR.W", FormatShiftCount},
-    {0xE148, 0xF1F8, "LSL.W", FormatShiftCount},
-    {0xE088, 0xF1F8, "LSR.L", FormatShiftCount},
-    {0xE188, 0xF1F8, "LSL.L", FormatShiftCount},
-    {0xE018, 0xF1F8, "ROR.B", FormatShiftCount},
-    {0xE118, 0xF1F8, "ROL.B", FormatShiftCount},
-    {0xE058, 0xF1F8, "ROR.W", FormatShiftCount},
-    {0xE158, 0xF1F8, "ROL.W", FormatShiftCount},
-    {0xE098, 0xF1F8, "ROR.L", FormatShiftCount},
-    {0xE198, 0xF1F8, "ROL.L", FormatShiftCount},
-    {0xE010, 0xF1F8, "ROXR.B", FormatShiftCount},
-    {0xE110, 0xF1F8, "ROXL.B", FormatShiftCount},
-    {0xE050, 0xF1F8, "ROXR.W", FormatShiftCount},
-    {0xE150, 0xF1F8, "ROXL.W", FormatShiftCount},
-    {0xE090, 0xF1F8, "ROXR.L", FormatShiftCount},
-    {0xE190, 0xF1F8, "ROXL.L", FormatShiftCount},
-    {0xE020, 0xF1F8, "ASR.B", FormatShiftRegister},
-    {0xE120, 0xF1F8, "ASL.B", FormatShiftRegister},
-    {0xE060, 0xF1F8, "ASR.W", FormatShiftRegister},
-    {0xE160, 0xF1F8, "ASL.W", FormatShiftRegister},
-    {0xE0A0, 0xF1F8, "ASR.L", FormatShiftRegister},
-    {0xE1A0, 0xF1F8, "ASL.L", FormatShiftRegister},
-    {0xE028, 0xF1F8, "LSR.B", FormatShiftRegister},
-    {0xE128, 0xF1F8, "LSL.B", FormatShiftRegister},
-    {0xE068, 0xF1F8, "LSR.W", FormatShiftRegister},
-    {0xE168, 0xF1F8, "LSL.W", FormatShiftRegister},
-    {0xE0A8, 0xF1F8, "LSR.L", FormatShiftRegister},
-    {0xE1A8, 0xF1F8, "LSL.L", FormatShiftRegister},
-    {0xE038, 0xF1F8, "ROR.B", FormatShiftRegister},
-    {0xE138, 0xF1F8, "ROL.B", FormatShiftRegister},
-    {0xE078, 0xF1F8, "ROR.W", FormatShiftRegister},
-    {0xE178, 0xF1F8, "ROL.W", FormatShiftRegister},
-    {0xE0B8, 0xF1F8, "ROR.L", FormatShiftRegister},
-    {0xE1B8, 0xF1F8, "ROL.L", FormatShiftRegister},
-    {0xE030, 0xF1F8, "ROXR.B", FormatShiftRegister},
-    {0xE130, 0xF1F8, "ROXL.B", FormatShiftRegister},
-    {0xE070, 0xF1F8, "ROXR.W", FormatShiftRegister},
-    {0xE170, 0xF1F8, "ROXL.W", FormatShiftRegister},
-    {0xE0B0, 0xF1F8, "ROXR.L", FormatShiftRegister},
-    {0xE1B0, 0xF1F8, "ROXL.L", FormatShiftRegister},
-    {0xE0C0, 0xFFC0, "ASR.W", FormatMemoryShift},
-    {0xE1C0, 0xFFC0, "ASL.W", FormatMemoryShift},
-    {0xE2C0, 0xFFC0, "LSR.W", FormatMemoryShift},
-    {0xE3C0, 0xFFC0, "LSL.W", FormatMemoryShift},
-    {0xE6C0, 0xFFC0, "ROR.W", FormatMemoryShift},
-    {0xE7C0, 0xFFC0, "ROL.W", FormatMemoryShift},
-    {0xE4C0, 0xFFC0, "ROXR.W", FormatMemoryShift},
-    {0xE5C0, 0xFFC0, "ROXL.W", FormatMemoryShift},
 };
-static_assert(std::size(DisasmPatternTable) == 262);
+
+// Scanned in order; the first match wins, so the narrower entries stand
+// before the wider ones that would also match them (the branches with a word
+// displacement before their short forms, for one).
+constexpr auto DisasmPatternTable =
+    Join(std::to_array(LEADING_ROWS), ConditionRows(0x50C8, 0xFFF8, "DB", false, "", FormatDbcc),
+         ConditionRows(0x50C0, 0xFFC0, "S", false, "", FormatSingleEa),
+         ConditionRows(0x6000, 0xFFFF, "B", true, "", FormatBranch),
+         ConditionRows(0x6000, 0xFF00, "B", true, ".S", FormatBranch), std::to_array(MIDDLE_ROWS),
+         RegisterShiftRows(0x00, FormatShiftCount), RegisterShiftRows(0x20, FormatShiftRegister), MemoryShiftRows());
+static_assert(DisasmPatternTable.size() == 262);
 
 const DisasmPattern* FindPattern(uint16_t word) {
   for (const DisasmPattern& p : DisasmPatternTable)
