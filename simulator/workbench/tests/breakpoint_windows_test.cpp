@@ -26,12 +26,6 @@ constexpr uint16_t ADDQ_1_D0 = 0x5280;
 constexpr uint16_t BRA_BACK_4 = 0x60FC;
 constexpr int LINE_HEIGHT = 16;
 
-std::string Text(HWND hwnd) {
-  char text[128] = "";
-  GetWindowText(hwnd, text, sizeof text);
-  return text;
-}
-
 std::vector<std::string> ListEntries(HWND list, UINT countMsg, UINT textMsg) {
   std::vector<std::string> rows;
   const auto n = static_cast<int>(SendMessage(list, countMsg, 0, 0));
@@ -150,21 +144,14 @@ class BreakpointWindowsTest : public WorkbenchTest {
     SendMessage(GetBreakpointsWindow(), WM_COMMAND, MAKEWPARAM(BREAKPOINTS_LIST_ID, LBN_SELCHANGE),
                 reinterpret_cast<LPARAM>(GetBreakpointsList()));
   }
-
-  static int MessageBoxes(const char* text) {
-    int n = 0;
-    for (const ModalRecord& r : Win32ModalLog())
-      if (r.kind == ModalKind::MESSAGE_BOX && r.text == text && r.caption == "Breakpoint Error") ++n;
-    return n;
-  }
 };
 
 TEST_F(BreakpointWindowsTest, TheDisassemblyWindowOpensAtPcAndMovesItsTopByTheFieldTheArrowsAndUsePc) {
   Command(CMD_WINDOW_DISASSEMBLY);
   ASSERT_TRUE(IsDisassemblyWindowOpen());
-  EXPECT_EQ(Text(GetDisassemblyWindow()), "Disassembly");
+  EXPECT_EQ(WindowText(GetDisassemblyWindow()), "Disassembly");
   EXPECT_TRUE(GetMenuState(GetMenu(GetFrameWindow()), CMD_WINDOW_DISASSEMBLY, MF_BYCOMMAND) & MF_CHECKED);
-  EXPECT_EQ(Text(GetDisassemblyFromEdit()), "00001000");
+  EXPECT_EQ(WindowText(GetDisassemblyFromEdit()), "00001000");
   EXPECT_EQ(ViewerGetTop(GetDisassemblyViewer()), CODE);
   EXPECT_EQ(ViewerGetCurrent(GetDisassemblyViewer()), CODE);
 
@@ -174,13 +161,13 @@ TEST_F(BreakpointWindowsTest, TheDisassemblyWindowOpensAtPcAndMovesItsTopByTheFi
     return SendMessage(GetDisassemblyWindow(), WM_NOTIFY, DISASSEMBLY_UPDOWN_ID, reinterpret_cast<LPARAM>(&change));
   };
   EXPECT_EQ(arrow(1), 0);
-  EXPECT_EQ(Text(GetDisassemblyFromEdit()), "00001001");
+  EXPECT_EQ(WindowText(GetDisassemblyFromEdit()), "00001001");
   EXPECT_EQ(ViewerGetTop(GetDisassemblyViewer()), CODE + 1);
 
   SetFocus(GetDisassemblyFromEdit());
   SetWindowText(GetDisassemblyFromEdit(), "");
   SendMessage(GetDisassemblyFromEdit(), WM_CHAR, '\r', 0);
-  EXPECT_EQ(Text(GetDisassemblyFromEdit()), "00000000");
+  EXPECT_EQ(WindowText(GetDisassemblyFromEdit()), "00000000");
   EXPECT_EQ(ViewerGetTop(GetDisassemblyViewer()), 0u);
   EXPECT_NE(arrow(-1), 0) << "nothing below address 0";
   EXPECT_EQ(ViewerGetTop(GetDisassemblyViewer()), 0u);
@@ -190,11 +177,11 @@ TEST_F(BreakpointWindowsTest, TheDisassemblyWindowOpensAtPcAndMovesItsTopByTheFi
   EXPECT_NE(arrow(1), 0) << "nothing above the last byte of RAM";
   SetWindowText(GetDisassemblyFromEdit(), "20.0");
   SendMessage(GetDisassemblyFromEdit(), WM_CHAR, '\r', 0);
-  EXPECT_EQ(Text(GetDisassemblyFromEdit()), "20.0");
+  EXPECT_EQ(WindowText(GetDisassemblyFromEdit()), "20.0");
   EXPECT_EQ(ViewerGetTop(GetDisassemblyViewer()), 0x7FFFFu);
 
   Click(GetDisassemblyWindow(), GetDlgItem(GetDisassemblyWindow(), DISASSEMBLY_USE_PC_ID));
-  EXPECT_EQ(Text(GetDisassemblyFromEdit()), "00001000");
+  EXPECT_EQ(WindowText(GetDisassemblyFromEdit()), "00001000");
   EXPECT_EQ(ViewerGetTop(GetDisassemblyViewer()), CODE);
 }
 
@@ -219,7 +206,7 @@ TEST_F(BreakpointWindowsTest, TheDialogOffersTheRelationsOfItsOperandKind) {
   Win32SetModalResponder([](ModalRecord& r) {
     HWND d = r.window;
     EXPECT_EQ(r.caption, "Set Breakpoint");
-    EXPECT_EQ(Text(GetDlgItem(d, IDC_BREAK_ADDRESS)), "00001000");
+    EXPECT_EQ(WindowText(GetDlgItem(d, IDC_BREAK_ADDRESS)), "00001000");
     EXPECT_TRUE(IsWindowEnabled(GetDlgItem(d, IDC_BREAK_ADDRESS)));
     EXPECT_EQ(IsDlgButtonChecked(d, IDC_BREAK_CONDITIONAL), BST_UNCHECKED);
     for (int id : {IDC_BREAK_OPERAND, IDC_BREAK_RELATION, IDC_BREAK_SIZE, IDC_BREAK_VALUE})
@@ -229,7 +216,7 @@ TEST_F(BreakpointWindowsTest, TheDialogOffersTheRelationsOfItsOperandKind) {
     EXPECT_EQ(operands[15], "A7");
     EXPECT_EQ(operands[20], "X");
     EXPECT_EQ(ComboEntries(d, IDC_BREAK_SIZE), (std::vector<std::string>{"Byte", "Word", "Long"}));
-    EXPECT_EQ(Text(GetDlgItem(d, IDC_BREAK_VALUE)), "00");
+    EXPECT_EQ(WindowText(GetDlgItem(d, IDC_BREAK_VALUE)), "00");
 
     CheckDlgButton(d, IDC_BREAK_CONDITIONAL, BST_CHECKED);
     Click(d, GetDlgItem(d, IDC_BREAK_CONDITIONAL));
@@ -284,9 +271,9 @@ TEST_F(BreakpointWindowsTest, ListRowsNameTheConditionAndReopeningShowsItAtItsSi
     bool addressEnabled = true;
     Win32SetModalResponder([&](ModalRecord& r) {
       HWND d = r.window;
-      address = Text(GetDlgItem(d, IDC_BREAK_ADDRESS));
+      address = WindowText(GetDlgItem(d, IDC_BREAK_ADDRESS));
       addressEnabled = IsWindowEnabled(GetDlgItem(d, IDC_BREAK_ADDRESS));
-      value = Text(GetDlgItem(d, IDC_BREAK_VALUE));
+      value = WindowText(GetDlgItem(d, IDC_BREAK_VALUE));
       SendMessage(d, WM_COMMAND, IDCANCEL, 0);
     });
     SelectRow(row);
@@ -311,10 +298,10 @@ TEST_F(BreakpointWindowsTest, DuplicateAndOddAddressesAreRefusedWithTheirMessage
   Answer({"1000"});
   Command(CMD_SET_BREAKPOINT);
   Command(CMD_SET_BREAKPOINT);
-  EXPECT_EQ(MessageBoxes("A breakpoint is already set for that address."), 1);
+  EXPECT_EQ(MessageBoxCount("A breakpoint is already set for that address.", "Breakpoint Error"), 1);
   Answer({"1001"});
   Command(CMD_SET_BREAKPOINT);
-  EXPECT_EQ(MessageBoxes("A breakpoint cannot be set at an odd address."), 1);
+  EXPECT_EQ(MessageBoxCount("A breakpoint cannot be set at an odd address.", "Breakpoint Error"), 1);
   EXPECT_EQ(BpCount(), 1);
   EXPECT_EQ(Win32ModalLog().back().flags, MB_OK | MB_ICONEXCLAMATION);
 }

@@ -32,12 +32,6 @@ struct DialogScript {
   int button = IDOK;
 };
 
-std::string Text(HWND hwnd) {
-  char text[64] = "";
-  GetWindowText(hwnd, text, sizeof text);
-  return text;
-}
-
 class MemoryWindowTest : public WorkbenchTest {
  protected:
   void SetUp() override {
@@ -67,7 +61,7 @@ class MemoryWindowTest : public WorkbenchTest {
       if (picture) Win32GrabClient(dialog).save(QString::fromStdString(TestPicturePath(picture)));
       SetFocus(GetDlgItem(dialog, script.button));
       fieldTexts_.clear();
-      for (const Typed& t : script.fields) fieldTexts_.push_back(Text(GetDlgItem(dialog, t.id)));
+      for (const Typed& t : script.fields) fieldTexts_.push_back(WindowText(GetDlgItem(dialog, t.id)));
       SendMessage(dialog, WM_COMMAND, static_cast<WPARAM>(script.button), 0);
     });
   }
@@ -84,13 +78,6 @@ class MemoryWindowTest : public WorkbenchTest {
     return true;
   }
 
-  static int MessageBoxes(const char* text) {
-    int n = 0;
-    for (const ModalRecord& r : Win32ModalLog())
-      if (r.kind == ModalKind::MESSAGE_BOX && r.text == text) ++n;
-    return n;
-  }
-
   std::vector<std::string> fieldTexts_;
 };
 
@@ -99,7 +86,7 @@ using Bytes = std::vector<uint8_t>;
 TEST_F(MemoryWindowTest, TheWindowMenuOpensItAndExitKeepsItForTheNextStart) {
   Command(CMD_WINDOW_MEMORY);
   ASSERT_TRUE(IsMemoryWindowOpen());
-  EXPECT_EQ(Text(GetMemoryWindow()), "Memory");
+  EXPECT_EQ(WindowText(GetMemoryWindow()), "Memory");
   EXPECT_TRUE(GetMenuState(GetMenu(GetFrameWindow()), CMD_WINDOW_MEMORY, MF_BYCOMMAND) & MF_CHECKED);
   EXPECT_EQ(GetFocus(), GetMemoryViewer());
   RECT client;
@@ -227,7 +214,7 @@ TEST_F(MemoryWindowTest, FindShowsTheFirstMatchAfterItsStartAtAnyAlignment) {
     EXPECT_EQ(GetMemoryCursor(), c.at) << "size " << c.size;
     EXPECT_EQ(ViewerGetTop(GetMemoryViewer()), c.at & ~0xFu);
   }
-  EXPECT_EQ(MessageBoxes("Value not found in memory"), 0);
+  EXPECT_EQ(MessageBoxCount("Value not found in memory", "Find"), 0);
 }
 
 TEST_F(MemoryWindowTest, FindStartsAfterTheCursorAndFindNextOneByteFurtherEachTime) {
@@ -269,14 +256,14 @@ TEST_F(MemoryWindowTest, AMissSaysSoAndAStartAtTheTopOfTheAddressSpaceNeverWraps
   ViewerSetCurrent(GetMemoryViewer(), 0x40);
   Answer({{{IDC_FIND_VALUE, "77"}}});
   Command(CMD_FIND_VALUE);
-  EXPECT_EQ(MessageBoxes("Value not found in memory"), 1);
+  EXPECT_EQ(MessageBoxCount("Value not found in memory", "Find"), 1);
   EXPECT_EQ(Win32ModalLog().back().caption, "Find");
   EXPECT_EQ(GetMemoryCursor(), 0x40u);
 
   Answer({{{IDC_FIND_VALUE, "77"}, {IDC_FIND_START, "FFFFFFFF"}}});
   Command(CMD_FIND_VALUE);
   Command(CMD_FIND_NEXT_VALUE);
-  EXPECT_EQ(MessageBoxes("Value not found in memory"), 3);
+  EXPECT_EQ(MessageBoxCount("Value not found in memory", "Find"), 3);
   EXPECT_EQ(GetMemoryCursor(), 0x40u);
 }
 
@@ -297,18 +284,19 @@ TEST_F(MemoryWindowTest, FieldsTakeOnlyEmptyOrAllDigitTextAndShowTheirCanonicalF
   Win32SetModalResponder([this](ModalRecord& r) {
     HWND d = r.window;
     HWND value = GetDlgItem(d, IDC_FILL_VALUE);
-    fieldTexts_ = {Text(value), Text(GetDlgItem(d, IDC_FILL_START)), Text(GetDlgItem(d, IDC_FILL_LENGTH))};
+    fieldTexts_ = {WindowText(value), WindowText(GetDlgItem(d, IDC_FILL_START)),
+                   WindowText(GetDlgItem(d, IDC_FILL_LENGTH))};
     SetWindowText(value, "ABCD");
     SendDlgItemMessage(d, IDC_FILL_SIZE, CB_SETCURSEL, 0, 0);
     SendMessage(d, WM_COMMAND, MAKEWPARAM(IDC_FILL_SIZE, CBN_SELCHANGE), 0);
-    fieldTexts_.push_back(Text(value));
+    fieldTexts_.push_back(WindowText(value));
     SendDlgItemMessage(d, IDC_FILL_SIZE, CB_SETCURSEL, 1, 0);
     SendMessage(d, WM_COMMAND, MAKEWPARAM(IDC_FILL_SIZE, CBN_SELCHANGE), 0);
-    fieldTexts_.push_back(Text(value));
+    fieldTexts_.push_back(WindowText(value));
     // Characters outside the field's base never reach it.
     SetWindowText(GetDlgItem(d, IDC_FILL_LENGTH), "");
     for (char c : std::string("1a.g2")) SendDlgItemMessage(d, IDC_FILL_LENGTH, WM_CHAR, static_cast<WPARAM>(c), 0);
-    fieldTexts_.push_back(Text(GetDlgItem(d, IDC_FILL_LENGTH)));
+    fieldTexts_.push_back(WindowText(GetDlgItem(d, IDC_FILL_LENGTH)));
     SendMessage(d, WM_COMMAND, IDCANCEL, 0);
   });
   Command(CMD_FILL_MEMORY);

@@ -24,12 +24,7 @@ class RegistersWindowTest : public WorkbenchTest {
     Command(CMD_WINDOW_REGISTERS);
     ASSERT_TRUE(IsRegistersWindowOpen());
   }
-  static std::string Text(HWND hwnd) {
-    char text[64] = "";
-    GetWindowText(hwnd, text, sizeof text);
-    return text;
-  }
-  static std::string Field(int index) { return Text(GetRegisterEdit(index)); }
+  static std::string Field(int index) { return WindowText(GetRegisterEdit(index)); }
   static void Type(int index, const char* text) {
     SetFocus(GetRegisterEdit(index));
     SetWindowText(GetRegisterEdit(index), text);
@@ -49,14 +44,14 @@ class RegistersWindowTest : public WorkbenchTest {
 
 TEST_F(RegistersWindowTest, TheWindowMenuOpensAndClosesIt) {
   OpenWith({NOP});
-  EXPECT_EQ(Text(GetRegistersWindow()), "CPU Registers");
+  EXPECT_EQ(WindowText(GetRegistersWindow()), "CPU Registers");
   EXPECT_TRUE(GetMenuState(GetMenu(GetFrameWindow()), CMD_WINDOW_REGISTERS, MF_BYCOMMAND) & MF_CHECKED);
   EXPECT_EQ(Field(REG_PC), "00001000");
   EXPECT_EQ(Field(REG_A7), "00008000");
   EXPECT_EQ(GetFocus(), GetRegisterEdit(REG_D0));
   EXPECT_EQ(ViewerGetTop(GetRegistersStackView()), 0x8000u);
-  EXPECT_NE(Text(GetRegistersPcLine()).find("NOP"), std::string::npos);
-  EXPECT_EQ(Text(GetRegistersMaskDisplay()), "7");
+  EXPECT_NE(WindowText(GetRegistersPcLine()).find("NOP"), std::string::npos);
+  EXPECT_EQ(WindowText(GetRegistersMaskDisplay()), "7");
   RECT client;
   GetClientRect(GetRegistersWindow(), &client);
   EXPECT_EQ(client.right, REGISTERS_CLIENT_WIDTH);

@@ -108,6 +108,20 @@ class WorkbenchTest : public ::testing::Test {
     QCoreApplication::sendEvent(target, &release);
   }
 
+  static std::string WindowText(HWND hwnd) {
+    char text[256] = "";
+    GetWindowText(hwnd, text, sizeof text);
+    return text;
+  }
+
+  // How many message boxes with this text and caption were shown.
+  static int MessageBoxCount(const std::string& text, const std::string& caption) {
+    int n = 0;
+    for (const ModalRecord& r : Win32ModalLog())
+      if (r.kind == ModalKind::MESSAGE_BOX && r.text == text && r.caption == caption) ++n;
+    return n;
+  }
+
   static std::string StatusText() {
     char text[256] = "";
     SendMessage(GetStatusBar(), SB_GETTEXT, 0, reinterpret_cast<LPARAM>(text));
