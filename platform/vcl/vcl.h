@@ -10,3 +10,4 @@
 #include "platform/vcl/menus.h"
 #include "platform/vcl/stdctrls.h"
 #include "platform/vcl/system.h"
+#include "platform/vcl/sysutils.h"
