@@ -63,3 +63,18 @@ void TFormExc::FormShow(TObject*) {
   Memo1->Lines()->Clear();
   Memo1->Lines()->Add(Excepcion ? Excepcion->Mensaje : "");
 }
+
+TModalResult TFormExc::Mostrar(const TExcStd& E) {
+  Excepcion = &E;
+  const TModalResult respuesta = ShowModal();
+  Excepcion = nullptr;
+  return respuesta;
+}
+
+void InformarExcStd(const TExcStd& E) {
+  if (FormExc->Mostrar(E) == mrNo) Application->MainForm()->Close();
+}
+
+void InformarTexto(const char* Texto) {
+  Application->MessageBox(Texto ? Texto : "", W("Error: Excepción Capturada:"), MB_OK);
+}

@@ -23,8 +23,17 @@ class TFormExc : public TForm {
 
   void FormShow(TObject* Sender);
 
+  // Shows E modally: mrYes for "Si", mrNo for "No", mrCancel for the close box.
+  TModalResult Mostrar(const TExcStd& E);
+
   // Set by the catching handler right before ShowModal; not owned.
   const TExcStd* Excepcion = nullptr;
 };
 
 extern TFormExc* FormExc;
+
+// How the tool forms report the program's exceptions: a TExcStd in the
+// exception form, whose "No" closes the main form (which ends the
+// application unless a minimisation runs); a message text in a message box.
+void InformarExcStd(const TExcStd& E);
+void InformarTexto(const char* Texto);

@@ -2,9 +2,13 @@
 
 #include "simplifier/engine/entradasalida.h"
 #include "simplifier/forms/aboutform.h"
+#include "simplifier/forms/formcomparar.h"
 #include "simplifier/forms/formespfunlog.h"
 #include "simplifier/forms/formexc.h"
+#include "simplifier/forms/formimpmux.h"
+#include "simplifier/forms/formriesgos.h"
 #include "simplifier/forms/okrightdlg.h"
+#include "simplifier/forms/tablaverdad.h"
 #include "simplifier/forms/texto.h"
 
 #include <chrono>
@@ -95,8 +99,7 @@ TFormMain::TFormMain() {
   StringGrid1->SetAlign(alClient);
   StringGrid1->SetDefaultColWidth(65);
   StringGrid1->SetDefaultRowHeight(16);
-  StringGrid1->SetOptions(goFixedVertLine | goFixedHorzLine | goVertLine | goHorzLine | goRangeSelect | goRowSizing |
-                          goColSizing);
+  StringGrid1->SetOptions(OPCIONES_REJILLA);
 
   OpenDialog1 = new TOpenDialog(this);
   OpenDialog1->SetDefaultExt("txt");
@@ -119,6 +122,10 @@ TFormMain::TFormMain() {
   CambiarFondo1->OnClick = Handler(this, &TFormMain::CambiarFondo1Click);
   Acercade1->OnClick = Handler(this, &TFormMain::Acercade1Click);
   StringGrid1->OnDblClick = Handler(this, &TFormMain::StringGrid1DblClick);
+  ComparardosFuncionesLgicas1->OnClick = Handler(this, &TFormMain::ComparardosFuncionesLgicas1Click);
+  AnalizarRiesgosdelaFuncin1->OnClick = Handler(this, &TFormMain::AnalizarRiesgosdelaFuncin1Click);
+  ImplementacindeFuncionesconMultiplexores1->OnClick =
+      Handler(this, &TFormMain::ImplementacindeFuncionesconMultiplexores1Click);
 }
 
 void TFormMain::Estado(std::string_view Texto) { StatusBar1->SetSimpleText(Texto); }
@@ -147,15 +154,38 @@ void TFormMain::CambiarFondo1Click(TObject*) {
   if (FontDialog1->Execute()) StringGrid1->SetFont(FontDialog1->Font());
 }
 
-void TFormMain::StringGrid1DblClick(TObject*) {
-  std::string texto;
-  const int fila = StringGrid1->Row();
-  for (int columna = 0; columna < StringGrid1->ColCount(); ++columna) {
-    const std::string celda = StringGrid1->Cells[columna][fila];
-    if (!celda.empty()) texto += " # " + celda;
+void TFormMain::StringGrid1DblClick(TObject*) { MostrarFila(StringGrid1); }
+
+void TFormMain::ComparardosFuncionesLgicas1Click(TObject*) {
+  try {
+    FormComparar->ShowModal();
+  } catch (const TExcStd& e) {
+    TratarExcStd(e);
   }
-  OKRightDlg->Edit1->SetText(texto);
-  OKRightDlg->ShowModal();
+}
+
+// Without a minimised function the hazard form says so itself.
+void TFormMain::AnalizarRiesgosdelaFuncin1Click(TObject*) {
+  try {
+    FormRiesgos->AsignarFuncion(Funcion, SumaProductos);
+    FormRiesgos->ShowModal();
+  } catch (const TExcStd& e) {
+    TratarExcStd(e);
+  }
+}
+
+void TFormMain::ImplementacindeFuncionesconMultiplexores1Click(TObject*) {
+  try {
+    if (!FuncionActiva) {
+      Application->MessageBox(W("No hay función lógica abierta."), W("Implementación de Funciones con Multiplexores"),
+                              MB_OK);
+      return;
+    }
+    FormImpMux->Funcion = Funcion;
+    FormImpMux->ShowModal();
+  } catch (const TExcStd& e) {
+    TratarExcStd(e);
+  }
 }
 
 void TFormMain::HabilitarMenus() {
@@ -259,27 +289,19 @@ void TFormMain::MostrarTablaVerdad() {
     }
     const int n = Funcion.NumVar;
     const int filas = Funcion.NumFilas();
-    const int ancho = static_cast<int>(std::to_string(filas).size());
+    const int ancho = AnchoNumeros(filas);
     StringGrid1->Show();
     Label1->Show();
-    StringGrid1->SetColCount(n + 8);
-    StringGrid1->SetRowCount(filas + 1);
-    StringGrid1->SetFixedCols(1);
-    StringGrid1->SetFixedRows(1);
+    Dimensionar(StringGrid1, n + 8, filas + 1);
     StringGrid1->Cells[0][0] = "Num";
     StringGrid1->Cells[1][0] = "Minterm";
     StringGrid1->Cells[2][0] = std::string("Valor ") + Funcion.Nombre.Cadena();
-    TqzString binario;
     for (int r = 1; r <= filas; ++r) {
-      StringGrid1->Cells[0][r] = Formato("%0*d", ancho, r - 1);
-      TImplicante(static_cast<int16_t>(n), static_cast<int16_t>(r - 1)).Texto(binario);
-      StringGrid1->Cells[1][r] = binario.Cadena();
+      StringGrid1->Cells[0][r] = NumeroFila(r - 1, ancho);
+      StringGrid1->Cells[1][r] = BinarioFila(n, r - 1);
       StringGrid1->Cells[2][r] = "0";
     }
-    for (int32_t i = 1; i <= Funcion.Minterminos.NumElementos; ++i)
-      StringGrid1->Cells[2][Funcion.Minterminos(i) + 1] = "1";
-    for (int32_t i = 1; i <= Funcion.Indiferencias.NumElementos; ++i)
-      StringGrid1->Cells[2][Funcion.Indiferencias(i) + 1] = "X";
+    MarcarValores(StringGrid1, 2, Funcion);
   });
 }
 
@@ -375,6 +397,7 @@ void TFormMain::MtodoQuineMcCluskey1Click(TObject*) {
       Application->ProcessMessages();
       TqzString expresion;
       ExpresionATexto(Funcion, expresion, SumaProductos);
+      FormRiesgos->AsignarFuncion(Funcion, SumaProductos);
       Edit1->SetText(expresion.Cadena());
       ProgressBar1->SetPosition(100);
       Estado("Liberando Memoria ...");
@@ -403,17 +426,13 @@ void TFormMain::MtodoQuineMcCluskey1Click(TObject*) {
 }
 
 void TFormMain::TratarExcStd(const TExcStd& E) {
-  FormExc->Excepcion = &E;
-  const TModalResult respuesta = FormExc->ShowModal();
-  FormExc->Excepcion = nullptr;
-  if (respuesta == mrNo) Close();
+  if (FormExc->Mostrar(E) == mrNo) Close();
   // Once the application ends there is nothing left to ask about.
   if (!Application->Terminated()) CerrarFuncion();
 }
 
 void TFormMain::TratarTexto(const char* Texto) {
-  const std::string mensaje = Texto ? Texto : "";
-  Application->MessageBox(mensaje, W("Error: Excepción Capturada:"), MB_OK);
-  Estado(mensaje);
+  InformarTexto(Texto);
+  Estado(Texto ? Texto : "");
   CerrarFuncion();
 }

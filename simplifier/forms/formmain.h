@@ -56,6 +56,9 @@ class TFormMain : public TForm, public TProgresoQMC {
   void SumadeProductos1Click(TObject* Sender);
   void CambiarFondo1Click(TObject* Sender);
   void StringGrid1DblClick(TObject* Sender);
+  void ComparardosFuncionesLgicas1Click(TObject* Sender);
+  void AnalizarRiesgosdelaFuncin1Click(TObject* Sender);
+  void ImplementacindeFuncionesconMultiplexores1Click(TObject* Sender);
 
   void MostrarTablaVerdad();
   void LimpiarTabla();

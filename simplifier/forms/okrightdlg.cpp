@@ -2,6 +2,8 @@
 
 #include "simplifier/forms/texto.h"
 
+#include <string>
+
 TOKRightDlg* OKRightDlg = nullptr;
 
 TOKRightDlg::TOKRightDlg() {
@@ -19,4 +21,23 @@ TOKRightDlg::TOKRightDlg() {
   OKBtn->SetCaption("OK");
   OKBtn->SetDefault(true);
   OKBtn->SetModalResult(mrOk);
+}
+
+namespace {
+
+std::string TextoFila(const TStringGrid* Rejilla) {
+  std::string texto;
+  const int fila = Rejilla->Row();
+  for (int columna = 0; columna < Rejilla->ColCount(); ++columna) {
+    const std::string celda = Rejilla->Cell(columna, fila);
+    if (!celda.empty()) texto += " # " + celda;
+  }
+  return texto;
+}
+
+}  // namespace
+
+void MostrarFila(const TStringGrid* Rejilla) {
+  OKRightDlg->Edit1->SetText(TextoFila(Rejilla));
+  OKRightDlg->ShowModal();
 }

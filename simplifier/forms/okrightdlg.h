@@ -13,3 +13,7 @@ class TOKRightDlg : public TForm {
 };
 
 extern TOKRightDlg* OKRightDlg;
+
+// Shows the grid's current row in OKRightDlg, as a double-click on a grid
+// does: its non-empty cells, left to right, each after " # ".
+void MostrarFila(const TStringGrid* Rejilla);

@@ -1,9 +1,12 @@
 #include "simplifier/forms/winmain.h"
 
 #include "simplifier/forms/aboutform.h"
+#include "simplifier/forms/formcomparar.h"
 #include "simplifier/forms/formespfunlog.h"
 #include "simplifier/forms/formexc.h"
+#include "simplifier/forms/formimpmux.h"
 #include "simplifier/forms/formmain.h"
+#include "simplifier/forms/formriesgos.h"
 #include "simplifier/forms/okrightdlg.h"
 #include "simplifier/forms/texto.h"
 
@@ -12,7 +15,10 @@
 void CrearFormularios() {
   Application->CreateForm(FormMain);
   Application->CreateForm(AboutForm);
+  Application->CreateForm(FormComparar);
+  Application->CreateForm(FormRiesgos);
   Application->CreateForm(FormEspFunLog);
+  Application->CreateForm(FormImpMux);
   Application->CreateForm(OKRightDlg);
   Application->CreateForm(FormExc);
 }

@@ -1,6 +1,9 @@
 #include "simplifier/forms/tests/formularios_test.h"
 
+#include "simplifier/forms/formcomparar.h"
 #include "simplifier/forms/formexc.h"
+#include "simplifier/forms/formimpmux.h"
+#include "simplifier/forms/formriesgos.h"
 #include "simplifier/forms/okrightdlg.h"
 #include "simplifier/forms/texto.h"
 
@@ -324,6 +327,43 @@ TEST_F(FormMainTest, AnErrorDuringARunAsksToCloseOnlyAfterTheRun) {
   EXPECT_FALSE(FormMain->FuncionActiva);
   EXPECT_TRUE(MenusDeEjecucionHabilitados());
   EXPECT_TRUE(SinPendientes());
+}
+
+TEST_F(FormMainTest, TheToolItemsOpenTheirFormsWithAndWithoutAFunction) {
+  const auto abre = [](TForm* form) {
+    return [form](TModalWindow& w) {
+      EXPECT_EQ(w.Form(), form);
+      w.Cancel();
+    };
+  };
+  for (bool activa : {false, true}) {
+    if (activa) Especificar(F3);
+    Esperar(abre(FormComparar));
+    FormMain->ComparardosFuncionesLgicas1->Click();
+    EXPECT_EQ(Utf8(ModalLog().back().Caption), "Comparar Funciones Lógicas");
+    Esperar([](TModalWindow& w) {
+      FormRiesgos->ButtonAnalizar->Click();
+      EXPECT_EQ(Utf8(FormRiesgos->Label3->Caption()), "Error, la función no está minimizada.");
+      w.Cancel();
+    });
+    FormMain->AnalizarRiesgosdelaFuncin1->Click();
+    EXPECT_EQ(Utf8(ModalLog().back().Caption), "Búsqueda de Riesgos (Posibilidad de Pulso Espurio o Glitch)");
+    if (activa) {
+      Esperar([](TModalWindow& w) {
+        EXPECT_EQ(FormImpMux->Edit1->Text(), "A, B, C");
+        w.Cancel();
+      });
+    } else {
+      Esperar(Contestar(IDOK));
+    }
+    FormMain->ImplementacindeFuncionesconMultiplexores1->Click();
+    EXPECT_EQ(Utf8(ModalLog().back().Caption),
+              activa ? "Implementación con Multiplexor" : "Implementación de Funciones con Multiplexores");
+    if (!activa) {
+      EXPECT_EQ(Utf8(ModalLog().back().Text), "No hay función lógica abierta.");
+    }
+    EXPECT_TRUE(SinPendientes());
+  }
 }
 
 TEST_F(FormMainTest, AboutBoxAndFont) {

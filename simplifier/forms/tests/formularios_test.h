@@ -3,11 +3,15 @@
 // its own.
 #pragma once
 
+#include "cmake/test_pictures.h"
 #include "platform/vcl/modal_seam.h"
 #include "simplifier/engine/tests/carpetatemporal.h"
 #include "platform/text1252/text1252.h"
 #include "simplifier/forms/formespfunlog.h"
 #include "simplifier/forms/formmain.h"
+
+#include <QImage>
+#include <QWidget>
 
 #include <gtest/gtest.h>
 
@@ -86,6 +90,12 @@ class FormulariosTest : public ::testing::Test {
     FormMain->Especificar1Click(nullptr);
     ASSERT_TRUE(FormMain->FuncionActiva);
     ASSERT_TRUE(SinPendientes());
+  }
+
+  // A picture of the window as it shows now.
+  static void Retratar(TForm* form, const std::string& nombre) {
+    const std::string ruta = TestPicturePath("tolbane/" + nombre);
+    EXPECT_TRUE(form->Handle()->grab().toImage().save(QString::fromStdString(ruta))) << ruta;
   }
 
   std::string Estado() const { return Utf8(FormMain->StatusBar1->SimpleText()); }

@@ -2,9 +2,12 @@
 #include "simplifier/forms/winmain.h"
 #include "platform/vcl/modal_seam.h"
 #include "simplifier/forms/aboutform.h"
+#include "simplifier/forms/formcomparar.h"
 #include "simplifier/forms/formespfunlog.h"
 #include "simplifier/forms/formexc.h"
+#include "simplifier/forms/formimpmux.h"
 #include "simplifier/forms/formmain.h"
+#include "simplifier/forms/formriesgos.h"
 #include "simplifier/forms/okrightdlg.h"
 
 #include <QTimer>
@@ -24,7 +27,8 @@ TEST(WinMain, CreatesTheFormsInOrderAndNoInTheExceptionFormEndsTheProgram) {
     comprobado = true;
     EXPECT_EQ(Application->MainForm(), FormMain);
     EXPECT_TRUE(FormMain->Visible());
-    for (TForm* f : std::initializer_list<TForm*>{AboutForm, FormEspFunLog, OKRightDlg, FormExc}) {
+    for (TForm* f : std::initializer_list<TForm*>{AboutForm, FormComparar, FormRiesgos, FormEspFunLog, FormImpMux,
+                                                  OKRightDlg, FormExc}) {
       ASSERT_NE(f, nullptr);
       EXPECT_FALSE(f->Visible());
     }
