@@ -8,7 +8,7 @@ REQUIRED_PACKAGES=(
   cmake g++ make ccache
   libgtest-dev libgmock-dev libbenchmark-dev
   qt6-base-dev qt6-qpa-plugins qt6-translations-l10n
-  fonts-dejavu-core
+  fonts-dejavu-core fonts-liberation2
 )
 
 ensure_packages() {

@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <new>
 
+#include "platform/spanish/spanish.h"
 #include "platform/vbrt/controls.h"
 #include "platform/vbrt/errors.h"
 
@@ -28,6 +29,10 @@ bool program_ended = false;
 QEventLoop* main_loop = nullptr;
 ModalResponder modal_responder;
 std::vector<ModalRecord> modal_log;
+
+// Liberation Sans has Arial's widths, the closest of the free fonts to the
+// one the forms were laid out for.
+QFont GuiFont() { return QFont("Liberation Sans", 8); }
 
 QPalette ClassicPalette() {
   QPalette p;
@@ -110,7 +115,7 @@ Form::Form(const QString& caption, int widthTwips, int heightTwips, BorderStyle 
   window_->setWindowTitle(caption);
   window_->setPalette(ClassicPalette());
   window_->setAutoFillBackground(true);
-  window_->setFont(QFont("DejaVu Sans", 8));
+  window_->setFont(GuiFont());
   all_forms.push_back(this);
 }
 
@@ -192,7 +197,8 @@ bool Start(const std::function<void()>& startUp) {
   if (!qApp->style()->name().contains("fusion", Qt::CaseInsensitive)) {
     QApplication::setStyle(QStyleFactory::create("Fusion"));
   }
-  QApplication::setFont(QFont("DejaVu Sans", 8));
+  QApplication::setFont(GuiFont());
+  InstallSpanishTranslations();
   QApplication::setQuitOnLastWindowClosed(false);
   program_ended = false;
   Dispatch(startUp);

@@ -1,5 +1,6 @@
 #include "platform/vcl/forms.h"
 
+#include "platform/spanish/spanish.h"
 #include "platform/vcl/layer_p.h"
 #include "platform/vcl/menus.h"
 #include "platform/vcl/modal_seam_p.h"
@@ -8,14 +9,11 @@
 #include <QCloseEvent>
 #include <QEventLoop>
 #include <QKeyEvent>
-#include <QLibraryInfo>
-#include <QLocale>
 #include <QMenuBar>
 #include <QPalette>
 #include <QPushButton>
 #include <QScreen>
 #include <QStyleFactory>
-#include <QTranslator>
 #include <QVBoxLayout>
 
 namespace {
@@ -68,15 +66,6 @@ std::string Describe(std::exception_ptr E) {
   } catch (...) {
     return "Excepci\xF3n de tipo desconocido";
   }
-}
-
-// The program speaks Spanish, so Qt's own dialogs and buttons do too.
-void SpeakSpanish() {
-  static QTranslator* translator = nullptr;
-  if (translator) return;
-  translator = new QTranslator(qApp);
-  if (translator->load(QLocale(QLocale::Spanish), "qtbase", "_", QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
-    QCoreApplication::installTranslator(translator);
 }
 
 }  // namespace
@@ -262,8 +251,10 @@ void TApplication::Initialize() {
     new QApplication(argc, argv);
   }
   QApplication::setQuitOnLastWindowClosed(false);
-  SpeakSpanish();
-  QFont::insertSubstitution("MS Sans Serif", "DejaVu Sans");
+  InstallSpanishTranslations();
+  // Liberation Sans has Arial's widths, the closest of the free fonts to
+  // the one the forms were laid out for.
+  QFont::insertSubstitution("MS Sans Serif", "Liberation Sans");
   QApplication::setStyle(QStyleFactory::create("Fusion"));
   QPalette p;
   const QColor face(0xC0, 0xC0, 0xC0), gray(0x80, 0x80, 0x80);
@@ -281,7 +272,7 @@ void TApplication::Initialize() {
   for (auto role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
     p.setColor(QPalette::Disabled, role, gray);
   QApplication::setPalette(p);
-  QApplication::setFont(QFont("DejaVu Sans", 8));
+  QApplication::setFont(QFont("Liberation Sans", 8));
 }
 
 // The title names the application's boxes; it is never given to Qt as the

@@ -112,8 +112,10 @@ QFont MakeFixedFont() {
   return f;
 }
 
+// Liberation Sans has Arial's widths, the closest of the free fonts to the
+// narrow GUI fonts the windows and dialogs were laid out for.
 QFont MakeGuiFont() {
-  QFont f(QStringLiteral("DejaVu Sans"));
+  QFont f(QStringLiteral("Liberation Sans"));
   f.setPixelSize(GUI_FONT_PIXELS);
   return f;
 }

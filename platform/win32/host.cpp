@@ -9,6 +9,8 @@
 #include <QMenuBar>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QProxyStyle>
+#include <QStyleFactory>
 #include <QTimer>
 
 namespace w32 {
@@ -177,6 +179,21 @@ class InputFilter : public QObject {
   }
 };
 
+// Check boxes and radio buttons were laid out with a few pixels between the
+// box and the text; Fusion's wider gap would cut their captions.
+class ClassicStyle : public QProxyStyle {
+ public:
+  ClassicStyle() : QProxyStyle(QStyleFactory::create(QStringLiteral("Fusion"))) {}
+
+  int pixelMetric(PixelMetric metric, const QStyleOption* option, const QWidget* widget) const override {
+    if (metric == PM_CheckBoxLabelSpacing || metric == PM_RadioButtonLabelSpacing) return BOX_TEXT_GAP;
+    return QProxyStyle::pixelMetric(metric, option, widget);
+  }
+
+ private:
+  static constexpr int BOX_TEXT_GAP = 4;
+};
+
 }  // namespace
 
 QPalette ClassicPalette() {
@@ -207,6 +224,7 @@ bool EnsureQt() {
   if (!filter) {
     filter = new InputFilter(qApp);
     qApp->installEventFilter(filter);
+    QApplication::setStyle(new ClassicStyle);
     QApplication::setQuitOnLastWindowClosed(false);
   }
   RegisterBuiltInClasses();
