@@ -89,18 +89,6 @@ BpResult BpToggle(uint32_t address) {
   return BpAdd(address, 0, 0, 0, 0, 0, 0);
 }
 
-void BpExecuteSaved(uint32_t address, uint16_t savedWord) {
-  if (IsBreakpointWord(savedWord)) {
-    CpuPc = address;
-    CpuException(VEC_ILLEGAL);
-    return;
-  }
-  CpuOpcode = savedWord;
-  // The covered instruction is part of the breakpoint's own: whoever ran that
-  // finishes them together.
-  OpcodeRunInFullCycle(savedWord);
-}
-
 void BpHit(Breakpoint* bp) {
   // The stop callback may change the list: work from a copy.
   const Breakpoint hit = *bp;
@@ -112,7 +100,7 @@ void BpHit(Breakpoint* bp) {
     CpuStop();
   } else {
     CpuPc += 2;
-    BpExecuteSaved(hit.address, hit.savedWord);
+    CpuRunCovered(hit.address, hit.savedWord);
     BpState = BP_STATE_NORMAL;
   }
   if (hit.flags & BP_ONE_SHOT) BpRemove(hit.address);
@@ -158,7 +146,7 @@ void OpBreakpoint(uint16_t) {
   Breakpoint* bp = BpFind(address);
   if (bp && BpState == BP_STATE_RESUME) {
     BpState = BP_STATE_NORMAL;
-    BpExecuteSaved(address, bp->savedWord);
+    CpuRunCovered(address, bp->savedWord);
     return;
   }
   CpuPc = address;

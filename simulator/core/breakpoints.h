@@ -18,7 +18,3 @@ void BpHit(Breakpoint* bp);
 // started a run, 1 when it started none, 2 when a run was already going.
 int CpuStepOver();
 void OpBreakpoint(uint16_t opcode);
-// Runs the instruction a breakpoint covers, with PC already past its word.
-// A saved word that is itself a breakpoint word is an illegal instruction at
-// the breakpoint's address rather than another hit.
-void BpExecuteSaved(uint32_t address, uint16_t savedWord);

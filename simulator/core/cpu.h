@@ -90,6 +90,10 @@ void CpuGetStopStatus(int* reason, int* detail);
 void CpuRunStep();
 // One instruction as a single step; nothing while running or halted.
 void CpuStep();
+// Runs the instruction a breakpoint covers, with PC already past its word; the
+// caller finishes the two as one. A saved word that is itself a breakpoint
+// word is an illegal instruction at the breakpoint's address, not another hit.
+void CpuRunCovered(uint32_t address, uint16_t savedWord);
 
 // Copies A7 into the slot of the active stack pointer.
 void CpuSaveActiveStack();

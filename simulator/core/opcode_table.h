@@ -29,13 +29,9 @@ using OpcodeDefList = std::vector<OpcodeHandlerDef>;
 
 extern OpcodeHandler OpcodeTable[0x10000];
 
-// Nonzero while the full cycle (a single step, a traced instruction, a
-// breakpoint's covered instruction) runs a handler and finishes the
-// instruction itself.
-extern int32_t CpuFullCycleDepth;
-
 // The end of an instruction that the run's quick path dispatched: the latched
-// fault, then the interrupt. Does nothing inside the full cycle.
+// fault, then the interrupt. Muted while another path of the cycle runs the
+// entry and finishes the instruction itself (instruction_cycle.cpp).
 [[gnu::cold]] void CpuFinishDispatched();
 
 // The test that follows every handler in the table. Placed in the table's
@@ -44,14 +40,6 @@ extern int32_t CpuFullCycleDepth;
 [[gnu::always_inline]] inline void OpcodeAfterHandler() {
   if (BusFault.kind | CpuPendingInt.level) [[unlikely]]
     CpuFinishDispatched();
-}
-
-// Runs the word's table entry for a caller that finishes the instruction
-// itself: the full cycle, or a breakpoint running the instruction it covers.
-inline void OpcodeRunInFullCycle(uint16_t opcode) {
-  ++CpuFullCycleDepth;
-  OpcodeTable[opcode](opcode);
-  --CpuFullCycleDepth;
 }
 
 // A handler as the table holds it.
