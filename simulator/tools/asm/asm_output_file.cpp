@@ -53,8 +53,9 @@ void OutputFileWrite(AsmOutputFile* out, const char* text) {
 
 bool OutputFileCommit(AsmOutputFile* out) {
   if (out->file == nullptr) return false;
+  // No sync: these files are made again from the source at will, and the
+  // rename alone keeps a failed or killed run from leaving a cut one.
   bool ok = !out->failed && std::fflush(out->file) == 0 && std::ferror(out->file) == 0;
-  ok = ok && ::fsync(::fileno(out->file)) == 0;
   ok = std::fclose(out->file) == 0 && ok;
   out->file = nullptr;
   ok = ok && std::rename(out->temporary.c_str(), out->path.c_str()) == 0;

@@ -18,7 +18,7 @@ bool OutputFileOpen(AsmOutputFile* out, const char* path);
 bool OutputFileIsOpen(const AsmOutputFile& out);
 // A failed write is remembered, and later writes are skipped.
 void OutputFileWrite(AsmOutputFile* out, const char* text);
-// Flushes, syncs and closes the file and gives it its real name; false, with
+// Flushes and closes the file and gives it its real name; false, with
 // the temporary removed, when any write or this step failed.
 bool OutputFileCommit(AsmOutputFile* out);
 // Closes and removes the temporary; the file of the real name is untouched.

@@ -12,16 +12,16 @@ namespace {
 
 // Open addressing over indices into a deque: the deque keeps the nodes in
 // place as the table grows, so callers may hold a node across insertions. A
-// slot keeps part of the hash beside the index, so a probe reads a node only
-// when that part matches; the slots stay small because at this size the
-// table's cost is its cache misses.
+// slot keeps the low half of its node's hash, which places it when the table
+// grows and lets a probe read a node only when that half matches. Slots and
+// nodes stay small because at this size the table's cost is the memory it
+// touches.
 struct SymbolSlot {
-  uint32_t tag;
+  uint32_t hash;
   uint32_t index;  // index + 1 of the node; 0 marks a free slot
 };
 struct SymbolTable {
   std::deque<SymbolNode> nodes;
-  std::vector<uint64_t> keys;  // the packed name of each node
   std::vector<SymbolSlot> slots;
 };
 std::unique_ptr<SymbolTable> Table;
@@ -46,14 +46,12 @@ uint64_t Mix(uint64_t key) {
   return key;
 }
 
-uint32_t TagOf(uint64_t hash) { return static_cast<uint32_t>(hash >> 32); }
-
 void Grow(SymbolTable& table) {
   std::vector<SymbolSlot> slots(table.slots.empty() ? 64 : table.slots.size() * 2, SymbolSlot{0, 0});
   const size_t mask = slots.size() - 1;
   for (const SymbolSlot& old : table.slots) {
     if (old.index == 0) continue;
-    size_t slot = static_cast<size_t>(Mix(table.keys[old.index - 1])) & mask;
+    size_t slot = old.hash & mask;
     while (slots[slot].index != 0) slot = (slot + 1) & mask;
     slots[slot] = old;
   }
@@ -81,15 +79,15 @@ SymbolNode* SymbolLookup(const char* name, bool insert, uint32_t* code) {
   SymbolTable& table = *Table;
   if (table.slots.empty()) Grow(table);
   const uint64_t key = PackName(name);
-  const uint64_t hash = Mix(key);
-  const uint32_t tag = TagOf(hash);
+  const auto hash = static_cast<uint32_t>(Mix(key));
   const size_t mask = table.slots.size() - 1;
-  size_t slot = static_cast<size_t>(hash) & mask;
+  size_t slot = hash & mask;
   for (; table.slots[slot].index != 0; slot = (slot + 1) & mask) {
-    const uint32_t index = table.slots[slot].index - 1;
-    if (table.slots[slot].tag == tag && table.keys[index] == key) {
+    if (table.slots[slot].hash != hash) continue;
+    SymbolNode& node = table.nodes[table.slots[slot].index - 1];
+    if (PackName(node.name) == key) {
       if (insert) OfferCode(code, ASM_MULTIPLY_DEFINED);
-      return &table.nodes[index];
+      return &node;
     }
   }
   if (!insert) {
@@ -98,8 +96,7 @@ SymbolNode* SymbolLookup(const char* name, bool insert, uint32_t* code) {
   }
   SymbolNode& node = table.nodes.emplace_back();
   std::strncpy(node.name, name, SYMBOL_NAME_MAX);
-  table.keys.push_back(key);
-  table.slots[slot] = SymbolSlot{tag, static_cast<uint32_t>(table.nodes.size())};
+  table.slots[slot] = SymbolSlot{hash, static_cast<uint32_t>(table.nodes.size())};
   if (table.nodes.size() * 2 > table.slots.size()) Grow(table);
   return &node;
 }
