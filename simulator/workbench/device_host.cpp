@@ -8,6 +8,7 @@
 #include "simulator/core/bus.h"
 #include "simulator/resources/resource_ids.h"
 #include "simulator/workbench/frame.h"
+#include "simulator/workbench/tool_window.h"
 
 static_assert(offsetof(DeviceDescriptor, description) == 256);
 static_assert(offsetof(DeviceDescriptor, windowCallback) == 512);
@@ -76,14 +77,8 @@ void ForgetWindow(HWND hwnd) {
 }  // namespace
 
 void LoadDeviceDlls() {
-  WNDCLASS wc{};
-  wc.lpfnWndProc = DeviceWndProc;
-  wc.hInstance = Instance();
-  wc.hIcon = LoadIcon(Instance(), MAKEINTRESOURCE(IDI_TAVRIN));
-  wc.hCursor = LoadCursor(nullptr, IDC_ARROW);
-  wc.hbrBackground = reinterpret_cast<HBRUSH>(static_cast<uintptr_t>(COLOR_BTNFACE + 1));
-  wc.lpszClassName = DEVICE_CLASS_NAME;
-  RegisterClass(&wc);
+  // The tool windows' class in all but its procedure.
+  RegisterToolWindowClass(DEVICE_CLASS_NAME, DeviceWndProc);
   MenuItems = 0;
 
   WIN32_FIND_DATA found{};
@@ -128,7 +123,7 @@ void UnloadDeviceDlls() {
     FreeLibrary(entry.module);
   }
   Entries.clear();
-  UnregisterClass(DEVICE_CLASS_NAME, Instance());
+  UnregisterToolWindowClass(DEVICE_CLASS_NAME);
 }
 
 void ToggleDeviceWindow(int n) {
@@ -187,7 +182,7 @@ LRESULT CALLBACK DeviceWndProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam
     case WM_CLOSE:
       Deliver(hwnd, DEVICE_EVENT_CLOSING);
       KillTimer(hwnd, DEVICE_TIMER_ID);
-      SendMessage(GetMdiClient(), WM_MDINEXT, reinterpret_cast<WPARAM>(hwnd), 0);
+      ActivateNextToolWindow(hwnd);
       CloseDeviceWindow(hwnd);
       return 0;
     case WM_DESTROY: ForgetWindow(hwnd); return 0;

@@ -63,6 +63,20 @@ class DeviceHostTest : public WorkbenchTest {
     return items;
   }
 
+  // The list, then the three fields, as the dialog shows them.
+  static std::vector<std::string> DialogTexts(HWND dialog) {
+    std::vector<std::string> texts;
+    const int count = static_cast<int>(SendDlgItemMessage(dialog, IDC_DEVICE_LIST, LB_GETCOUNT, 0, 0));
+    for (int i = 0; i < count; ++i) {
+      char text[DEVICE_TEXT_SIZE];
+      SendDlgItemMessage(dialog, IDC_DEVICE_LIST, LB_GETTEXT, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(text));
+      texts.emplace_back(text);
+    }
+    for (int id : {IDC_DEVICE_DESCRIPTION, IDC_DEVICE_BASE, IDC_DEVICE_SIZE})
+      texts.push_back(WindowText(GetDlgItem(dialog, id)));
+    return texts;
+  }
+
   static bool Checked(UINT id) { return (GetMenuState(DevicesMenu(), id, MF_BYCOMMAND) & MF_CHECKED) != 0; }
 
   static HWND PanelWindow() { return GetDeviceEntry(0)->window; }
@@ -110,22 +124,6 @@ TEST_F(DeviceHostTest, WindowedDevicesGetMenuItemsInByteOrderOfTheirFileNames) {
   }
 }
 
-// The list, then the three fields, as the dialog shows them.
-std::vector<std::string> DialogTexts(HWND dialog) {
-  std::vector<std::string> texts;
-  char text[300];
-  const int count = static_cast<int>(SendDlgItemMessage(dialog, IDC_DEVICE_LIST, LB_GETCOUNT, 0, 0));
-  for (int i = 0; i < count; ++i) {
-    SendDlgItemMessage(dialog, IDC_DEVICE_LIST, LB_GETTEXT, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(text));
-    texts.emplace_back(text);
-  }
-  for (int id : {IDC_DEVICE_DESCRIPTION, IDC_DEVICE_BASE, IDC_DEVICE_SIZE}) {
-    GetDlgItemText(dialog, id, text, sizeof text);
-    texts.emplace_back(text);
-  }
-  return texts;
-}
-
 TEST_F(DeviceHostTest, TheDevicesDialogShowsEveryDeviceWithItsBaseAndSize) {
   Place("panel", "panel.so");
   Place("counter", "zcounter.so");
@@ -166,9 +164,7 @@ TEST_F(DeviceHostTest, TheMenuAndTheCloseBoxOpenAndCloseTheWindow) {
   EXPECT_TRUE(Checked(CMD_DEVICE_BASE));
   EXPECT_EQ(seen.count[DEVICE_EVENT_CREATED], 1);
   EXPECT_EQ(seen.lastA[DEVICE_EVENT_CREATED], static_cast<int32_t>(reinterpret_cast<uintptr_t>(window)));
-  char title[300] = "";
-  GetWindowText(window, title, sizeof title);
-  EXPECT_STREQ(title, PANEL_NAME);
+  EXPECT_EQ(WindowText(window), PANEL_NAME);
   RECT client{};
   GetClientRect(window, &client);
   EXPECT_EQ(client.right, PANEL_WIDTH);
@@ -231,6 +227,7 @@ TEST_F(DeviceHostTest, ClicksAndKeysFlipSwitchesThatAProgramReads) {
   EXPECT_EQ(seen.lastB[DEVICE_EVENT_LBUTTON], PANEL_SWITCH_TOP + PANEL_SWITCH_HEIGHT / 2);
   EXPECT_EQ(seen.lastA[DEVICE_EVENT_CHAR], '6');
   EXPECT_EQ(SwitchesReadByAProgram(), 0x48);
+  Win32GrabClient(PanelWindow()).save(QString::fromStdString(TestPicturePath("device_window_switches.png")));
 
   ClickSwitch(WM_RBUTTONDOWN, 0);
   Turns(100);
