@@ -124,18 +124,14 @@ BOOL RunFileDialog(LPOPENFILENAME ofn, bool save) {
 }
 
 // The Find dialog.
-constexpr int ID_FIND_WHAT = 1152;
-constexpr int ID_MATCH_CASE = 1041;
-constexpr int ID_UP = 1056;
-constexpr int ID_DOWN = 1057;
 
 const DialogItemTemplate FIND_ITEMS[] = {
     {WC_STATIC, "Fi&nd what:", 0xFFFF, SS_LEFT | WS_VISIBLE, 0, 6, 9, 40, 8},
-    {WC_EDIT, "", ID_FIND_WHAT, ES_AUTOHSCROLL | WS_TABSTOP | WS_VISIBLE, WS_EX_CLIENTEDGE, 48, 7, 128, 12},
-    {WC_BUTTON, "Match &case", ID_MATCH_CASE, BS_AUTOCHECKBOX | WS_TABSTOP | WS_VISIBLE, 0, 6, 40, 64, 12},
+    {WC_EDIT, "", FINDDLG_FIND_WHAT, ES_AUTOHSCROLL | WS_TABSTOP | WS_VISIBLE, WS_EX_CLIENTEDGE, 48, 7, 128, 12},
+    {WC_BUTTON, "Match &case", FINDDLG_MATCH_CASE, BS_AUTOCHECKBOX | WS_TABSTOP | WS_VISIBLE, 0, 6, 40, 64, 12},
     {WC_BUTTON, "Direction", 0xFFFF, BS_GROUPBOX | WS_VISIBLE, 0, 80, 26, 96, 28},
-    {WC_BUTTON, "&Up", ID_UP, BS_AUTORADIOBUTTON | WS_TABSTOP | WS_VISIBLE, 0, 86, 38, 38, 12},
-    {WC_BUTTON, "&Down", ID_DOWN, BS_AUTORADIOBUTTON | WS_VISIBLE, 0, 126, 38, 44, 12},
+    {WC_BUTTON, "&Up", FINDDLG_UP, BS_AUTORADIOBUTTON | WS_TABSTOP | WS_VISIBLE, 0, 86, 38, 38, 12},
+    {WC_BUTTON, "&Down", FINDDLG_DOWN, BS_AUTORADIOBUTTON | WS_VISIBLE, 0, 126, 38, 44, 12},
     {WC_BUTTON, "&Find Next", IDOK, BS_DEFPUSHBUTTON | WS_TABSTOP | WS_VISIBLE, 0, 182, 5, 50, 14},
     {WC_BUTTON, "Cancel", IDCANCEL, BS_PUSHBUTTON | WS_TABSTOP | WS_VISIBLE, 0, 182, 23, 50, 14},
 };
@@ -155,26 +151,26 @@ INT_PTR CALLBACK FindDlgProc(HWND dlg, UINT msg, WPARAM wParam, LPARAM lParam) {
     case WM_INITDIALOG:
       fr = reinterpret_cast<LPFINDREPLACE>(lParam);
       SetWindowLongPtr(dlg, DWLP_USER, lParam);
-      SetDlgItemText(dlg, ID_FIND_WHAT, fr->lpstrFindWhat);
-      SendDlgItemMessage(dlg, ID_FIND_WHAT, EM_LIMITTEXT, fr->wFindWhatLen > 0 ? fr->wFindWhatLen - 1u : 0u, 0);
-      CheckDlgButton(dlg, ID_MATCH_CASE, (fr->Flags & FR_MATCHCASE) ? BST_CHECKED : BST_UNCHECKED);
-      CheckDlgButton(dlg, (fr->Flags & FR_DOWN) ? ID_DOWN : ID_UP, BST_CHECKED);
+      SetDlgItemText(dlg, FINDDLG_FIND_WHAT, fr->lpstrFindWhat);
+      SendDlgItemMessage(dlg, FINDDLG_FIND_WHAT, EM_LIMITTEXT, fr->wFindWhatLen > 0 ? fr->wFindWhatLen - 1u : 0u, 0);
+      CheckDlgButton(dlg, FINDDLG_MATCH_CASE, (fr->Flags & FR_MATCHCASE) ? BST_CHECKED : BST_UNCHECKED);
+      CheckDlgButton(dlg, (fr->Flags & FR_DOWN) ? FINDDLG_DOWN : FINDDLG_UP, BST_CHECKED);
       EnableWindow(GetDlgItem(dlg, IDOK), fr->lpstrFindWhat[0] != '\0');
-      if (fr->Flags & FR_HIDEMATCHCASE) ShowWindow(GetDlgItem(dlg, ID_MATCH_CASE), SW_HIDE);
+      if (fr->Flags & FR_HIDEMATCHCASE) ShowWindow(GetDlgItem(dlg, FINDDLG_MATCH_CASE), SW_HIDE);
       if (fr->Flags & FR_HIDEUPDOWN)
-        for (int id : {ID_UP, ID_DOWN}) ShowWindow(GetDlgItem(dlg, id), SW_HIDE);
+        for (int id : {FINDDLG_UP, FINDDLG_DOWN}) ShowWindow(GetDlgItem(dlg, id), SW_HIDE);
       return TRUE;
     case WM_COMMAND:
       if (!fr) return FALSE;
-      if (LOWORD(wParam) == ID_FIND_WHAT && HIWORD(wParam) == EN_CHANGE) {
-        EnableWindow(GetDlgItem(dlg, IDOK), GetWindowTextLength(GetDlgItem(dlg, ID_FIND_WHAT)) > 0);
+      if (LOWORD(wParam) == FINDDLG_FIND_WHAT && HIWORD(wParam) == EN_CHANGE) {
+        EnableWindow(GetDlgItem(dlg, IDOK), GetWindowTextLength(GetDlgItem(dlg, FINDDLG_FIND_WHAT)) > 0);
         return TRUE;
       }
       if (LOWORD(wParam) == IDOK) {
-        GetDlgItemText(dlg, ID_FIND_WHAT, fr->lpstrFindWhat, fr->wFindWhatLen);
+        GetDlgItemText(dlg, FINDDLG_FIND_WHAT, fr->lpstrFindWhat, fr->wFindWhatLen);
         DWORD flags = (fr->Flags & ~(FR_DOWN | FR_MATCHCASE | FR_DIALOGTERM | FR_FINDNEXT)) | FR_FINDNEXT;
-        if (IsDlgButtonChecked(dlg, ID_DOWN)) flags |= FR_DOWN;
-        if (IsDlgButtonChecked(dlg, ID_MATCH_CASE)) flags |= FR_MATCHCASE;
+        if (IsDlgButtonChecked(dlg, FINDDLG_DOWN)) flags |= FR_DOWN;
+        if (IsDlgButtonChecked(dlg, FINDDLG_MATCH_CASE)) flags |= FR_MATCHCASE;
         Report(dlg, fr, flags);
         return TRUE;
       }

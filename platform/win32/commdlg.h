@@ -50,6 +50,12 @@ inline constexpr DWORD FR_HIDEWHOLEWORD = 0x10000;
 
 #define FINDMSGSTRING "commdlg_FindReplace"
 
+// The Find dialog's controls: the text, the case box, the direction.
+inline constexpr int FINDDLG_FIND_WHAT = 1152;
+inline constexpr int FINDDLG_MATCH_CASE = 1041;
+inline constexpr int FINDDLG_UP = 1056;
+inline constexpr int FINDDLG_DOWN = 1057;
+
 // The Find dialog sends its owner the message registered under
 // FINDMSGSTRING, with lParam the FINDREPLACE; Flags then hold FR_FINDNEXT
 // (with FR_DOWN and FR_MATCHCASE as chosen) or FR_DIALOGTERM.

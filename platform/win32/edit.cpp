@@ -69,8 +69,9 @@ bool Upper(HWND hwnd) {
   return w && (w->style & ES_UPPERCASE);
 }
 
-// Inserts at the selection what the limit leaves room for.
-void Insert(HWND hwnd, EditState& s, QString text) {
+// Inserts at the selection what the limit leaves room for. A separate
+// insertion is undone on its own, not with the typing before it.
+void Insert(HWND hwnd, EditState& s, QString text, bool separate = false) {
   if (Upper(hwnd)) text = text.toUpper();
   int start = 0, end = 0;
   Selection(s, &start, &end);
@@ -80,7 +81,10 @@ void Insert(HWND hwnd, EditState& s, QString text) {
     text = WithoutCr(text);
     if (WithCrLf(text).size() > room) text = text.left(room);
     if (s.multi->isReadOnly()) return;
-    s.multi->textCursor().insertText(text);
+    QTextCursor cursor = s.multi->textCursor();
+    if (separate) cursor.beginEditBlock();
+    cursor.insertText(text);
+    if (separate) cursor.endEditBlock();
     s.multi->ensureCursorVisible();
   } else {
     text.remove(QLatin1Char('\r')).remove(QLatin1Char('\n'));
@@ -209,7 +213,7 @@ LRESULT CALLBACK EditWndProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) 
       if (s->multi) s->multi->copy();
       else s->line->copy();
       return 0;
-    case WM_PASTE: Insert(hwnd, *s, QApplication::clipboard()->text()); return 0;
+    case WM_PASTE: Insert(hwnd, *s, QApplication::clipboard()->text(), true); return 0;
     case WM_CLEAR: Clear(*s); return 0;
     case EM_SETTABSTOPS:
       if (s->multi) {

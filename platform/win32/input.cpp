@@ -181,8 +181,11 @@ LPARAM KeyLParam(Qt::KeyboardModifiers mods, QChar ch, bool repeat, bool up) {
   if (mods & Qt::ControlModifier) l |= KF_CONTROL_DOWN;
   if (mods & Qt::AltModifier) l |= KF_ALT_DOWN;
   if (mods & Qt::KeypadModifier) l |= KF_KEYPAD;
-  if (!up && ch.unicode() >= 0x20 && ch.unicode() <= 0xFF && ch.unicode() != 0x7F)
-    l |= static_cast<LPARAM>(ch.unicode()) << KF_CHAR_SHIFT;
+  char16_t c = ch.unicode();
+  // Qt gives Ctrl and a letter as its control character; the key carries the
+  // letter, which TranslateMessage turns back into that character.
+  if ((mods & Qt::ControlModifier) && c >= 1 && c <= 26) c = static_cast<char16_t>(c + 'a' - 1);
+  if (!up && c >= 0x20 && c <= 0xFF && c != 0x7F) l |= static_cast<LPARAM>(c) << KF_CHAR_SHIFT;
   if (repeat || up) l |= KF_REPEAT;
   if (up) l |= KF_UP;
   return l;

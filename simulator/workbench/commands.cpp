@@ -17,6 +17,7 @@
 #include "simulator/workbench/memory_window.h"
 #include "simulator/workbench/registers_window.h"
 #include "simulator/workbench/show_address_dialog.h"
+#include "simulator/workbench/source_editor.h"
 
 namespace {
 
@@ -163,6 +164,19 @@ void DispatchCommand(HWND frame, WPARAM command, LPARAM) {
     case CMD_AUTOVECTOR_6: RequestAutovector(6); break;
     case CMD_AUTOVECTOR_7: RequestAutovector(7); break;
     case CMD_SHOW_DEVICES: ShowDevicesDialog(GetMdiClient()); break;
+    case CMD_NEW_SOURCE: NewSourceWindow(); break;
+    case CMD_OPEN_SOURCE: OpenSourceFile(); break;
+    case CMD_SAVE_SOURCE:
+    case CMD_SAVE_SOURCE_AS:
+    case CMD_CLOSE_SOURCE:
+    case CMD_EDIT_UNDO:
+    case CMD_EDIT_CUT:
+    case CMD_EDIT_COPY:
+    case CMD_EDIT_PASTE:
+    case CMD_EDIT_DELETE:
+    case CMD_SELECT_ALL:
+    case CMD_FIND:
+    case CMD_FIND_NEXT: ActiveEditorCommand(LOWORD(command)); break;
     default: break;
   }
   if (const WORD id = LOWORD(command); id >= CMD_DEVICE_BASE && id <= CMD_DEVICE_LAST)

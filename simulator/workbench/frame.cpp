@@ -12,6 +12,7 @@
 #include "simulator/workbench/disasm_window.h"
 #include "simulator/workbench/memory_window.h"
 #include "simulator/workbench/registers_window.h"
+#include "simulator/workbench/source_editor.h"
 
 namespace {
 
@@ -159,11 +160,12 @@ void UpdateMenuState(HWND frame) {
     const bool waitsForReset = reason == STOP_INSTRUCTION || reason == STOP_DOUBLE_FAULT;
     for (UINT id : {CMD_STEP, CMD_STEP_OVER, CMD_RUN}) EnableMenuItem(menu, id, GrayedIf(waitsForReset));
   }
-  // No editor window exists yet, so the editing commands stay grayed.
-  EnableMenuItem(menu, CMD_SAVE_SOURCE, MF_GRAYED);
-  EnableMenuItem(menu, MENU_POS_EDIT, MF_BYPOSITION | MF_GRAYED);
-  EnableMenuItem(menu, CMD_CLOSE_SOURCE, MF_GRAYED);
-  EnableMenuItem(menu, CMD_SAVE_SOURCE_AS, MF_GRAYED);
+  HWND editor = GetActiveEditor();
+  EnableMenuItem(menu, CMD_SAVE_SOURCE, GrayedIf(!editor || !IsEditorModified(editor)));
+  EnableMenuItem(menu, MENU_POS_EDIT, MF_BYPOSITION | GrayedIf(!editor));
+  EnableMenuItem(menu, CMD_CLOSE_SOURCE, GrayedIf(!editor));
+  EnableMenuItem(menu, CMD_SAVE_SOURCE_AS, GrayedIf(!editor));
+  if (editor) UpdateUndoMenuItem(editor, menu);
   DrawMenuBar(frame);
 }
 
@@ -176,7 +178,7 @@ LRESULT CALLBACK FrameWndProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
       CloseMemoryWindow();
       CloseDisassemblyWindow();
       CloseBreakpointsWindow();
-      DestroyFrameWindow();
+      if (CloseAllSourceWindows()) DestroyFrameWindow();
       return 0;
     case WM_DESTROY: OnDestroy(hwnd); return 0;
     case WM_NCDESTROY:

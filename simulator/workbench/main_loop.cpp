@@ -12,6 +12,7 @@
 #include "simulator/workbench/frame.h"
 #include "simulator/workbench/memory_window.h"
 #include "simulator/workbench/registers_window.h"
+#include "simulator/workbench/source_editor.h"
 #include "simulator/workbench/viewer_control.h"
 
 namespace {
@@ -42,6 +43,7 @@ void OnCpuStopped(int reason, int) {
     EnableBreakpointsWindow();
     EnableDisassemblyWindow();
   }
+  EnableEditors();
   RefreshRegisters();
   RefreshMemory();
   RefreshBreakpointList();
@@ -62,6 +64,7 @@ void WorkbenchStart(HINSTANCE instance) {
   RegisterMemoryClass();
   RegisterBreakpointsClass();
   RegisterDisassemblyClass();
+  RegisterEditorClass();
   RegisterMemViewerClass();
   RegisterDisasmViewerClass();
   UpdateStatusBar();
@@ -105,6 +108,7 @@ void WorkbenchShutdown() {
   UnloadDeviceDlls();
   UnregisterDisasmViewerClass();
   UnregisterMemViewerClass();
+  UnregisterEditorClass();
   UnregisterDisassemblyClass();
   UnregisterBreakpointsClass();
   UnregisterMemoryClass();

@@ -1,0 +1,408 @@
+// The source editors inside a running workbench: captions, files on disk,
+// the closing question, the Edit menu and its keys, searching, and runs.
+#include <QImage>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "cmake/test_pictures.h"
+#include "platform/win32/commdlg.h"
+#include "simulator/workbench/find_dialog.h"
+#include "simulator/workbench/registers_window.h"
+#include "simulator/workbench/tests/editor_fixture.h"
+
+namespace {
+
+constexpr uint16_t ADDQ_1_D0 = 0x5280;
+constexpr uint16_t BRA_BACK_4 = 0x60FC;
+
+std::string Selected(HWND editor) {
+  DWORD start = 0;
+  DWORD end = 0;
+  SendMessage(GetEditorControl(editor), EM_GETSEL, reinterpret_cast<WPARAM>(&start), reinterpret_cast<LPARAM>(&end));
+  return EditorText(editor).substr(start, end - start);
+}
+
+std::string Untitled(int number) {
+  char name[32];
+  std::snprintf(name, sizeof name, "Unitled%02d.asm", number);
+  return name;
+}
+
+DWORD SelectionStart(HWND editor) {
+  DWORD start = 0;
+  SendMessage(GetEditorControl(editor), EM_GETSEL, reinterpret_cast<WPARAM>(&start), 0);
+  return start;
+}
+
+TEST_F(EditorTest, CaptionsFollowNewOpenTypingSaveAndSaveAs) {
+  Start();
+  WriteFile("lf.asm", "  NOP\n  END\n");
+  Script({Path("lf.asm"), Path("prog"), Path("copy.asm")});
+  Command(CMD_NEW_SOURCE);
+  // The counter lives as long as the process, which may have made editors before.
+  const int first = std::atoi(WindowText(GetActiveEditor()).substr(std::strlen("Assembly Editor - Unitled")).c_str());
+  EXPECT_EQ(WindowText(GetActiveEditor()), "Assembly Editor - " + Untitled(first));
+  Command(CMD_OPEN_SOURCE);
+  HWND opened = GetActiveEditor();
+  EXPECT_EQ(WindowText(opened), "Assembly Editor - lf.asm");
+  EXPECT_EQ(EditorText(opened), "  NOP\r\n  END\r\n");
+  EXPECT_FALSE(IsEditorModified(opened));
+  Command(CMD_NEW_SOURCE);
+  HWND editor = GetActiveEditor();
+  EXPECT_EQ(WindowText(editor), "Assembly Editor - " + Untitled(first + 2)) << "the open consumed a number";
+  EXPECT_EQ(GetEditorCount(), 3);
+  EXPECT_EQ(GetEditorRecord(1)->window, opened);
+  EXPECT_TRUE(Grayed(CMD_SAVE_SOURCE));
+
+  Type("\tMOVEQ #1,D0\n");
+  EXPECT_EQ(WindowText(editor), "Assembly Editor - " + Untitled(first + 2) + " *");
+  EXPECT_FALSE(Grayed(CMD_SAVE_SOURCE));
+  Command(CMD_SAVE_SOURCE);
+  EXPECT_EQ(WindowText(editor), "Assembly Editor - prog.asm") << "the save dialog's default extension";
+  EXPECT_EQ(FileContents("prog.asm"), "\tMOVEQ #1,D0\r\n");
+  EXPECT_TRUE(Grayed(CMD_SAVE_SOURCE));
+
+  Type("\tEND\n");
+  Command(CMD_SAVE_SOURCE_AS);
+  EXPECT_EQ(WindowText(editor), "Assembly Editor - prog.asm *") << "Save As writes a copy";
+  EXPECT_EQ(FileContents("copy.asm"), "\tMOVEQ #1,D0\r\n\tEND\r\n");
+  EXPECT_EQ(FileContents("prog.asm"), "\tMOVEQ #1,D0\r\n");
+
+  Win32ClearModalLog();
+  Command(CMD_SAVE_SOURCE);
+  EXPECT_TRUE(Win32ModalLog().empty()) << "a saved editor keeps its file";
+  EXPECT_EQ(FileContents("prog.asm"), "\tMOVEQ #1,D0\r\n\tEND\r\n");
+  EXPECT_EQ(WindowText(editor), "Assembly Editor - prog.asm");
+  for (const auto& entry : std::filesystem::directory_iterator(scratch_))
+    EXPECT_EQ(entry.path().filename().string().find(".saving"), std::string::npos) << entry.path();
+}
+
+TEST_F(EditorTest, EachEditorSavesIntoItsOwnFolderWithCrLfWhateverItRead) {
+  Start();
+  WriteFile("one/first.asm", "A\r\nB\r\n");
+  WriteFile("two/second.asm", "C\nD");
+  Script({Path("one/first.asm"), Path("two/second.asm")});
+  Command(CMD_OPEN_SOURCE);
+  HWND first = GetActiveEditor();
+  Command(CMD_OPEN_SOURCE);
+  HWND second = GetActiveEditor();
+  EXPECT_EQ(EditorText(second), "C\r\nD");
+  Type("E");
+  Command(CMD_SAVE_SOURCE);
+  SendMessage(GetMdiClient(), WM_MDIACTIVATE, reinterpret_cast<WPARAM>(first), 0);
+  Type("F");
+  Command(CMD_SAVE_SOURCE);
+  EXPECT_EQ(FileContents("one/first.asm"), "FA\r\nB\r\n");
+  EXPECT_EQ(FileContents("two/second.asm"), "EC\r\nD");
+}
+
+TEST_F(EditorTest, ALongTextIsSavedWhole) {
+  Start();
+  std::string lines;
+  while (lines.size() <= static_cast<size_t>(EDITOR_TEXT_LIMIT)) lines += "\tNOP\r\n";
+  WriteFile("long.asm", lines);
+  Script({Path("long.asm")});
+  Command(CMD_OPEN_SOURCE);
+  // Beyond the limit nothing can be typed, but something can be deleted.
+  Key(Qt::Key_Delete);
+  Command(CMD_SAVE_SOURCE);
+  const std::string saved = FileContents("long.asm");
+  EXPECT_EQ(saved.size(), lines.size() - 1);
+  EXPECT_TRUE(saved == lines.substr(1));
+}
+
+TEST_F(EditorTest, ClosingAModifiedEditorAsksFirst) {
+  struct Case {
+    const char* name;
+    std::vector<int> answers;
+    std::vector<std::string> files;
+    bool closes;
+    const char* saved;  // the file that then holds the text
+  };
+  const Case cases[] = {
+      {"No discards", {IDNO}, {}, true, nullptr},
+      {"Cancel keeps it", {IDCANCEL}, {}, false, nullptr},
+      {"Yes saves first", {IDYES}, {"kept.asm"}, true, "kept.asm"},
+      {"Yes, then a cancelled save dialog", {IDYES}, {""}, false, nullptr},
+      // The name is a folder: the overwrite question is answered, the write fails.
+      {"Yes, then a failing save", {IDYES, IDYES, IDOK}, {"taken.asm"}, false, nullptr},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::filesystem::create_directories(scratch_ / "taken.asm");
+    std::vector<std::string> files;
+    for (const std::string& f : c.files) files.push_back(f.empty() ? f : Path(f));
+    Start();
+    Command(CMD_NEW_SOURCE);
+    HWND editor = GetActiveEditor();
+    Type("\tNOP\n");
+    Script(files, c.answers);
+    Win32ClearModalLog();
+    const std::string title = GetEditorRecord(0)->title;
+    Key(Qt::Key_W, Qt::ControlModifier);
+    const ModalRecord& question = Win32ModalLog().at(0);
+    EXPECT_EQ(question.caption, "TAVRIN");
+    EXPECT_EQ(question.text, "\"" + title + "\" has changed. Do you wish to save changes?");
+    EXPECT_EQ(question.flags, MB_YESNOCANCEL | MB_ICONEXCLAMATION);
+    EXPECT_EQ(IsWindow(editor) == 0, c.closes);
+    EXPECT_EQ(GetEditorCount(), c.closes ? 0 : 1);
+    if (!c.closes) {
+      EXPECT_EQ(WindowText(editor), "Assembly Editor - " + title + " *");
+    }
+    if (c.saved) {
+      EXPECT_EQ(FileContents(c.saved), "\tNOP\r\n");
+    }
+    if (c.answers.size() == 3) {
+      EXPECT_EQ(Win32ModalLog().back().caption, "TAVRIN");
+      EXPECT_NE(Win32ModalLog().back().text.find("could not be saved"), std::string::npos);
+    }
+    Finish();
+    std::filesystem::remove_all(scratch_ / "kept.asm");
+  }
+}
+
+TEST_F(EditorTest, ClosingTheFrameAsksEveryEditorAndAnEditorThatStaysKeepsIt) {
+  Start();
+  std::filesystem::create_directories(scratch_ / "taken.asm");
+  Command(CMD_NEW_SOURCE);
+  Type("A");
+  Command(CMD_NEW_SOURCE);
+  Type("B");
+  Command(CMD_WINDOW_REGISTERS);
+  Script({Path("taken.asm")}, {IDYES, IDYES, IDOK});
+  SendMessage(GetFrameWindow(), WM_CLOSE, 0, 0);
+  EXPECT_TRUE(IsWindow(GetFrameWindow())) << "the first editor's save failed";
+  EXPECT_EQ(GetEditorCount(), 2);
+  EXPECT_FALSE(IsRegistersWindowOpen()) << "the tool windows close first";
+
+  Script({}, {IDNO, IDNO});
+  Win32ClearModalLog();
+  SendMessage(GetFrameWindow(), WM_CLOSE, 0, 0);
+  EXPECT_EQ(BoxCaptions(), (std::vector<std::string>{"TAVRIN", "TAVRIN"}));
+  EXPECT_FALSE(IsWindow(GetFrameWindow()));
+}
+
+TEST_F(EditorTest, ExitDiscardsChangesWithoutAsking) {
+  Start();
+  Command(CMD_NEW_SOURCE);
+  Type("A");
+  Win32ClearModalLog();
+  EXPECT_EQ(Finish(), 0);
+  EXPECT_TRUE(Win32ModalLog().empty());
+}
+
+TEST_F(EditorTest, TheEditMenuAndItsKeysEditTheActiveEditor) {
+  Start();
+  Command(CMD_NEW_SOURCE);
+  HWND editor = GetActiveEditor();
+  EXPECT_TRUE(Grayed(CMD_EDIT_UNDO));
+  Type("abc");
+  EXPECT_FALSE(Grayed(CMD_EDIT_UNDO));
+  Command(CMD_SELECT_ALL);
+  EXPECT_EQ(Selected(editor), "abc");
+  Command(CMD_EDIT_COPY);
+  Key(Qt::Key_End);
+  Command(CMD_EDIT_PASTE);
+  EXPECT_EQ(EditorText(editor), "abcabc");
+  Command(CMD_EDIT_UNDO);
+  EXPECT_EQ(EditorText(editor), "abc");
+  Command(CMD_SELECT_ALL);
+  Command(CMD_EDIT_CUT);
+  EXPECT_EQ(EditorText(editor), "");
+  Command(CMD_EDIT_PASTE);
+  SendMessage(GetEditorControl(editor), EM_SETSEL, 1, 2);
+  Command(CMD_EDIT_DELETE);
+  EXPECT_EQ(EditorText(editor), "ac");
+
+  // The same through the keys the edit control handles itself.
+  Ctrl('A');
+  EXPECT_EQ(Selected(editor), "ac");
+  Ctrl('X');
+  EXPECT_EQ(EditorText(editor), "");
+  Ctrl('V');
+  Ctrl('V');
+  EXPECT_EQ(EditorText(editor), "acac");
+  Key(Qt::Key_Home);
+  Key(Qt::Key_Delete);
+  EXPECT_EQ(EditorText(editor), "cac");
+  Ctrl('Z');
+  EXPECT_EQ(EditorText(editor), "acac");
+}
+
+TEST_F(EditorTest, EditingCommandsNeedAnActiveEditorAndCtrlWClosesOnlyThatOne) {
+  Start();
+  EXPECT_TRUE(PopupGrayed(MENU_POS_EDIT));
+  Command(CMD_NEW_SOURCE);
+  HWND editor = GetActiveEditor();
+  EXPECT_FALSE(PopupGrayed(MENU_POS_EDIT));
+  for (UINT id : {CMD_CLOSE_SOURCE, CMD_SAVE_SOURCE_AS}) EXPECT_FALSE(Grayed(id)) << id;
+  EXPECT_TRUE(Grayed(CMD_SAVE_SOURCE)) << "nothing changed yet";
+
+  Command(CMD_WINDOW_REGISTERS);
+  ASSERT_FALSE(GetActiveEditor());
+  EXPECT_TRUE(PopupGrayed(MENU_POS_EDIT));
+  for (UINT id : {CMD_CLOSE_SOURCE, CMD_SAVE_SOURCE, CMD_SAVE_SOURCE_AS}) EXPECT_TRUE(Grayed(id)) << id;
+  SetFocus(GetRegisterEdit(REG_D0));
+  Key(Qt::Key_W, Qt::ControlModifier);
+  EXPECT_TRUE(IsRegistersWindowOpen());
+  EXPECT_TRUE(IsWindow(editor));
+
+  SendMessage(GetMdiClient(), WM_MDIACTIVATE, reinterpret_cast<WPARAM>(editor), 0);
+  EXPECT_FALSE(PopupGrayed(MENU_POS_EDIT));
+  Key(Qt::Key_W, Qt::ControlModifier);
+  EXPECT_FALSE(IsWindow(editor));
+  EXPECT_TRUE(IsRegistersWindowOpen());
+  EXPECT_EQ(GetEditorCount(), 0);
+  EXPECT_TRUE(PopupGrayed(MENU_POS_EDIT));
+}
+
+TEST_F(EditorTest, AnEditorMadeDuringARunWaitsForItsEnd) {
+  Start();
+  Program(0x1000, {ADDQ_1_D0, BRA_BACK_4});
+  Command(CMD_NEW_SOURCE);
+  HWND before = GetActiveEditor();
+  Command(CMD_RUN);
+  Turns(10);
+  ASSERT_TRUE(CpuIsRunning());
+  Key(Qt::Key_N, Qt::ControlModifier);
+  HWND during = GetActiveEditor();
+  ASSERT_NE(during, before);
+  EXPECT_FALSE(IsWindowEnabled(GetEditorControl(during)));
+  EXPECT_TRUE(IsWindowEnabled(GetEditorControl(before)));
+  Key(Qt::Key_F2);
+  EXPECT_FALSE(CpuIsRunning());
+  EXPECT_TRUE(IsWindowEnabled(GetEditorControl(during)));
+  Type("X");
+  EXPECT_EQ(EditorText(during), "X");
+}
+
+class FindTest : public EditorTest {
+ protected:
+  HWND StartWithText(const char* text) {
+    Start();
+    Command(CMD_NEW_SOURCE);
+    HWND editor = GetActiveEditor();
+    SetWindowText(GetEditorControl(editor), text);
+    return editor;
+  }
+  static HWND FindItem(int id) { return GetDlgItem(GetFindDialog(), id); }
+  static bool Checked(int id) { return SendMessage(FindItem(id), BM_GETCHECK, 0, 0) == BST_CHECKED; }
+};
+
+TEST_F(FindTest, SearchesDownAndUpWithAndWithoutCase) {
+  // "MOVE D0" at 0, "move d1" at 9, "END move" at 18: the last word ends the text.
+  HWND editor = StartWithText("MOVE D0\r\nmove d1\r\nEND move");
+  struct Case {
+    const char* what;
+    bool down;
+    bool matchCase;
+    DWORD selStart;
+    DWORD selEnd;
+    int found;  // -1: not found
+  };
+  const Case cases[] = {
+      {"move", true, false, 0, 0, 0},     {"move", true, true, 0, 0, 9},    {"move", true, true, 9, 13, 22},
+      {"MOVE", false, false, 26, 26, 22}, {"MOVE", false, true, 26, 26, 0}, {"MOVE", false, false, 0, 4, -1},
+      {"jump", true, false, 0, 0, -1},    {"", true, false, 0, 0, -1},      {"move d1\r\nEND", true, false, 0, 0, 9},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.what) + (c.down ? " down" : " up") + (c.matchCase ? " case" : ""));
+    Win32ClearModalLog();
+    SendMessage(GetEditorControl(editor), EM_SETSEL, c.selStart, c.selEnd);
+    FindInEditor(editor, c.what, c.down, c.matchCase);
+    if (c.found < 0) {
+      ASSERT_EQ(Win32ModalLog().size(), 1u);
+      EXPECT_EQ(Win32ModalLog()[0].text, "The specified text was not found.");
+      EXPECT_EQ(Win32ModalLog()[0].caption, "Find");
+      EXPECT_EQ(Win32ModalLog()[0].flags, MB_OK | MB_ICONINFORMATION);
+      EXPECT_EQ(SelectionStart(editor), c.selStart) << "the selection stays";
+    } else {
+      EXPECT_TRUE(Win32ModalLog().empty());
+      EXPECT_EQ(SelectionStart(editor), static_cast<DWORD>(c.found));
+      EXPECT_EQ(Selected(editor).size(), std::strlen(c.what));
+    }
+  }
+}
+
+TEST_F(FindTest, TheFindDialogSearchesAndRemembersItsOptions) {
+  HWND editor = StartWithText("loop: ADD D1,D0\r\n  BNE LOOP\r\n  BRA loop");
+  Key(Qt::Key_G, Qt::ControlModifier);
+  HWND dialog = GetFindDialog();
+  ASSERT_TRUE(dialog) << "Find Next with nothing searched yet opens the dialog";
+  EXPECT_TRUE(Checked(FINDDLG_DOWN));
+  EXPECT_FALSE(Checked(FINDDLG_MATCH_CASE));
+  EXPECT_FALSE(IsWindowVisible(GetDlgItem(dialog, 0))) << "no whole-word box";
+  Type("loop");
+  Key(Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
+  EXPECT_EQ(SelectionStart(editor), 0u);
+  Key(Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
+  EXPECT_EQ(SelectionStart(editor), 23u) << "case ignored";
+  EXPECT_EQ(GetFindDialog(), dialog);
+
+  CheckDlgButton(dialog, FINDDLG_MATCH_CASE, BST_CHECKED);
+  SendMessage(FindItem(FINDDLG_UP), BM_CLICK, 0, 0);
+  SendMessage(dialog, WM_COMMAND, IDOK, 0);
+  EXPECT_EQ(SelectionStart(editor), 0u) << "upwards, with case";
+  Key(Qt::Key_Escape);
+  EXPECT_FALSE(GetFindDialog());
+  EXPECT_FALSE(IsWindow(dialog));
+
+  SendMessage(GetEditorControl(editor), EM_SETSEL, 40, 40);
+  Key(Qt::Key_G, Qt::ControlModifier);
+  EXPECT_EQ(SelectionStart(editor), 35u) << "Find Next repeats the last search";
+  Key(Qt::Key_F, Qt::ControlModifier);
+  dialog = GetFindDialog();
+  ASSERT_TRUE(dialog);
+  EXPECT_TRUE(Checked(FINDDLG_UP));
+  EXPECT_TRUE(Checked(FINDDLG_MATCH_CASE));
+  char what[SEARCH_TEXT_SIZE] = "";
+  GetDlgItemText(dialog, FINDDLG_FIND_WHAT, what, sizeof what);
+  EXPECT_STREQ(what, "loop");
+}
+
+TEST_F(FindTest, ASecondFindBringsTheDialogForwardAndClosingItsEditorTakesItAway) {
+  HWND first = StartWithText("alpha");
+  Command(CMD_FIND);
+  HWND dialog = GetFindDialog();
+  ASSERT_TRUE(dialog);
+  Command(CMD_NEW_SOURCE);
+  HWND second = GetActiveEditor();
+  SetWindowText(GetEditorControl(second), "beta alpha");
+  Command(CMD_FIND);
+  EXPECT_EQ(GetFindDialog(), dialog) << "no second dialog";
+  EXPECT_TRUE(IsChild(dialog, GetFocus()) || GetFocus() == dialog);
+  SetDlgItemText(dialog, FINDDLG_FIND_WHAT, "alpha");
+  SendMessage(dialog, WM_COMMAND, IDOK, 0);
+  EXPECT_EQ(SelectionStart(second), 5u) << "it searches the editor it was last opened for";
+
+  Script({}, {IDNO});
+  Command(CMD_CLOSE_SOURCE);
+  ASSERT_FALSE(IsWindow(second));
+  EXPECT_FALSE(GetFindDialog());
+  EXPECT_FALSE(IsWindow(dialog));
+  Program(0x1000, {ADDQ_1_D0, BRA_BACK_4});
+  SetFocus(GetEditorControl(first));
+  Key(Qt::Key_F2);
+  EXPECT_TRUE(CpuIsRunning()) << "keys reach the accelerators again";
+  CpuStop();
+}
+
+TEST_F(FindTest, PicturesOfAnEditorAndTheFindDialog) {
+  HWND editor = StartWithText(
+      "; sums the words of a table\r\n\tORG\t$1000\r\nstart\tLEA\ttable,A0\r\n\tMOVEQ\t#4,D1\r\n\tCLR.L\tD0\r\n"
+      "loop\tADD.W\t(A0)+,D0\r\n\tSUBQ.W\t#1,D1\r\n\tBNE\tloop\r\n\tSTOP\t#$2700\r\ntable\tDC.W\t1,2,3,"
+      "4\r\n\tEND\tstart");
+  Type("\n");
+  Command(CMD_FIND);
+  SetDlgItemText(GetFindDialog(), FINDDLG_FIND_WHAT, "loop");
+  SendMessage(GetFindDialog(), WM_COMMAND, IDOK, 0);
+  const QImage editorShot = FrameWidget()->grab().toImage();
+  EXPECT_TRUE(editorShot.save(QString::fromStdString(TestPicturePath("source_editor.png"))));
+  const QImage findShot = Win32GrabClient(GetFindDialog());
+  EXPECT_TRUE(findShot.save(QString::fromStdString(TestPicturePath("find_dialog.png"))));
+  EXPECT_TRUE(IsEditorModified(editor));
+}
+
+}  // namespace
