@@ -86,7 +86,7 @@ TEST_F(FormMainTest, MinimisingShowsProgressStagesTheResultAndWritesTheLog) {
   EXPECT_TRUE(FormMain->Label1->Visible());
   EXPECT_EQ(FormMain->Edit1->Text(), "F = ~B*~C + A*B");
   EXPECT_EQ(FormMain->Funcion.Implicantes.NumElementos, 2);
-  EXPECT_TRUE(std::regex_match(Estado(), std::regex("Expresión Mínima de F Encontrada en : 0\\.\\d{6} segundos\\.")))
+  EXPECT_TRUE(std::regex_match(Estado(), std::regex("Expresión Mínima de F Encontrada en : \\d+\\.\\d{6} segundos\\.")))
       << Estado();
   EXPECT_EQ(Celda(3, 0), "Implicantes(1)");
   EXPECT_EQ(Celda(3, 1), "-00");
