@@ -54,11 +54,16 @@ void Pista(TControl* control, std::string_view pista) {
   control->SetShowHint(true);
 }
 
-TLabel* Etiqueta(TWinControl* padre, int left, int top, std::string_view texto) {
-  TLabel* etiqueta = new TLabel(padre);
-  etiqueta->SetBounds(left, top, 170, 14);
+// A label and the edit beside it, on one line of the group.
+TEdit* Campo(TWinControl* padre, TLabel*& etiqueta, int top, int ancho, std::string_view texto,
+             std::string_view pista) {
+  etiqueta = new TLabel(padre);
+  etiqueta->SetBounds(10, top + 4, 170, 14);
   etiqueta->SetCaption(W(texto));
-  return etiqueta;
+  TEdit* edicion = new TEdit(padre);
+  edicion->SetBounds(186, top, ancho, 21);
+  Pista(edicion, pista);
+  return edicion;
 }
 
 }  // namespace
@@ -76,22 +81,15 @@ TFormImpMux::TFormImpMux() {
   GroupBox1->SetHeight(106);
   GroupBox1->SetAlign(alTop);
   GroupBox1->SetCaption("Variables de Control (VC):");
-  Label1 = Etiqueta(GroupBox1, 10, 22, "Variables de la Función:");
-  Edit1 = new TEdit(GroupBox1);
-  Edit1->SetBounds(186, 18, 250, 21);
-  Pista(Edit1, "Lista de Variables de la Función");
-  Label2 = Etiqueta(GroupBox1, 10, 49, "Tomar como V.C. las siguientes:");
-  Edit2 = new TEdit(GroupBox1);
-  Edit2->SetBounds(186, 45, 250, 21);
-  Pista(Edit2, "Seleccione las VC que desea utilizar (p.e. A, B, C)");
+  Edit1 = Campo(GroupBox1, Label1, 18, 250, "Variables de la Función:", "Lista de Variables de la Función");
+  Edit2 = Campo(GroupBox1, Label2, 45, 250,
+                "Tomar como V.C. las siguientes:", "Seleccione las VC que desea utilizar (p.e. A, B, C)");
   CheckBox1 = new TCheckBox(GroupBox1);
   CheckBox1->SetBounds(452, 20, 236, 17);
   CheckBox1->SetCaption(W("Selección automática de las VC"));
   Pista(CheckBox1, "Permite cambiar entre selección automática o manual de las VC");
-  Label3 = Etiqueta(GroupBox1, 10, 76, "Número de VC del Multiplexor:");
-  Edit3 = new TEdit(GroupBox1);
-  Edit3->SetBounds(186, 72, 60, 21);
-  Pista(Edit3, "Especifique el número de VC del multiplexor a utilizar (p.e. 3)");
+  Edit3 = Campo(GroupBox1, Label3, 72, 60,
+                "Número de VC del Multiplexor:", "Especifique el número de VC del multiplexor a utilizar (p.e. 3)");
   ProgressBar1 = new TProgressBar(GroupBox1);
   ProgressBar1->SetBounds(256, 75, 180, 16);
   ButtonA = new TButton(GroupBox1);
