@@ -107,6 +107,22 @@ constexpr DialogItemTemplate DEVICES[] = {
     Button(IDOK, "OK", DEFAULT_BUTTON, 193, 109),
 };
 
+constexpr DialogItemTemplate ASSEMBLER[] = {
+    Label("Filename:", 7, 9, 36),
+    {WC_EDIT, "", IDC_ASM_FILE_NAME, WS_VISIBLE | WS_TABSTOP | ES_AUTOHSCROLL, WS_EX_CLIENTEDGE, 44, 7, 160, 12},
+    Button(IDC_ASM_BROWSE, "&Browse...", BUTTON, 210, 6),
+    {WC_BUTTON, "Use Editor Window", IDC_ASM_USE_EDITOR, CHECK_BOX, 0, 7, 26, 80, 10},
+    List(IDC_ASM_EDITORS, 90, 24, 114),
+    {WC_BUTTON, "Create Listing File", IDC_ASM_LISTING, CHECK_BOX, 0, 7, 42, 130, 10},
+    {WC_BUTTON, "Load Assembled Program", IDC_ASM_LOAD, CHECK_BOX, 0, 7, 55, 130, 10},
+    {WC_BUTTON, "Perform System Reset After Load", IDC_ASM_RESET, CHECK_BOX, 0, 7, 68, 140, 10},
+    Label("Output", 7, 84, 60),
+    {WC_LISTBOX, "", IDC_ASM_OUTPUT, WS_VISIBLE | WS_TABSTOP | WS_VSCROLL | WS_HSCROLL | LBS_NOINTEGRALHEIGHT,
+     WS_EX_CLIENTEDGE, 7, 94, 253, 90},
+    Button(IDC_ASM_ASSEMBLE, "&Assemble", DEFAULT_BUTTON, 210, 40),
+    Button(IDC_ASM_CLOSE, "&Close", BUTTON, 210, 58),
+};
+
 constexpr DialogResource DIALOGS[] = {
     {DLG_SET_BREAKPOINT, "Set Breakpoint", DIALOG_STYLE, 224, 102, nullptr, 0, SET_BREAKPOINT},
     {DLG_FILL_MEMORY, "Fill Memory", DIALOG_STYLE, 186, 76, nullptr, 0, FILL_MEMORY},
@@ -115,6 +131,7 @@ constexpr DialogResource DIALOGS[] = {
     {DLG_FIND_VALUE, "Find Value In Memoy", DIALOG_STYLE, 186, 60, nullptr, 0, FIND_VALUE},
     {DLG_COPY_MEMORY_BLOCK, "Copy Memory Block", DIALOG_STYLE, 186, 60, nullptr, 0, COPY_MEMORY_BLOCK},
     {DLG_DEVICES, "Devices", DIALOG_STYLE, 250, 130, nullptr, 0, DEVICES},
+    {DLG_ASSEMBLER, "Assembler", DIALOG_STYLE, 267, 191, nullptr, 0, ASSEMBLER},
 };
 
 }  // namespace

@@ -105,5 +105,18 @@ constexpr int IDC_DEVICE_DESCRIPTION = 1033;
 constexpr int IDC_DEVICE_BASE = 1035;
 constexpr int IDC_DEVICE_SIZE = 1036;
 
+// The Assembler dialog.
+constexpr uint32_t DLG_ASSEMBLER = 113;
+constexpr int IDC_ASM_FILE_NAME = 1019;
+constexpr int IDC_ASM_BROWSE = 1020;
+constexpr int IDC_ASM_OUTPUT = 1021;
+constexpr int IDC_ASM_ASSEMBLE = 1022;
+constexpr int IDC_ASM_CLOSE = 1023;
+constexpr int IDC_ASM_LISTING = 1024;
+constexpr int IDC_ASM_LOAD = 1025;
+constexpr int IDC_ASM_RESET = 1026;
+constexpr int IDC_ASM_USE_EDITOR = 1027;
+constexpr int IDC_ASM_EDITORS = 1029;
+
 // MDI children are numbered from here.
 constexpr uint32_t MDI_FIRST_CHILD_ID = 1000;

@@ -6,6 +6,7 @@
 #include "simulator/core/debug_access.h"
 #include "simulator/core/exceptions.h"
 #include "simulator/resources/resource_ids.h"
+#include "simulator/workbench/assembler_dialog.h"
 #include "simulator/workbench/breakpoint_dialog.h"
 #include "simulator/workbench/breakpoints_window.h"
 #include "simulator/workbench/device_host.h"
@@ -177,6 +178,7 @@ void DispatchCommand(HWND frame, WPARAM command, LPARAM) {
     case CMD_SELECT_ALL:
     case CMD_FIND:
     case CMD_FIND_NEXT: ActiveEditorCommand(LOWORD(command)); break;
+    case CMD_ASSEMBLE_FILE: ShowAssemblerDialog(GetMdiClient()); break;
     default: break;
   }
   if (const WORD id = LOWORD(command); id >= CMD_DEVICE_BASE && id <= CMD_DEVICE_LAST)

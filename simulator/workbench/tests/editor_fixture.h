@@ -4,6 +4,7 @@
 // folder.
 
 #include <deque>
+#include <functional>
 #include <iterator>
 #include <string>
 #include <vector>
@@ -32,6 +33,9 @@ class EditorTest : public WorkbenchTest {
       } else if (r.kind == ModalKind::MESSAGE_BOX) {
         r.answer = answers_.empty() ? 0 : answers_.front();
         if (!answers_.empty()) answers_.pop_front();
+      } else if (r.kind == ModalKind::DIALOG && onDialog_) {
+        const std::function<void(HWND)> act = onDialog_;
+        act(r.window);
       }
     });
   }
@@ -80,6 +84,8 @@ class EditorTest : public WorkbenchTest {
     return captions;
   }
 
+  // Plays the user's part in a modal dialog, which it must end.
+  std::function<void(HWND)> onDialog_;
   std::deque<std::string> files_;
   std::deque<int> answers_;
 };

@@ -1,0 +1,231 @@
+// The Assembler dialog in a running workbench: assembling named files and
+// editors' files, loading and resetting after a clean run only, and the
+// whole road from a new source to a result read in the tool windows.
+#include <QImage>
+
+#include "cmake/test_pictures.h"
+#include "simulator/core/breakpoints.h"
+#include "simulator/workbench/disasm_window.h"
+#include "simulator/workbench/memory_window.h"
+#include "simulator/workbench/registers_window.h"
+#include "simulator/workbench/tests/editor_fixture.h"
+
+namespace {
+
+constexpr uint16_t STOP = 0x4E72;
+constexpr int LINE_HEIGHT = 16;
+
+// The reset vectors, then five added into D0 and stored.
+constexpr char CLEAN_SOURCE[] =
+    "\tORG\t0\n\tDC.L\t$8000,start\n"
+    "\tORG\t$1000\nstart\tMOVEQ\t#5,D0\n\tADDQ.L\t#2,D0\n\tMOVE.L\tD0,$2000\n\tSTOP\t#$2700\n\tEND\tstart\n";
+
+class AssemblerTest : public EditorTest {
+ protected:
+  // Opens the dialog from the menu; act plays the user's part before Close.
+  void Assembler(const std::function<void(HWND)>& act) {
+    onDialog_ = [act](HWND dialog) {
+      act(dialog);
+      SendMessage(dialog, WM_COMMAND, IDC_ASM_CLOSE, 0);
+    };
+    Command(CMD_ASSEMBLE_FILE);
+    onDialog_ = nullptr;
+  }
+
+  static void Click(HWND dialog, int id) { SendMessage(GetDlgItem(dialog, id), BM_CLICK, 0, 0); }
+  static bool Enabled(HWND dialog, int id) { return IsWindowEnabled(GetDlgItem(dialog, id)) != 0; }
+
+  static std::vector<std::string> Output(HWND dialog) {
+    std::vector<std::string> lines;
+    const auto count = SendDlgItemMessage(dialog, IDC_ASM_OUTPUT, LB_GETCOUNT, 0, 0);
+    for (LRESULT i = 0; i < count; ++i) {
+      const auto length = SendDlgItemMessage(dialog, IDC_ASM_OUTPUT, LB_GETTEXTLEN, static_cast<WPARAM>(i), 0);
+      std::string line(static_cast<size_t>(length) + 1, '\0');
+      SendDlgItemMessage(dialog, IDC_ASM_OUTPUT, LB_GETTEXT, static_cast<WPARAM>(i),
+                         reinterpret_cast<LPARAM>(line.data()));
+      line.resize(static_cast<size_t>(length));
+      lines.push_back(line);
+    }
+    return lines;
+  }
+
+  // Assembles a named file with the given boxes checked; the output lines.
+  std::vector<std::string> AssembleFile(const std::string& path, std::initializer_list<int> boxes) {
+    std::vector<std::string> lines;
+    Assembler([&](HWND dialog) {
+      SetDlgItemText(dialog, IDC_ASM_FILE_NAME, path.c_str());
+      for (int box : boxes) Click(dialog, box);
+      Click(dialog, IDC_ASM_ASSEMBLE);
+      lines = Output(dialog);
+    });
+    return lines;
+  }
+};
+
+TEST_F(AssemblerTest, ACleanFileLoadsBesideItsSourceKeepingBreakpointsThenResetsAndRuns) {
+  Start();
+  WriteFile("prog.ASM", CLEAN_SOURCE);
+  // Set before the load, on the word the program's STOP will take.
+  ASSERT_EQ(BpAdd(0x1008, 0, 0, 0, 0, 0, 0), BP_OK);
+  const auto lines = AssembleFile(Path("prog.ASM"), {IDC_ASM_LISTING, IDC_ASM_LOAD, IDC_ASM_RESET});
+  EXPECT_EQ(lines, (std::vector<std::string>{"No warnings detected", "No errors detected"}));
+  EXPECT_TRUE(std::filesystem::exists(scratch_ / "prog.h68"));
+  EXPECT_TRUE(std::filesystem::exists(scratch_ / "prog.lst"));
+  EXPECT_EQ(CpuGetRegister(REG_PC), 0x1000u) << "reset onto the loaded vectors";
+  EXPECT_EQ(CpuGetRegister(REG_A7), 0x8000u);
+  EXPECT_EQ(BpCount(), 1);
+
+  Key(Qt::Key_F1);
+  EXPECT_EQ(CpuGetRegister(REG_D0), 5u);
+  Key(Qt::Key_F2);
+  Turns(100);
+  EXPECT_EQ(StatusText(), "Breakpoint at 0x00001008") << "the kept breakpoint covers the new program";
+  EXPECT_EQ(MemPeekLong(0x2000), 7u);
+  Command(CMD_CLEAR_ALL_BREAKPOINTS);
+  EXPECT_EQ(MemPeekWord(0x1008), STOP);
+}
+
+TEST_F(AssemblerTest, AnyMessageAWarningTooListsTheCountsAndLoadsNothing) {
+  Start();
+  WriteFile("warn.asm", "\tORG\t$1000\n\tMOVE.L\t#'ABCDE',D0\n\tEND\n");
+  WriteFile("error.asm", "\tORG\t$1000\n\tMOVEQ\t#5,D0\n\tFROB\tD0\n\tEND\n");
+  const auto warned = AssembleFile(Path("warn.asm"), {IDC_ASM_LOAD, IDC_ASM_RESET});
+  ASSERT_EQ(warned.size(), 3u);
+  EXPECT_EQ(warned[0], "WARNING in line 2: ASCII constant exceeds 4 characters");
+  EXPECT_EQ(warned[1], "1 warnings");
+  EXPECT_EQ(warned[2], "0 errors");
+  const auto failed = AssembleFile(Path("error.asm"), {IDC_ASM_LOAD});
+  EXPECT_EQ(failed, (std::vector<std::string>{"ERROR in line 3: Invalid opcode", "0 warnings", "1 errors"}));
+  EXPECT_EQ(MemPeekLong(0x1000), 0u) << "nothing loaded";
+  EXPECT_TRUE(Win32ModalLog().size() == 2u) << "no load error box, only the two dialogs";
+}
+
+TEST_F(AssemblerTest, AFileThatCannotBeAssembledIsNamedWithoutCounts) {
+  Start();
+  const auto missing = AssembleFile(Path("missing.asm"), {IDC_ASM_LOAD});
+  EXPECT_EQ(missing,
+            (std::vector<std::string>{"The source file \"" + Path("missing.asm") + "\" could not be opened."}));
+  // A path far longer than any fixed buffer of old.
+  const std::string deep = Path(std::string(600, 'd') + ".asm");
+  const auto long_ = AssembleFile(deep, {});
+  ASSERT_EQ(long_.size(), 1u);
+  EXPECT_NE(long_[0].find(deep), std::string::npos);
+
+  Command(CMD_NEW_SOURCE);
+  std::vector<std::string> unsaved;
+  Assembler([&](HWND dialog) {
+    Click(dialog, IDC_ASM_USE_EDITOR);
+    Click(dialog, IDC_ASM_ASSEMBLE);
+    unsaved = Output(dialog);
+  });
+  EXPECT_EQ(unsaved, (std::vector<std::string>{"The editor's text has not been saved to a file yet."}));
+}
+
+TEST_F(AssemblerTest, ControlsAreEnabledByWhatTheyNeed) {
+  Start();
+  WriteFile("browsed.asm", CLEAN_SOURCE);
+  Assembler([&](HWND dialog) {
+    EXPECT_FALSE(Enabled(dialog, IDC_ASM_USE_EDITOR)) << "no editor open";
+    EXPECT_FALSE(Enabled(dialog, IDC_ASM_EDITORS));
+    EXPECT_FALSE(Enabled(dialog, IDC_ASM_ASSEMBLE));
+    EXPECT_FALSE(Enabled(dialog, IDC_ASM_RESET));
+    Click(dialog, IDC_ASM_LOAD);
+    EXPECT_TRUE(Enabled(dialog, IDC_ASM_RESET));
+    Click(dialog, IDC_ASM_LOAD);
+    EXPECT_FALSE(Enabled(dialog, IDC_ASM_RESET));
+    Script({Path("browsed.asm")});
+    Click(dialog, IDC_ASM_BROWSE);
+    char text[512] = "";
+    GetDlgItemText(dialog, IDC_ASM_FILE_NAME, text, sizeof text);
+    EXPECT_EQ(std::string(text), Path("browsed.asm"));
+    EXPECT_TRUE(Enabled(dialog, IDC_ASM_ASSEMBLE));
+    SetDlgItemText(dialog, IDC_ASM_FILE_NAME, "");
+    EXPECT_FALSE(Enabled(dialog, IDC_ASM_ASSEMBLE));
+  });
+
+  // An editor's file is assembled as last saved, not as it now reads.
+  WriteFile("saved.asm", CLEAN_SOURCE);
+  Script({Path("saved.asm")});
+  Command(CMD_NEW_SOURCE);
+  Command(CMD_OPEN_SOURCE);
+  Type("\tFROB\n");
+  std::vector<std::string> lines;
+  Assembler([&](HWND dialog) {
+    EXPECT_TRUE(Enabled(dialog, IDC_ASM_USE_EDITOR));
+    EXPECT_EQ(SendDlgItemMessage(dialog, IDC_ASM_EDITORS, CB_GETCOUNT, 0, 0), 2);
+    Click(dialog, IDC_ASM_USE_EDITOR);
+    EXPECT_FALSE(Enabled(dialog, IDC_ASM_BROWSE));
+    EXPECT_FALSE(Enabled(dialog, IDC_ASM_FILE_NAME));
+    EXPECT_TRUE(Enabled(dialog, IDC_ASM_EDITORS));
+    EXPECT_TRUE(Enabled(dialog, IDC_ASM_ASSEMBLE));
+    SendDlgItemMessage(dialog, IDC_ASM_EDITORS, CB_SETCURSEL, 1, 0);
+    Click(dialog, IDC_ASM_ASSEMBLE);
+    lines = Output(dialog);
+  });
+  EXPECT_EQ(lines, (std::vector<std::string>{"No warnings detected", "No errors detected"}));
+}
+
+TEST_F(AssemblerTest, FromANewSourceToTheSumInTheToolWindows) {
+  Start();
+  Key(Qt::Key_N, Qt::ControlModifier);
+  Type(
+      "\tORG\t0\n\tDC.L\t$8000,start\n"
+      "\tORG\t$1000\nstart\tLEA\ttable,A0\n\tMOVEQ\t#4,D1\n\tCLR.L\tD0\n"
+      "loop\tADD.W\t(A0)+,D0\n\tSUBQ.W\t#1,D1\n\tBNE\tloop\n\tMOVE.W\tD0,sum\n"
+      "done\tSTOP\t#$2700\n"
+      "\tORG\t$2000\ntable\tDC.W\t3,5,7,11\nsum\tDS.W\t1\n\tEND\tstart\n");
+  Script({Path("sum.asm")});
+  Command(CMD_SAVE_SOURCE_AS);
+  ASSERT_TRUE(std::filesystem::exists(scratch_ / "sum.asm"));
+
+  Script({Path("sum.asm")});
+  Assembler([&](HWND dialog) {
+    Click(dialog, IDC_ASM_BROWSE);
+    Click(dialog, IDC_ASM_LOAD);
+    Click(dialog, IDC_ASM_RESET);
+    Click(dialog, IDC_ASM_ASSEMBLE);
+    EXPECT_EQ(Output(dialog), (std::vector<std::string>{"No warnings detected", "No errors detected"}));
+  });
+  ASSERT_EQ(CpuGetRegister(REG_PC), 0x1000u);
+
+  // The breakpoint goes on the STOP: shown first in the disassembly window
+  // through its from field, then a click in its gutter.
+  uint32_t done = 0x1000;
+  while (MemPeekWord(done) != STOP && done < 0x1100) done += 2;
+  Key(Qt::Key_D, Qt::ControlModifier);
+  ASSERT_TRUE(IsDisassemblyWindowOpen());
+  char from[16];
+  std::snprintf(from, sizeof from, "%08X", done);
+  SetWindowText(GetDisassemblyFromEdit(), from);
+  CommitDisasmFromEdit(GetDisassemblyFromEdit());
+  SendMessage(GetDisassemblyViewer(), WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(5, LINE_HEIGHT / 2));
+  ASSERT_EQ(BpCount(), 1);
+  EXPECT_EQ(BpGetNth(0)->address, done);
+
+  Key(Qt::Key_R, Qt::ControlModifier);
+  Key(Qt::Key_F2);
+  Turns(1000);
+  EXPECT_EQ(StatusText(), "Breakpoint at 0x" + std::string(from));
+  EXPECT_EQ(WindowText(GetRegisterEdit(REG_D0)), "0000001A") << "3 + 5 + 7 + 11";
+  ShowMemoryAddress(0x2008);
+  ASSERT_TRUE(IsMemoryWindowOpen());
+  EXPECT_EQ(GetMemoryCursor(), 0x2008u);
+  EXPECT_EQ(MemPeekWord(GetMemoryCursor()), 26u);
+  Win32GrabClient(GetMemoryWindow()).save(QString::fromStdString(TestPicturePath("road_memory_window.png")));
+}
+
+TEST_F(AssemblerTest, PictureOfTheDialogAfterARunWithMessages) {
+  Start();
+  WriteFile("faulty.asm",
+            "\tORG\t$1000\nstart\tMOVEQ\t#300,D0\n\tBRA\tnowhere\n\tMOVE.L\t#'TOOLONG',D1\n\tEND\tstart\n");
+  Command(CMD_NEW_SOURCE);
+  Assembler([&](HWND dialog) {
+    SetDlgItemText(dialog, IDC_ASM_FILE_NAME, Path("faulty.asm").c_str());
+    Click(dialog, IDC_ASM_LOAD);
+    Click(dialog, IDC_ASM_ASSEMBLE);
+    EXPECT_EQ(Output(dialog).size(), 5u);
+    EXPECT_TRUE(Win32GrabClient(dialog).save(QString::fromStdString(TestPicturePath("assembler_dialog.png"))));
+  });
+}
+
+}  // namespace
