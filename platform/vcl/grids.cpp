@@ -175,6 +175,8 @@ TStringGrid::TStringGrid(TWinControl* AParent) : TControl(AParent, new GridView(
   model_ = new GridModel(view());
   view()->setModel(model_);
   view()->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  // A grid cuts a text at its cell's edge; it never shortens it with "...".
+  view()->setTextElideMode(Qt::ElideNone);
   view()->setCornerButtonEnabled(false);
   view()->WatchTitles();
   for (QHeaderView* h : {view()->horizontalHeader(), view()->verticalHeader()}) {

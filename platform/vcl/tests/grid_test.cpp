@@ -1,8 +1,10 @@
 #include "platform/vcl/tests/test_form.h"
 
 #include <QAbstractItemModel>
+#include <QColor>
 #include <QCoreApplication>
 #include <QHeaderView>
+#include <QImage>
 #include <QMouseEvent>
 #include <QTableView>
 
@@ -60,6 +62,34 @@ TEST_F(GridTest, TheFixedRowAndColumnAreTheTitlesOfTheTable) {
   EXPECT_EQ(model()->data(model()->index(0, 0)).toString(), "");
   EXPECT_EQ(model()->data(model()->index(15, 0)).toString(), "15");
   EXPECT_TRUE(view()->verticalHeader()->isHidden());
+}
+
+// Whether the right edge of a cell holds the top of a glyph: a clipped
+// "000..." does, an elided "00..." (dots on the baseline) does not.
+bool InkAtTopRight(const QImage& image, QRect cell) {
+  for (int x = cell.right() - 5; x <= cell.right() - 2; ++x)
+    for (int y = cell.top() + 2; y < cell.center().y(); ++y)
+      if (QColor(image.pixel(x, y)).lightness() < 128) return true;
+  return false;
+}
+
+TEST_F(GridTest, TextsWiderThanTheirCellAreClippedNotElided) {
+  grid->SetColCount(3);
+  grid->SetRowCount(3);
+  const std::string wide = "000000000000000";
+  grid->Cells[0][1] = wide;
+  grid->Cells[1][0] = wide;
+  grid->Cells[1][1] = wide;
+  form->Show();
+  const QImage image = view()->grab().toImage();
+  const QRect title = view()->horizontalHeader()->geometry();
+  const QRect firstTitle(title.left(), title.top(), 65, title.height());
+  const QRect body = view()->viewport()->geometry();
+  const QRect firstCell(body.left(), body.top(), 65, 16);
+  const QRect rowTitle(view()->verticalHeader()->geometry().left(), body.top(), 65, 16);
+  EXPECT_TRUE(InkAtTopRight(image, firstTitle)) << "column title";
+  EXPECT_TRUE(InkAtTopRight(image, rowTitle)) << "row title";
+  EXPECT_TRUE(InkAtTopRight(image, firstCell)) << "cell";
 }
 
 TEST_F(GridTest, IndicesOutsideTheGridAreRefused) {
