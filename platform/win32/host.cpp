@@ -191,7 +191,7 @@ class ClassicStyle : public QProxyStyle {
   }
 
  private:
-  static constexpr int BOX_TEXT_GAP = 4;
+  static constexpr int BOX_TEXT_GAP = 3;
 };
 
 }  // namespace

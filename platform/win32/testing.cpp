@@ -17,3 +17,8 @@ QImage Win32GrabClient(HWND hwnd) {
   if (!w || !w->client) return {};
   return w->client->grab().toImage();
 }
+
+QWidget* Win32WidgetOf(HWND hwnd) {
+  Window* w = FindWin(hwnd);
+  return w ? w->outer.data() : nullptr;
+}

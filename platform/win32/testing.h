@@ -6,6 +6,8 @@
 
 #include <QImage>
 
+class QWidget;
+
 #include <functional>
 #include <string>
 #include <vector>
@@ -15,6 +17,9 @@ void Win32DestroyAllWindows();
 
 // The client area of a window as it paints now.
 QImage Win32GrabClient(HWND hwnd);
+
+// The Qt widget that shows a window, its frame included.
+QWidget* Win32WidgetOf(HWND hwnd);
 
 // Modal windows: a test installs a responder that is called as each one
 // opens, and reads the log of every one shown.

@@ -20,7 +20,8 @@ constexpr UINT NO_ID = static_cast<UINT>(-1);
 constexpr DialogItemTemplate Label(const char* text, short x, short y, short cx) {
   return {WC_STATIC, text, NO_ID, LABEL, 0, x, y, cx, 8};
 }
-constexpr DialogItemTemplate Field(UINT id, DWORD style, short x, short y, short cx = 44) {
+// Wide enough for eight digits of the fixed-pitch font inside the field's frame.
+constexpr DialogItemTemplate Field(UINT id, DWORD style, short x, short y, short cx = 48) {
   return {WC_EDIT, "", id, style, WS_EX_CLIENTEDGE, x, y, cx, 12};
 }
 constexpr DialogItemTemplate List(UINT id, short x, short y, short cx) {
