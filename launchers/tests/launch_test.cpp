@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include "cmake/caption_fit.h"
 #include "cmake/test_pictures.h"
 #include "launchers/arranque.h"
 #include "launchers/dibujos.h"
@@ -379,6 +380,21 @@ TEST_F(LanzadorTest, FormsRenderAsDesigned) {
   EXPECT_EQ(f3.Window().size(), QSize(312, 98));
   EXPECT_TRUE(f3.Window().grab().save(QString::fromStdString(TestPicturePath("launcher_forms/form3.png"))));
   Unload(f3);
+}
+
+TEST_F(LanzadorTest, EveryCaptionFitsItsControl) {
+  EXPECT_TRUE(Arrancar(EJEMPLOS, e / "Ejemplos", "2"));
+  Form3 f3;
+  f3.Show();
+  std::vector<std::string> misfits;
+  for (QWidget* window : {&programa->form1.Window(), &programa->form2.Window(), &f3.Window()})
+    for (std::string& misfit : CaptionsThatDoNotFit(*window)) misfits.push_back(misfit);
+  // Fixed borders offer no minimise or maximise box.
+  for (QWidget* window : {&programa->form1.Window(), &f3.Window()})
+    EXPECT_FALSE(window->windowFlags() & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint))
+        << window->windowTitle().toStdString();
+  Unload(f3);
+  EXPECT_EQ(misfits, std::vector<std::string>{});
 }
 
 }  // namespace
