@@ -161,8 +161,12 @@ void CalcDeviceWindowRect(RECT* out, int clientWidth, int clientHeight) {
   SystemParametersInfo(SPI_GETWORKAREA, 0, &work, 0);
   const int width = r.right - r.left;
   const int height = r.bottom - r.top;
-  out->left = std::max(GetSystemMetrics(SM_CXSCREEN) / 2 - width / 2, work.left + 2);
-  out->top = std::max(GetSystemMetrics(SM_CYSCREEN) / 2 - height / 2, work.top + 2);
+  // The window is a child of the MDI client, so it is centred in what the
+  // client shows: the screen's centre would put it below a small frame.
+  RECT shown{};
+  GetClientRect(GetMdiClient(), &shown);
+  out->left = std::max(static_cast<int>(shown.right) / 2 - width / 2, 0);
+  out->top = std::max(static_cast<int>(shown.bottom) / 2 - height / 2, 0);
   out->right = std::min(width, work.right - work.left - 4);
   out->bottom = std::min(height, work.bottom - work.top - 4);
 }

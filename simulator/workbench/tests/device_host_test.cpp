@@ -169,6 +169,13 @@ TEST_F(DeviceHostTest, TheMenuAndTheCloseBoxOpenAndCloseTheWindow) {
   GetClientRect(window, &client);
   EXPECT_EQ(client.right, PANEL_WIDTH);
   EXPECT_EQ(client.bottom, PANEL_HEIGHT);
+  RECT shown{}, placed{};
+  GetClientRect(GetMdiClient(), &shown);
+  GetWindowRect(window, &placed);
+  POINT corner{placed.left, placed.top};
+  ScreenToClient(GetMdiClient(), &corner);
+  EXPECT_TRUE(corner.x >= 0 && corner.y >= 0 && corner.x < shown.right / 2 && corner.y < shown.bottom / 2)
+      << "the window opens in view, centred in the MDI client";
 
   Command(CMD_DEVICE_BASE);
   EXPECT_FALSE(IsWindow(window));
