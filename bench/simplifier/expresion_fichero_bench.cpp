@@ -5,9 +5,12 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <numeric>
 #include <random>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -75,13 +78,24 @@ void BM_EscribirFuncion(benchmark::State& estado) {
 }
 BENCHMARK(BM_EscribirFuncion)->Unit(benchmark::kMillisecond);
 
+// Reads a 15-variable function whose given share of rows, in percent, are
+// minterms in a shuffled order.
 void BM_LeerFuncion(benchmark::State& estado) {
   CarpetaDeTrabajo carpeta;
-  EscribirFuncion("funcion.txt", FuncionCompleta());
+  const auto porCiento = static_cast<int>(estado.range(0));
+  TFunLogicaCan escrita = FuncionCompleta();
+  if (porCiento < 100) {
+    std::vector<int> filas(1 << 15);
+    std::iota(filas.begin(), filas.end(), 0);
+    std::shuffle(filas.begin(), filas.end(), std::mt19937(porCiento));
+    escrita.Minterminos.Vaciar();
+    for (int i = 0; i < static_cast<int>(filas.size()) * porCiento / 100; ++i) escrita.AgregarMinterm(filas[i]);
+  }
+  EscribirFuncion("funcion.txt", escrita);
   TFunLogicaCan f(0);
   for (auto _ : estado) LeerFuncion("funcion.txt", f);
   estado.counters["minterms"] = f.Minterminos.NumElementos;
 }
-BENCHMARK(BM_LeerFuncion)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LeerFuncion)->Arg(75)->Arg(100)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -70,3 +70,37 @@ std::string Utf8ACp1252(std::string_view texto) {
   }
   return salida;
 }
+
+void Utf8Checker::Add(std::string_view piece) {
+  for (const char c : piece) {
+    if (bad_) return;
+    const auto b = static_cast<unsigned char>(c);
+    if (pending_ > 0) {
+      if (b < low_ || b > high_) {
+        bad_ = true;
+        return;
+      }
+      --pending_;
+      low_ = 0x80;
+      high_ = 0xBF;
+      continue;
+    }
+    if (b < 0x80) continue;
+    asciiOnly_ = false;
+    // The second byte's range rules out overlong forms, surrogates and
+    // code points past U+10FFFF.
+    if (b >= 0xC2 && b <= 0xDF) {
+      pending_ = 1;
+    } else if (b >= 0xE0 && b <= 0xEF) {
+      pending_ = 2;
+      if (b == 0xE0) low_ = 0xA0;
+      if (b == 0xED) high_ = 0x9F;
+    } else if (b >= 0xF0 && b <= 0xF4) {
+      pending_ = 3;
+      if (b == 0xF0) low_ = 0x90;
+      if (b == 0xF4) high_ = 0x8F;
+    } else {
+      bad_ = true;
+    }
+  }
+}

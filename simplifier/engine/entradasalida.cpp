@@ -1,7 +1,14 @@
 #include "simplifier/engine/entradasalida.h"
 
+#include "platform/text1252/text1252.h"
 #include "simplifier/engine/evalexplog.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -44,10 +51,15 @@ std::string TextoFichero(const TFunLogicaCan& f) {
 }
 
 // Lines end in LF or CR LF; the last one may have no end at all. A line
-// longer than the limit ends the reading as the end of the file would.
+// longer than the limit ends the reading as the end of the file would. A
+// file in UTF-8 (what Linux editors write) is taken to Windows-1252 line by
+// line; the engine's texts stay Windows-1252 either way.
 class LectorLineas {
  public:
-  explicit LectorLineas(std::istream& entrada) : entrada_(entrada) {}
+  LectorLineas(std::istream& entrada, bool utf8) : entrada_(entrada), utf8_(utf8) {}
+
+  // Whether the last line read held a NUL, where the text seen stops.
+  bool ConNulo() const { return conNulo_; }
 
   bool Leer(TqzString& linea) {
     if (agotado_) return false;
@@ -66,6 +78,12 @@ class LectorLineas {
     }
     if (!texto.empty() && texto.back() == '\r') texto.pop_back();
     if (texto.size() > LONGITUD_MAXIMA) return Agotar();
+    if (utf8_) {
+      if (primera_ && texto.starts_with("\xEF\xBB\xBF")) texto.erase(0, 3);  // the mark some editors put first
+      texto = Utf8ACp1252(texto);
+    }
+    primera_ = false;
+    conNulo_ = texto.find('\0') != std::string::npos;
     linea = TqzString(texto.c_str());
     return true;
   }
@@ -79,8 +97,25 @@ class LectorLineas {
   }
 
   std::istream& entrada_;
+  bool utf8_;
+  bool primera_ = true;
   bool agotado_ = false;
+  bool conNulo_ = false;
 };
+
+// A file is UTF-8 when its bytes are well-formed UTF-8 and some of them lie
+// beyond ASCII; anything else is read as the Windows-1252 that the writer
+// produces (whose own header is never valid UTF-8). Leaves the stream at
+// its start.
+bool EsUtf8(std::istream& entrada) {
+  Utf8Checker comprobador;
+  char trozo[1 << 16];
+  while (entrada.read(trozo, sizeof trozo) || entrada.gcount() > 0)
+    comprobador.Add(std::string_view(trozo, static_cast<size_t>(entrada.gcount())));
+  entrada.clear();
+  entrada.seekg(0);
+  return comprobador.Valid() && !comprobador.AsciiOnly();
+}
 
 // Every "..." from desde on becomes one blank.
 void QuitarContinuaciones(std::string& valor, size_t desde) {
@@ -101,6 +136,11 @@ void QuitarContinuaciones(std::string& valor, size_t desde) {
 // enough that a hostile file cannot make the reader hold gigabytes.
 constexpr size_t LONGITUD_MAXIMA_LISTA = size_t{1} << 20;
 
+// A legal list may name a row more than once in other words ("1", "01",
+// "1x" are three items and one row), so it may hold more items than the
+// table has rows; it never needs this many, and a hostile one stays cheap.
+int32_t MaximoItems(const TFunLogicaCan& f) { return std::max(16 * f.NumFilas(), int32_t{1024}); }
+
 // Items of a value split at blanks and commas, counted without building them.
 int32_t ContarItems(const std::string& valor) {
   int32_t n = 0;
@@ -115,8 +155,9 @@ int32_t ContarItems(const std::string& valor) {
 
 // Finds the keyword's line and splits its value, continuation lines joined.
 // Returns 1, faltaClave at the end of the file before the keyword, or
-// listaMala for a value cut by the end of the file, with a repeated item, or
-// with more items than maxItems (which could only repeat or overflow).
+// listaMala for a value cut by the end of the file, with a repeated item,
+// with more items than maxItems, or with a NUL (which would hide the rest
+// of its line).
 int LeerLista(LectorLineas& lector, const char* clave, int faltaClave, int listaMala, int32_t maxItems,
               TLista<TqzString>& items) {
   const TqzString buscada(clave);
@@ -124,6 +165,7 @@ int LeerLista(LectorLineas& lector, const char* clave, int faltaClave, int lista
   do {
     if (!lector.Leer(linea)) return faltaClave;
   } while (linea.Longitud() < 4 || !(linea.Token(1, "=").CompactarEspacios() == buscada));
+  if (lector.ConNulo()) return listaMala;
 
   std::string valor = linea.Token(2, "=").CompactarEspacios().Cadena();
   // No "..." survives a replacement, so only the last two characters can
@@ -131,7 +173,7 @@ int LeerLista(LectorLineas& lector, const char* clave, int faltaClave, int lista
   size_t desde = 0;
   for (size_t punto; (punto = valor.find("...", desde)) != std::string::npos;) {
     QuitarContinuaciones(valor, punto);
-    if (!lector.Leer(linea)) return listaMala;
+    if (!lector.Leer(linea) || lector.ConNulo()) return listaMala;
     desde = valor.size() < 2 ? 0 : valor.size() - 2;
     valor += linea.Cadena();
     if (valor.size() > LONGITUD_MAXIMA_LISTA) return listaMala;
@@ -140,13 +182,19 @@ int LeerLista(LectorLineas& lector, const char* clave, int faltaClave, int lista
   return SepararLista(valor.c_str(), " ,", items, true) == 1 ? 1 : listaMala;
 }
 
-// A list of rows, each added to f with agregar; an item that is no row of
-// the table makes the list bad.
+// A list of rows, the minterms or the don't cares of f; an item that is no
+// row of the table makes the list bad.
 int LeerNumeros(LectorLineas& lector, const char* clave, int faltaClave, int listaMala, TFunLogicaCan& f,
-                void (TFunLogicaCan::*agregar)(int32_t)) {
+                bool minterminos) {
   TLista<TqzString> items;
-  const int resultado = LeerLista(lector, clave, faltaClave, listaMala, f.NumFilas(), items);
+  const int resultado = LeerLista(lector, clave, faltaClave, listaMala, MaximoItems(f), items);
   if (resultado != 1) return resultado;
+  // Room for every item at once: the list would otherwise grow ten slots at
+  // a time.
+  TLista<int>& filas = minterminos ? f.Minterminos : f.Indiferencias;
+  const auto agregar = minterminos ? &TFunLogicaCan::AgregarMinterm : &TFunLogicaCan::AgregarIndiferencia;
+  const int32_t libres = filas.Capacidad - filas.NumElementos;
+  if (items.NumElementos > libres) filas.CambiarCapacidad(items.NumElementos - libres);
   try {
     for (int32_t i = 1; i <= items.NumElementos; ++i) (f.*agregar)(items(i).ToInt());
   } catch (...) {
@@ -155,16 +203,50 @@ int LeerNumeros(LectorLineas& lector, const char* clave, int faltaClave, int lis
   return 1;
 }
 
+bool EscribirTodo(int descriptor, std::string_view texto) {
+  while (!texto.empty()) {
+    const ssize_t escritos = ::write(descriptor, texto.data(), texto.size());
+    if (escritos < 0 && errno == EINTR) continue;
+    if (escritos <= 0) return false;
+    texto.remove_prefix(static_cast<size_t>(escritos));
+  }
+  return true;
+}
+
 }  // namespace
 
 int EscribirFuncion(const char* fichero, const TFunLogicaCan& f) {
   const std::string texto = TextoFichero(f);
   if (!fichero) return -1;
-  std::ofstream salida(fichero, std::ios::binary | std::ios::trunc);
-  if (!salida) return -1;
-  salida.write(texto.data(), static_cast<std::streamsize>(texto.size()));
-  salida.close();
-  return salida ? 1 : -2;
+  struct stat anterior {};
+  const bool existe = ::stat(fichero, &anterior) == 0;
+  if (existe && S_ISDIR(anterior.st_mode)) return -1;
+  // A device or a pipe is written in place: it cannot be replaced, and
+  // holds no file to keep.
+  if (existe && !S_ISREG(anterior.st_mode)) {
+    const int descriptor = ::open(fichero, O_WRONLY | O_TRUNC | O_CLOEXEC);
+    if (descriptor < 0) return -1;
+    const bool escrito = EscribirTodo(descriptor, texto);
+    return ::close(descriptor) == 0 && escrito ? 1 : -2;
+  }
+
+  // The text goes to a new file beside the old one, which is replaced only
+  // when every byte is on the disk: a full disk or a crash leaves the old
+  // file whole.
+  std::string temporal;
+  int descriptor = -1;
+  for (int intento = 0; descriptor < 0 && intento < 100; ++intento) {
+    temporal = std::string(fichero) + ".tmp" + std::to_string(::getpid()) + "_" + std::to_string(intento);
+    descriptor = ::open(temporal.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (descriptor < 0 && errno != EEXIST) return -1;
+  }
+  if (descriptor < 0) return -1;
+  bool escrito = (!existe || ::fchmod(descriptor, anterior.st_mode & 07777) == 0) && EscribirTodo(descriptor, texto) &&
+                 ::fsync(descriptor) == 0;
+  escrito = ::close(descriptor) == 0 && escrito;
+  if (escrito && ::rename(temporal.c_str(), fichero) == 0) return 1;
+  ::unlink(temporal.c_str());
+  return -2;
 }
 
 int LeerFuncion(const char* fichero, TFunLogicaCan& f) {
@@ -172,7 +254,7 @@ int LeerFuncion(const char* fichero, TFunLogicaCan& f) {
   if (!fichero || std::filesystem::is_directory(fichero, error)) return -1;
   std::ifstream entrada(fichero, std::ios::binary);
   if (!entrada) return -1;
-  LectorLineas lector(entrada);
+  LectorLineas lector(entrada, EsUtf8(entrada));
 
   const TqzString claveNombre(NOMBRE_FUNCION);
   TqzString linea;
@@ -191,9 +273,9 @@ int LeerFuncion(const char* fichero, TFunLogicaCan& f) {
   for (int32_t i = 1; i <= items.NumElementos; ++i) f.CambiarNombreVar(items(i), i);
 
   // An empty list is accepted: a function without minterms is saved so.
-  resultado = LeerNumeros(lector, "ListaMinterminos", -6, -7, f, &TFunLogicaCan::AgregarMinterm);
+  resultado = LeerNumeros(lector, "ListaMinterminos", -6, -7, f, true);
   if (resultado != 1) return resultado;
-  return LeerNumeros(lector, "ListaIndiferencias", -8, -9, f, &TFunLogicaCan::AgregarIndiferencia);
+  return LeerNumeros(lector, "ListaIndiferencias", -8, -9, f, false);
 }
 
 TqzString TextoErrorLectura(int codigo) {

@@ -149,6 +149,41 @@ bool ValorHoja(const TNodo& hoja) {
   throw TExcStd(1001, mensaje.c_str());
 }
 
+// Passes whole lines to the file until the next one would take it past
+// the limit; from then on it refuses everything, so the stream fails and
+// the dump stops.
+class TTrazaLimitada : public std::streambuf {
+ public:
+  TTrazaLimitada(std::ostream& destino, size_t limite) : destino_(destino), limite_(limite) {}
+  bool Cortada() const { return cortada_; }
+
+ protected:
+  int_type overflow(int_type c) override {
+    if (cortada_ || traits_type::eq_int_type(c, traits_type::eof())) return traits_type::eof();
+    linea_ += traits_type::to_char_type(c);
+    if (linea_.size() > limite_ - escritos_) return Cortar();
+    if (linea_.back() == '\n') {
+      destino_.write(linea_.data(), static_cast<std::streamsize>(linea_.size()));
+      escritos_ += linea_.size();
+      linea_.clear();
+    }
+    return c;
+  }
+
+ private:
+  int_type Cortar() {
+    cortada_ = true;
+    linea_.clear();
+    return traits_type::eof();
+  }
+
+  std::ostream& destino_;
+  size_t limite_;
+  size_t escritos_ = 0;
+  std::string linea_;
+  bool cortada_ = false;
+};
+
 }  // namespace
 
 TNodo::TNodo(const TqzString& texto) : Texto(texto) {}
@@ -219,6 +254,7 @@ bool TNodo::Evalua() const {
 
 void TNodo::Volcar(std::ostream& salida, int profundidad) const {
   Preorden(*this, profundidad + 1, [&](const TNodo& nodo, int nivel) {
+    if (!salida) return false;  // a failed stream takes nothing more: skip the subtree
     salida << std::string(static_cast<size_t>(nivel), ' ') << nodo.Texto.Cadena() << '\n';
     return true;
   });
@@ -244,8 +280,15 @@ int MinterminosDesdeExpresion(const char* nombre, const char* variables, const c
     TParseExpLog parse(f.Nombre, nombres);
     if (parse.ConstruyeParse(TqzString(expresion).QuitarCaracteres(" \n\t")) != 1) return -1;
     // A trace for the user; a folder that cannot take it costs nothing else.
+    // A long expression's tree is deep, and its dump grows with the square of
+    // its length, so the dump stops at a bound and says so.
     std::ofstream traza("SalidaParse.txt", std::ios::binary | std::ios::trunc);
-    if (traza) parse.Raiz.Volcar(traza, 0);
+    if (traza) {
+      TTrazaLimitada limitada(traza, LIMITE_SALIDA_PARSE);
+      std::ostream salida(&limitada);
+      parse.Raiz.Volcar(salida, 0);
+      if (limitada.Cortada()) traza << TEXTO_SALIDA_CORTADA << '\n';
+    }
     traza.close();
 
     // Up to 2^15 rows: each variable's nodes are found once, and the rows,
@@ -272,6 +315,11 @@ int SepararLista(const char* texto, const char* delimitadores, TLista<TqzString>
   lista.Vaciar();
   const std::string_view s = texto ? texto : "";
   const std::string_view conjunto = delimitadores ? delimitadores : "";
+  // Growing ten slots at a time would copy a long list over and over.
+  int32_t cuenta = 0;
+  for (size_t inicio = s.find_first_not_of(conjunto); inicio != std::string_view::npos; ++cuenta)
+    inicio = s.find_first_not_of(conjunto, std::min(s.find_first_of(conjunto, inicio), s.size()));
+  if (cuenta > lista.Capacidad) lista.CambiarCapacidad(cuenta - lista.Capacidad);
   for (size_t inicio = s.find_first_not_of(conjunto); inicio != std::string_view::npos;) {
     const size_t fin = std::min(s.find_first_of(conjunto, inicio), s.size());
     lista.Agregar(TqzString(std::string(s.substr(inicio, fin - inicio)).c_str()));

@@ -6,6 +6,7 @@
 #include "simplifier/engine/funlogicacan.h"
 #include "simplifier/engine/quinemcclases.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <ostream>
@@ -43,6 +44,11 @@ class TParseExpLog {
   TNodo Raiz;
   TLista<TqzString> Variables;
 };
+
+// The trace of a parsed tree stops before this many bytes, with the line
+// below as its last.
+inline constexpr size_t LIMITE_SALIDA_PARSE = size_t{4} << 20;
+inline constexpr const char* TEXTO_SALIDA_CORTADA = "[Volcado cortado: el \xE1rbol no cabe en 4 MB]";
 
 // Fills f (emptied first) with the rows where the expression is true; the
 // first name is the most significant variable. Returns 1, or -1 when there is

@@ -31,6 +31,40 @@ std::string Termino(const TFunLogicaCan& f, const TImplicante& implicante, bool 
 
 }  // namespace
 
+bool TIndiceFilas::Sigue(const TLista<int>& lista, int32_t numFilas) const {
+  if (vistos_ != lista.NumElementos || posicion_.size() != static_cast<size_t>(numFilas)) return false;
+  if (vistos_ == 0) return true;
+  // The last entry still sits where the index put it: a list emptied and
+  // refilled to the same length behind its back is seen here.
+  const int32_t ultima = lista.Elementos[vistos_ - 1];
+  if (ultima < 0 || ultima >= numFilas) return true;
+  const int32_t p = posicion_[ultima];
+  return p >= 1 && p <= vistos_ && lista.Elementos[p - 1] == ultima;
+}
+
+void TIndiceFilas::Reconstruir(const TLista<int>& lista, int32_t numFilas) {
+  posicion_.assign(static_cast<size_t>(numFilas), 0);
+  for (int32_t i = 0; i < lista.NumElementos; ++i) {
+    const int32_t fila = lista.Elementos[i];
+    if (fila >= 0 && fila < numFilas && posicion_[fila] == 0) posicion_[fila] = i + 1;
+  }
+  vistos_ = lista.NumElementos;
+}
+
+bool TIndiceFilas::Contiene(const TLista<int>& lista, int32_t fila, int32_t numFilas) {
+  if (!Sigue(lista, numFilas)) Reconstruir(lista, numFilas);
+  const int32_t p = posicion_[fila];
+  if (p == 0) return false;
+  if (lista.Elementos[p - 1] == fila) return true;
+  Reconstruir(lista, numFilas);
+  return posicion_[fila] != 0;
+}
+
+void TIndiceFilas::Anotar(const TLista<int>& lista, int32_t fila) {
+  vistos_ = lista.NumElementos;
+  posicion_[fila] = vistos_;
+}
+
 TFunLogicaCan::TFunLogicaCan(int32_t numVar) : NumVar(numVar) {
   ComprobarNumVar(numVar, "TFunLogicaCan::TFunLogicaCan::N\xFAmero de variables fuera de rango");
 }
@@ -41,12 +75,16 @@ bool TFunLogicaCan::EsIndiferencia(int32_t fila) const { return Indiferencias.Ex
 
 void TFunLogicaCan::AgregarMinterm(int32_t fila) {
   if (fila < 0 || fila > NumFilas() - 1) throw TFunLogicaCan::MINTERM_FUERA_DE_RANGO;
-  if (!Minterminos.Existe(fila)) Minterminos.Agregar(fila);
+  if (indiceMinterminos_.Contiene(Minterminos, fila, NumFilas())) return;
+  Minterminos.Agregar(fila);
+  indiceMinterminos_.Anotar(Minterminos, fila);
 }
 
 void TFunLogicaCan::AgregarIndiferencia(int32_t fila) {
   if (fila < 0 || fila > NumFilas() - 1) throw TFunLogicaCan::INDIFERENCIA_FUERA_DE_RANGO;
-  if (!Indiferencias.Existe(fila)) Indiferencias.Agregar(fila);
+  if (indiceIndiferencias_.Contiene(Indiferencias, fila, NumFilas())) return;
+  Indiferencias.Agregar(fila);
+  indiceIndiferencias_.Anotar(Indiferencias, fila);
 }
 
 int32_t TFunLogicaCan::NumFilas() const {

@@ -6,6 +6,32 @@
 #include "simplifier/engine/quinemcclases.h"
 
 #include <cstdint>
+#include <vector>
+
+// Tells in constant time whether a row list holds a row. The list stays the
+// record: the lists are public, and code that empties one or appends to it
+// directly is followed, the index being rebuilt when the list no longer
+// looks as it was left. A copy starts empty and is built when first asked.
+class TIndiceFilas {
+ public:
+  TIndiceFilas() = default;
+  TIndiceFilas(const TIndiceFilas&) {}
+  TIndiceFilas& operator=(const TIndiceFilas&) {
+    vistos_ = -1;
+    return *this;
+  }
+
+  bool Contiene(const TLista<int>& lista, int32_t fila, int32_t numFilas);
+  // After fila was appended to the list.
+  void Anotar(const TLista<int>& lista, int32_t fila);
+
+ private:
+  bool Sigue(const TLista<int>& lista, int32_t numFilas) const;
+  void Reconstruir(const TLista<int>& lista, int32_t numFilas);
+
+  std::vector<int32_t> posicion_;  // 1-based position of each row's first entry; 0 when absent
+  int32_t vistos_ = -1;            // entries of the list when it was last seen
+};
 
 class TFunLogicaCan {
  public:
@@ -34,6 +60,10 @@ class TFunLogicaCan {
   int32_t NumVar;
   TqzString Nombre;
   TListaImp Implicantes;
+
+ private:
+  TIndiceFilas indiceMinterminos_;
+  TIndiceFilas indiceIndiferencias_;
 };
 
 void TerminoATexto(const TFunLogicaCan& f, TqzString& salida, const TImplicante& implicante, bool sumaProductos);

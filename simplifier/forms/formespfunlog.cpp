@@ -3,7 +3,9 @@
 #include "simplifier/engine/evalexplog.h"
 #include "simplifier/forms/texto.h"
 
+#include <algorithm>
 #include <string>
+#include <string_view>
 
 TFormEspFunLog* FormEspFunLog = nullptr;
 
@@ -78,6 +80,15 @@ bool FilasDeExpresion(const std::string& nombre, const std::string& variables, c
   } catch (const char*) {
     return false;
   }
+}
+
+// Whether a name keeps its place in the function file: a "=" ends the value
+// there, a control character breaks or hides its line, and in the variable
+// list "..." continues it on the next line.
+bool SeGuarda(std::string_view nombre, bool esVariable) {
+  const bool sinMarcas = std::none_of(nombre.begin(), nombre.end(),
+                                      [](char c) { return c == '=' || static_cast<unsigned char>(c) < 0x20; });
+  return sinMarcas && !(esVariable && nombre.find("...") != std::string_view::npos);
 }
 
 }  // namespace
@@ -234,7 +245,12 @@ void TFormEspFunLog::MostrarError(std::string_view Texto) {
 // first part that is not valid.
 bool TFormEspFunLog::ConstruirFuncion() {
   Funcion.Vaciar();
-  Funcion.Nombre = Edit1->Text().c_str();
+  // The file keeps a name with its blanks compacted, so the function does too.
+  Funcion.Nombre = TqzString(Edit1->Text().c_str()).CompactarEspacios().Cadena();
+  if (!SeGuarda(Funcion.Nombre.Cadena(), false)) {
+    MostrarError(W("El nombre de la función no puede llevar \"=\" ni caracteres de control"));
+    return false;
+  }
 
   TLista<TqzString> items;
   if (SepararLista(Edit2->Text().c_str(), DELIMITADORES, items, true) == 0 || items.NumElementos == 0 ||
@@ -242,6 +258,12 @@ bool TFormEspFunLog::ConstruirFuncion() {
     MostrarError(W("La expresión de las variables no es correcta"));
     Edit2->SetText("");
     return false;
+  }
+  for (int32_t i = 1; i <= items.NumElementos; ++i) {
+    if (!SeGuarda(items(i).Cadena(), true)) {
+      MostrarError(W("Los nombres de las variables no pueden llevar \"=\", \"...\" ni caracteres de control"));
+      return false;
+    }
   }
   Funcion.CambiarNumVar(items.NumElementos);
   for (int32_t i = 1; i <= items.NumElementos; ++i) Funcion.CambiarNombreVar(items(i), i);

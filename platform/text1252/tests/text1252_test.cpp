@@ -21,4 +21,34 @@ TEST(Text1252, UnknownAndMalformedBecomeQuestionMarks) {
   EXPECT_EQ(Utf8ACp1252("\xFF"), "?");
 }
 
+TEST(Text1252, Utf8CheckerTellsWellFormedTexts) {
+  const struct {
+    std::string texto;
+    bool valido;
+    bool ascii;
+  } casos[] = {
+      {"", true, true},
+      {"abc\n", true, true},
+      {"Función € 😀", true, false},
+      {"\xEF\xBB\xBFx", true, false},
+      {"Funci\xF3n", false, false},
+      {"x\xC3", false, false},
+      {"\xC0\xAF", false, false},
+      {"\xE0\x80\xAF", false, false},
+      {"\xED\xA0\x80", false, false},
+      {"\xF4\x90\x80\x80", false, false},
+      {"\x80", false, false},
+  };
+  for (const auto& caso : casos) {
+    SCOPED_TRACE(caso.texto);
+    Utf8Checker entero;
+    entero.Add(caso.texto);
+    EXPECT_EQ(entero.Valid(), caso.valido);
+    EXPECT_EQ(entero.AsciiOnly(), caso.ascii);
+    Utf8Checker aTrozos;  // a sequence split between two pieces
+    for (char c : caso.texto) aTrozos.Add(std::string_view(&c, 1));
+    EXPECT_EQ(aTrozos.Valid(), caso.valido);
+  }
+}
+
 }  // namespace

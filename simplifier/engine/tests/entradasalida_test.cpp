@@ -1,9 +1,13 @@
 #include "simplifier/engine/entradasalida.h"
 
+#include "platform/text1252/text1252.h"
 #include "simplifier/engine/tests/carpetatemporal.h"
 
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 
+#include <csignal>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -241,8 +245,45 @@ TEST_F(FicheroFuncion, ReaderCodesNameEveryFailure) {
   EXPECT_EQ(LeerFuncion(carpeta_.Ruta().c_str(), leida_), -1);
 }
 
-// A list longer than the table can hold must repeat or overflow, so it is
-// refused before it is built; a hostile file cannot keep the reader busy.
+// A legal list may name a row again in other words ("1", "01", "1x"); the
+// repeat is ignored, however many items that makes.
+TEST_F(FicheroFuncion, ReaderAcceptsListsThatNameARowAgain) {
+  std::string muchosCeros;
+  for (int i = 0; i < 1000; ++i) muchosCeros += "0x" + std::to_string(i) + " ";
+  std::string dosVeces;
+  std::vector<int> todas;
+  for (int i = 0; i < 32768; ++i) {
+    dosVeces += std::to_string(i) + ",0" + std::to_string(i) + (i % 50 == 49 ? ",...\n" : ",");
+    todas.push_back(i);
+  }
+  const std::vector<std::string> quince = {"a", "b", "c", "d", "e", "f", "g", "h", "i", "j", "k", "l", "m", "n", "o"};
+  const struct {
+    std::vector<std::string> variables;
+    std::string minterminos;
+    std::string indiferencias;
+    std::vector<int> filas;
+    std::vector<int> filasIndiferentes;
+  } casos[] = {
+      {{"A"}, "0 1 01", "", {0, 1}, {}},
+      {{"A"}, "1, 01, 001, 0001", "0 00", {1}, {0}},
+      {{"X", "Y", "Z"}, "7 07 7z 3 003", "1 01 1x 01x", {7, 3}, {1}},
+      {{"A"}, muchosCeros, muchosCeros, {0}, {0}},
+      {quince, dosVeces, "", todas, {}},
+  };
+  for (const auto& caso : casos) {
+    SCOPED_TRACE(caso.minterminos.substr(0, 40));
+    std::string variables;
+    for (const std::string& v : caso.variables) variables += v + " ";
+    leida_ = TFunLogicaCan(0);
+    ASSERT_EQ(Leer("NombreFunci\xF3n = F\nListaVariables = " + variables + "\nListaMinterminos = " + caso.minterminos +
+                   "\nListaIndiferencias = " + caso.indiferencias + "\n"),
+              1);
+    EXPECT_EQ(Contenido(leida_), (Leido{"F", caso.variables, caso.filas, caso.filasIndiferentes}));
+  }
+}
+
+// Lists beyond anything a legal list needs are refused before they are
+// built; a hostile file cannot keep the reader busy.
 TEST_F(FicheroFuncion, ReaderRefusesListsNoFunctionCanHold) {
   const std::string cabeza = "NombreFunci\xF3n = F\nListaVariables = A B C D E F G H I J K L M N O\n";
   std::string lineas;
@@ -262,6 +303,92 @@ TEST_F(FicheroFuncion, ReaderRefusesListsNoFunctionCanHold) {
   std::string largo;
   for (int i = 0; i < 20; ++i) largo += blancos + "...\n";
   EXPECT_EQ(Leer(cabeza + "ListaMinterminos = 1 " + largo + "2\n"), -7);
+
+  std::string sinFin;
+  for (int i = 0; i < 5000; ++i) sinFin += "1x" + std::to_string(i) + " ";
+  EXPECT_EQ(Leer("NombreFunci\xF3n = F\nListaVariables = A\nListaMinterminos = " + sinFin + "\n"), -7);
+}
+
+// A NUL would hide the rest of its line: the list it falls in is refused.
+TEST_F(FicheroFuncion, ANulInAListRefusesThatList) {
+  const std::string nulo(1, '\0');
+  const std::string nombre = "NombreFunci\xF3n = F\n";
+  const std::string variables = "ListaVariables = X Y Z\n";
+  const std::string minterminos = "ListaMinterminos = 1,3,7\n";
+  const struct {
+    std::string bytes;
+    int codigo;
+  } casos[] = {
+      {nombre + "ListaVariables = X" + nulo + " Y Z\n", -5},
+      {nombre + variables + "ListaMinterminos = 1,3" + nulo + ",7\n", -7},
+      {nombre + variables + "ListaMinterminos = 1,...\n3" + nulo + ",7\n", -7},
+      {nombre + variables + minterminos + "ListaIndiferencias = 5 " + nulo + "6\n", -9},
+  };
+  for (const auto& caso : casos) {
+    SCOPED_TRACE(caso.codigo);
+    EXPECT_EQ(Leer(caso.bytes), caso.codigo);
+  }
+  ASSERT_EQ(Leer(nombre + "# a note" + nulo + "\n" + variables + minterminos + "ListaIndiferencias = 5\n"), 1);
+}
+
+// Linux editors write UTF-8: such a file reads as its Windows-1252 twin. The
+// choice is made for the whole file, so a Windows-1252 file whose bytes
+// happen to form UTF-8 in one line is not misread.
+TEST_F(FicheroFuncion, Utf8AndWindows1252FilesReadTheSame) {
+  const std::string cp1252 =
+      "# Funci\xF3n de prueba\nNombreFunci\xF3n = Se\xF1"
+      "al \x80\nListaVariables = \xC1ngulo, Cami\xF3n\n"
+      "ListaMinterminos = 1,3\nListaIndiferencias = 2\n";
+  const Leido esperado{
+      "Se\xF1"
+      "al \x80",
+      {"\xC1ngulo", "Cami\xF3n"},
+      {1, 3},
+      {2}};
+  const std::string utf8 = Cp1252AUtf8(cp1252);
+  for (const std::string& bytes : {cp1252, utf8, "\xEF\xBB\xBF" + utf8, ConCrLf(utf8)}) {
+    leida_ = TFunLogicaCan(0);
+    ASSERT_EQ(Leer(bytes), 1);
+    EXPECT_EQ(Contenido(leida_), esperado);
+  }
+
+  ASSERT_EQ(Leer("# \xC3\xA9 \xE9\nNombreFunci\xF3n = \xC3\xA9\nListaVariables = A\nListaMinterminos = 1\n"
+                 "ListaIndiferencias =\n"),
+            1);
+  EXPECT_EQ(Contenido(leida_), (Leido{"\xC3\xA9", {"A"}, {1}, {}}));
+}
+
+// The old file stays whole when the new one cannot be written out in full,
+// and no part of the new one is left behind.
+TEST_F(FicheroFuncion, AFailedSaveLeavesTheOldFileWhole) {
+  const std::string antiguo = Escribir(PEQUENA);
+  std::vector<std::string> quince;
+  for (char c = 'a'; c <= 'o'; ++c) quince.emplace_back(1, c);
+  const TFunLogicaCan grande = Funcion({"Grande", quince, Serie(0, 32767), {}});
+  const std::string otra = carpeta_.Ruta("nueva.txt");
+
+  rlimit anterior{};
+  ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &anterior), 0);
+  rlimit pequeno = anterior;
+  pequeno.rlim_cur = 16384;
+  const auto senal = std::signal(SIGXFSZ, SIG_IGN);
+  ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &pequeno), 0);
+  const int sobreAntiguo = EscribirFuncion(ruta_.c_str(), grande);
+  const int sobreNada = EscribirFuncion(otra.c_str(), grande);
+  setrlimit(RLIMIT_FSIZE, &anterior);
+  std::signal(SIGXFSZ, senal);
+
+  EXPECT_EQ(sobreAntiguo, -2);
+  EXPECT_EQ(sobreNada, -2);
+  EXPECT_EQ(LeerBytes(ruta_), antiguo);
+  std::vector<std::string> quedan;
+  for (const auto& entrada : std::filesystem::directory_iterator(carpeta_.Ruta()))
+    quedan.push_back(entrada.path().filename().string());
+  EXPECT_EQ(quedan, std::vector<std::string>{"funcion.txt"});
+
+  ASSERT_EQ(EscribirFuncion(ruta_.c_str(), grande), 1);
+  ASSERT_EQ(LeerFuncion(ruta_.c_str(), leida_), 1);
+  EXPECT_EQ(leida_.Minterminos.NumElementos, 32768);
 }
 
 TEST_F(FicheroFuncion, ReaderKeepsWhatItSetBeforeAFailure) {
@@ -284,6 +411,11 @@ TEST_F(FicheroFuncion, WrittenFunctionsReadBackEqual) {
       {"Larga", {"a", "b", "c", "d", "e", "f", "g", "h"}, Serie(204, 0), Serie(255, 156)},
       {"Quince", quince, dispersos, Serie(1, 200)},
       {"Sin indiferencias", {"CLOCK", "\xD1"}, {3}, {}},
+      {"Se\xF1"
+       "al de reloj",
+       {"\xC1ngulo", "x..", "a#b", "\xC3\xA9"},
+       {3},
+       {}},
       {"", {"A"}, {1}, {0}},
       {nullptr, {"A"}, {}, {1}},
   };

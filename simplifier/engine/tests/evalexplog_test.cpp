@@ -145,6 +145,26 @@ TEST_F(Expresion, TraceShowsTheTreeOneNodePerLine) {
   EXPECT_FALSE(std::filesystem::exists("SalidaParse.txt"));
 }
 
+// The dump of a long sum grows with the square of its length: it stops at
+// its bound after the last whole line that fits, and the rows are all found.
+TEST_F(Expresion, TraceStopsAtItsBoundAndSaysSo) {
+  std::string expresion = "a";
+  for (int i = 0; i < 3000; ++i) expresion += i % 2 ? "+a" : "+b";
+  ASSERT_EQ(MinterminosDesdeExpresion("F", "a b", expresion.c_str(), " ,", funcion_), 1);
+  EXPECT_EQ(Numeros(funcion_.Minterminos), (std::vector<int>{1, 2, 3}));
+
+  std::string esperado;
+  std::string siguiente;
+  for (size_t nivel = 1; esperado.size() + siguiente.size() <= LIMITE_SALIDA_PARSE; ++nivel) {
+    esperado += siguiente;
+    siguiente = std::string(nivel, ' ') + "+\n" + std::string(nivel + 1, ' ') + (nivel % 2 ? "a" : "b") + "\n";
+  }
+  // The bound may fall between a "+" and its left operand.
+  const std::string medio = siguiente.substr(0, siguiente.find('\n') + 1);
+  if (esperado.size() + medio.size() <= LIMITE_SALIDA_PARSE) esperado += medio;
+  EXPECT_EQ(LeerBytes("SalidaParse.txt"), esperado + TEXTO_SALIDA_CORTADA + "\n");
+}
+
 TEST(Nodo, ConstruyeNodoRefusesARightPartWithoutBinaryOperator) {
   TNodo hoja("");
   EXPECT_EQ(hoja.ConstruyeNodo("", "x", ""), 1);

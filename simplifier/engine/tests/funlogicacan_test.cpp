@@ -5,6 +5,7 @@
 
 #include <initializer_list>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -46,6 +47,45 @@ TEST(TFunLogicaCan, RowsStayInRangeAndOnce) {
               "TFunLogicaCan::AgregarMinterm::Número de indiferencia fuera de rango");
   }
   EXPECT_EQ(f.Minterminos.NumElementos, 2);
+}
+
+std::vector<int> Filas(const TLista<int>& lista) {
+  std::vector<int> filas;
+  for (int32_t i = 1; i <= lista.NumElementos; ++i) filas.push_back(lista(i));
+  return filas;
+}
+
+// The lists are public: whatever was done to them directly, a repeated row
+// is still ignored and a new one still appended, in order.
+TEST(TFunLogicaCan, RepeatedRowsAreIgnoredWhateverWasDoneToTheLists) {
+  TFunLogicaCan f(3);
+  for (int fila : {5, 3, 5, 3}) f.AgregarMinterm(fila);
+  EXPECT_EQ(Filas(f.Minterminos), (std::vector<int>{5, 3}));
+
+  f.Minterminos.Vaciar();
+  f.AgregarMinterm(3);
+  f.Minterminos.Agregar(6);
+  f.AgregarMinterm(6);
+  EXPECT_EQ(Filas(f.Minterminos), (std::vector<int>{3, 6}));
+
+  f.Minterminos.NumElementos = 0;
+  f.Minterminos.Agregar(1);
+  f.Minterminos.Agregar(2);
+  for (int fila : {3, 2, 1, 6}) f.AgregarMinterm(fila);
+  EXPECT_EQ(Filas(f.Minterminos), (std::vector<int>{1, 2, 3, 6}));
+
+  TFunLogicaCan copia(0);
+  copia = f;
+  for (int fila : {6, 7, 1}) copia.AgregarMinterm(fila);
+  EXPECT_EQ(Filas(copia.Minterminos), (std::vector<int>{1, 2, 3, 6, 7}));
+  EXPECT_EQ(Filas(f.Minterminos), (std::vector<int>{1, 2, 3, 6}));
+
+  f.CambiarNumVar(15);
+  for (int vuelta = 0; vuelta < 2; ++vuelta)
+    for (int fila = 32767; fila >= 0; --fila) f.AgregarIndiferencia(fila);
+  ASSERT_EQ(f.Indiferencias.NumElementos, 32768);
+  EXPECT_EQ(f.Indiferencias(1), 32767);
+  EXPECT_EQ(f.Indiferencias(32768), 0);
 }
 
 TEST(TFunLogicaCan, VariablesAndEmptying) {

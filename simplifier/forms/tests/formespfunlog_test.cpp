@@ -1,5 +1,6 @@
 #include "simplifier/forms/tests/formularios_test.h"
 
+#include "simplifier/engine/entradasalida.h"
 #include "simplifier/forms/texto.h"
 
 #include <vector>
@@ -82,6 +83,51 @@ TEST_F(FormEspFunLogTest, AcceptedDefinitionsBuildTheFunction) {
     EXPECT_EQ(Filas(FormEspFunLog->Funcion.Indiferencias), c.indiferencias) << c.definicion.minterminos;
     EXPECT_EQ(FormEspFunLog->Funcion.NumVar, 3);
     EXPECT_STREQ(FormEspFunLog->Funcion.NombreVar(1).Cadena(), "A");
+  }
+}
+
+// Whatever the form accepts is saved and read back as it stands; what the
+// file cannot hold is refused before it becomes a function.
+TEST_F(FormEspFunLogTest, AcceptedNamesReadBackFromTheFileAsTheyStand) {
+  const std::string nombreMalo = "El nombre de la función no puede llevar \"=\" ni caracteres de control";
+  const std::string variablesMalas =
+      "Los nombres de las variables no pueden llevar \"=\", \"...\" ni caracteres de control";
+  const struct {
+    Definicion definicion;
+    std::string mensaje;
+  } refusals[] = {
+      {{"Y = f", "A B", "1", ""}, nombreMalo},    {{"F\tG", "A B", "1", ""}, nombreMalo},
+      {{"F", "A=B, C", "1", ""}, variablesMalas}, {{"F", "A...B C", "1", ""}, variablesMalas},
+      {{"F", "A, B\n", "1", ""}, variablesMalas},
+  };
+  for (const auto& caso : refusals) {
+    SCOPED_TRACE(caso.definicion.nombre + " | " + caso.definicion.variables);
+    EXPECT_EQ(Aceptar(caso.definicion), caso.mensaje);
+  }
+
+  const struct {
+    Definicion definicion;
+    std::string nombre;
+  } accepted[] = {
+      {{"  Mi   función  ", "Ángulo, Camión", "1 3", "2"}, "Mi función"},
+      {{"Señal ¿sí? #1 (ñ)", "x.. a#b .c", "7", ""}, "Señal ¿sí? #1 (ñ)"},
+      {{"", "A", "~A", "", true}, ""},
+  };
+  const std::string ruta = carpeta.Ruta("funcion.txt");
+  for (const auto& caso : accepted) {
+    SCOPED_TRACE(caso.nombre);
+    ASSERT_EQ(Aceptar(caso.definicion), "");
+    const TFunLogicaCan& escrita = FormEspFunLog->Funcion;
+    EXPECT_EQ(Utf8(escrita.Nombre.Cadena()), caso.nombre);
+    ASSERT_EQ(EscribirFuncion(ruta.c_str(), escrita), 1);
+    TFunLogicaCan leida(0);
+    ASSERT_EQ(LeerFuncion(ruta.c_str(), leida), 1);
+    EXPECT_STREQ(leida.Nombre.Cadena(), escrita.Nombre.Cadena());
+    ASSERT_EQ(leida.NumVar, escrita.NumVar);
+    for (int32_t i = 1; i <= leida.NumVar; ++i)
+      EXPECT_STREQ(leida.NombreVar(i).Cadena(), escrita.Variables(i).Cadena());
+    EXPECT_EQ(Filas(leida.Minterminos), Filas(escrita.Minterminos));
+    EXPECT_EQ(Filas(leida.Indiferencias), Filas(escrita.Indiferencias));
   }
 }
 
