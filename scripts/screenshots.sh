@@ -1,0 +1,121 @@
+#!/usr/bin/env bash
+# Shoots the programs as a user sees them: a real X server (Xvfb) with a window
+# manager (openbox) drawing the frames and title bars. Pictures go into the
+# folder named as the first argument (build/screenshots unless named), with
+# windows.txt listing the title of the active window in every picture.
+set -euo pipefail
+source "$(dirname "$0")/common.sh"
+REQUIRED_PACKAGES+=(xvfb openbox x11-utils xdotool imagemagick)
+JOBS="${BUILD_JOBS:-$JOBS}"
+
+OUT="$(realpath -m "${1:-$ROOT/build/screenshots}")"
+BUILD="$ROOT/build/default"
+PROGRAMS=(TAVRIN Tolbane Kadi1 Ejemplos)
+
+ensure_packages
+for p in "${PROGRAMS[@]}"; do
+  build_target "$BUILD" "$p" -DCMAKE_BUILD_TYPE=RelWithDebInfo
+done
+mkdir -p "$OUT"
+rm -f "$OUT"/*.png "$OUT/windows.txt"
+
+SCRATCH="$(mktemp -d)"
+PIDS=()
+cleanup() {
+  local pid
+  for pid in "${PIDS[@]}"; do kill "$pid" 2>/dev/null || true; done
+  for pid in "${PIDS[@]}"; do wait "$pid" 2>/dev/null || true; done
+  rm -rf "$SCRATCH"
+}
+trap cleanup EXIT
+
+n=90
+while [ -e "/tmp/.X$n-lock" ] || [ -e "/tmp/.X11-unix/X$n" ]; do n=$((n + 1)); done
+export DISPLAY=":$n"
+Xvfb "$DISPLAY" -screen 0 1280x1024x24 -nolisten tcp >"$SCRATCH/xvfb.log" 2>&1 &
+PIDS+=($!)
+for _ in $(seq 50); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
+xdpyinfo >/dev/null 2>&1 || { echo "Xvfb did not start on $DISPLAY" >&2; exit 1; }
+openbox >"$SCRATCH/openbox.log" 2>&1 &
+PIDS+=($!)
+for _ in $(seq 50); do xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q window && break; sleep 0.1; done
+
+export QT_QPA_PLATFORM=xcb
+# The launchers keep their settings here, never in the user's own file.
+export VBRT_REGISTRY="$SCRATCH/registry.txt"
+
+# start <program>: runs it from its own scratch folder; sets PID and WIN.
+start() {
+  mkdir -p "$SCRATCH/$1"
+  (cd "$SCRATCH/$1" && exec "$BUILD/bin/$1") >"$SCRATCH/$1.log" 2>&1 &
+  PID=$!
+  PIDS+=("$PID")
+  WIN="$(timeout 20 xdotool search --sync --onlyvisible --pid "$PID" | head -1)" || {
+    echo "$1 showed no window; its output:" >&2
+    cat "$SCRATCH/$1.log" >&2
+    exit 1
+  }
+  sleep 1
+}
+
+# shot <name>: the whole screen, and the active window's title for the record.
+shot() {
+  sleep 1
+  import -window root "$OUT/$1.png"
+  printf '%s.png\t%s\n' "$1" "$(xdotool getactivewindow getwindowname 2>/dev/null || echo '(none)')" >>"$OUT/windows.txt"
+}
+
+# keys <keys...>: typed into the program's main window.
+keys() {
+  xdotool windowactivate --sync "$WIN" 2>/dev/null || true
+  xdotool key --delay 150 "$@"
+}
+
+# menu <n>: opens the menu n places left of File (wrapping round to the
+# right end), by a click on File and arrow keys. Alt+letter is not used: the
+# workbench's menu bar does not take it.
+menu() {
+  xdotool windowactivate --sync "$WIN" 2>/dev/null || true
+  xdotool mousemove --window "$WIN" 20 9 click 1
+  sleep 0.5
+  xdotool key --delay 150 $(printf 'Left %.0s' $(seq "$1"))
+  sleep 0.5
+}
+
+stop() {
+  kill "$PID" 2>/dev/null || true
+  wait "$PID" 2>/dev/null || true
+}
+
+start TAVRIN
+shot tavrin-main
+keys ctrl+r && shot tavrin-registers
+keys ctrl+m && shot tavrin-memory
+keys ctrl+d && shot tavrin-disassembly
+menu 2 && shot tavrin-window-menu
+xdotool key b && shot tavrin-breakpoints
+menu 7 && shot tavrin-memory-menu
+xdotool key Return && shot tavrin-fill-memory
+xdotool key Escape
+menu 7 && xdotool key s && shot tavrin-show-address
+xdotool key Escape
+keys ctrl+b && shot tavrin-set-breakpoint
+xdotool key Escape
+menu 1 && shot tavrin-about-menu
+xdotool key Escape Escape
+stop
+
+start Tolbane
+shot tolbane-main
+keys alt+y a && shot tolbane-about
+xdotool key Escape
+stop
+
+for p in Kadi1 Ejemplos; do
+  start "$p"
+  shot "$(tr '[:upper:]' '[:lower:]' <<<"$p")-first-form"
+  stop
+done
+
+echo "Screenshots in $OUT:"
+cat "$OUT/windows.txt"
