@@ -16,11 +16,14 @@ status=0
 while read -r name seeds; do
   [ -n "$name" ] || continue
   corpus="$(mktemp -d)"
+  # The target's own temporary files go in a folder of this run, removed
+  # with the corpus even when the target dies before cleaning up.
+  scratch="$(mktemp -d)"
   if [ -d "$seeds" ]; then cp "$seeds"/* "$corpus"/; fi
   log="$corpus.log"
   echo "== fuzz_$name for ${seconds}s"
   set +e
-  (cd "$corpus" && "$BUILD/bin/fuzz_$name" "$corpus" -max_total_time="$seconds" -timeout=10 \
+  (cd "$corpus" && TMPDIR="$scratch" "$BUILD/bin/fuzz_$name" "$corpus" -max_total_time="$seconds" -timeout=10 \
      -rss_limit_mb=2048 -max_len=65536 -print_final_stats=1 -artifact_prefix="$BUILD/findings/$name-" >"$log" 2>&1)
   rc=$?
   set -e
@@ -30,6 +33,6 @@ while read -r name seeds; do
     echo "fuzz_$name found a fault (exit $rc): input saved in $BUILD/findings" >&2
     status=1
   fi
-  rm -rf "$corpus" "$log"
+  rm -rf "$corpus" "$log" "$scratch"
 done < "$BUILD/fuzzers.txt"
 exit $status

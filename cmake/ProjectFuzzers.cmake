@@ -20,6 +20,7 @@ foreach(dir
     simulator/tools/asm/fuzz
     simulator/tools/loader/fuzz
     simulator/config/fuzz
+    simulator/core/fuzz
     simplifier/engine/fuzz
     platform/vbrt/fuzz)
   if(EXISTS ${PROJECT_SOURCE_DIR}/${dir}/CMakeLists.txt)

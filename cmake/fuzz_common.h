@@ -1,24 +1,31 @@
 #pragma once
 // What every fuzz target shares: a private scratch folder for the files a
-// reader opens, made once per process and made current (so corpus folders
-// must be named by absolute paths, as fuzz.sh does).
+// reader opens, made once per process, made current (so corpus folders must
+// be named by absolute paths, as fuzz.sh does) and removed at exit.
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <system_error>
 
-#include <unistd.h>
+#include <stdlib.h>
 
 inline const std::filesystem::path& FuzzScratchFolder() {
-  static const std::filesystem::path folder = [] {
-    auto p = std::filesystem::temp_directory_path() / ("fuzz_" + std::to_string(::getpid()));
-    std::filesystem::create_directories(p);
-    std::filesystem::current_path(p);
-    return p;
+  // Never destroyed, so that the removal at exit still finds it.
+  static const std::filesystem::path* folder = [] {
+    std::string pattern = (std::filesystem::temp_directory_path() / "fuzz_XXXXXX").string();
+    if (::mkdtemp(pattern.data()) == nullptr) std::abort();
+    std::filesystem::current_path(pattern);
+    std::atexit([] {
+      std::error_code ignored;
+      std::filesystem::remove_all(FuzzScratchFolder(), ignored);
+    });
+    return new std::filesystem::path(pattern);
   }();
-  return folder;
+  return *folder;
 }
 
 // Writes the input as a file in the scratch folder and returns its path.

@@ -1,12 +1,12 @@
 // Expressions evaluated over every row of a table, and function files of
 // the largest size: all 2^15 rows as minterms.
+#include "bench/scratch_folder.h"
 #include "simplifier/engine/entradasalida.h"
 #include "simplifier/engine/evalexplog.h"
 
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
-#include <filesystem>
 #include <numeric>
 #include <random>
 #include <string>
@@ -15,22 +15,6 @@
 namespace {
 
 const char* const QUINCE = "a b c d e f g h i j k l m n o";
-
-// The trace file lands in the current folder; keep it out of the caller's.
-struct CarpetaDeTrabajo {
-  CarpetaDeTrabajo() {
-    ruta = std::filesystem::temp_directory_path() / "simp-bench";
-    std::filesystem::create_directories(ruta);
-    anterior = std::filesystem::current_path();
-    std::filesystem::current_path(ruta);
-  }
-  ~CarpetaDeTrabajo() {
-    std::filesystem::current_path(anterior);
-    std::filesystem::remove_all(ruta);
-  }
-  std::filesystem::path ruta;
-  std::filesystem::path anterior;
-};
 
 // A sum of full products over the fifteen variables, one per chosen row.
 std::string SumaDeMinterminos(int terminos) {
@@ -49,7 +33,7 @@ std::string SumaDeMinterminos(int terminos) {
 }
 
 void BM_ExpresionCorta15(benchmark::State& estado) {
-  CarpetaDeTrabajo carpeta;
+  const BenchScratchFolder carpeta("simp_bench");  // the trace file lands in the current folder
   TFunLogicaCan f(0);
   for (auto _ : estado) MinterminosDesdeExpresion("F", QUINCE, "a*b+~c*d+e*~f*g+h*(i+j*k)+~l*m*n*o", " ,", f);
   estado.counters["minterms"] = f.Minterminos.NumElementos;
@@ -57,7 +41,7 @@ void BM_ExpresionCorta15(benchmark::State& estado) {
 BENCHMARK(BM_ExpresionCorta15)->Unit(benchmark::kMillisecond);
 
 void BM_ExpresionLarga15(benchmark::State& estado) {
-  CarpetaDeTrabajo carpeta;
+  const BenchScratchFolder carpeta("simp_bench");
   const std::string expresion = SumaDeMinterminos(static_cast<int>(estado.range(0)));
   TFunLogicaCan f(0);
   for (auto _ : estado) MinterminosDesdeExpresion("F", QUINCE, expresion.c_str(), " ,", f);
@@ -72,7 +56,7 @@ TFunLogicaCan FuncionCompleta() {
 }
 
 void BM_EscribirFuncion(benchmark::State& estado) {
-  CarpetaDeTrabajo carpeta;
+  const BenchScratchFolder carpeta("simp_bench");
   const TFunLogicaCan f = FuncionCompleta();
   for (auto _ : estado) EscribirFuncion("funcion.txt", f);
 }
@@ -81,7 +65,7 @@ BENCHMARK(BM_EscribirFuncion)->Unit(benchmark::kMillisecond);
 // Reads a 15-variable function whose given share of rows, in percent, are
 // minterms in a shuffled order.
 void BM_LeerFuncion(benchmark::State& estado) {
-  CarpetaDeTrabajo carpeta;
+  const BenchScratchFolder carpeta("simp_bench");
   const auto porCiento = static_cast<int>(estado.range(0));
   TFunLogicaCan escrita = FuncionCompleta();
   if (porCiento < 100) {

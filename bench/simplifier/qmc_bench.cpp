@@ -3,16 +3,15 @@
 // order as the expression parser produces them, or shuffled as a hand-made
 // file may list them. Peak memory is the process's resident high-water
 // mark after the case.
+#include "bench/scratch_folder.h"
 #include "simplifier/engine/quinemccluskeyalg.h"
 #include "simplifier/engine/riesgosmux.h"
 
 #include <benchmark/benchmark.h>
 
 #include <sys/resource.h>
-#include <unistd.h>
 
 #include <algorithm>
-#include <filesystem>
 #include <numeric>
 #include <random>
 #include <string>
@@ -42,20 +41,16 @@ TFunLogicaCan FuncionAleatoria(int numVar, int porcentajeUnos, bool ordenada) {
   return f;
 }
 
-std::string FicheroLog() {
-  return (std::filesystem::temp_directory_path() / ("simp_bench_" + std::to_string(getpid()) + ".txt")).string();
-}
-
 void Minimizar(benchmark::State& estado, bool ordenada) {
   const auto numVar = static_cast<int>(estado.range(0));
   const auto porcentaje = static_cast<int>(estado.range(1));
   const TFunLogicaCan f = FuncionAleatoria(numVar, porcentaje, ordenada);
-  const std::string log = FicheroLog();
+  const BenchScratchFolder carpeta("simp_bench");
+  const std::string log = "log.txt";
   TListaImp resultado;
   for (auto _ : estado) {
     if (QuineMcCluskey(f, resultado, log.c_str(), true, nullptr) != 1) estado.SkipWithError("log file not writable");
   }
-  std::filesystem::remove(log);
   rusage uso{};
   getrusage(RUSAGE_SELF, &uso);
   estado.counters["implicants"] = resultado.NumElementos;
@@ -73,10 +68,7 @@ void BM_AnalisisAutomaticoMux(benchmark::State& estado) {
   const auto k = static_cast<int>(estado.range(1));
   const TFunLogicaCan f = FuncionAleatoria(numVar, 50, true);
 
-  const auto anterior = std::filesystem::current_path();
-  const auto carpeta = std::filesystem::temp_directory_path() / ("simp_bench_mux_" + std::to_string(getpid()));
-  std::filesystem::create_directories(carpeta);
-  std::filesystem::current_path(carpeta);
+  const BenchScratchFolder carpeta("simp_bench_mux");
   int mejor = 0;
   for (auto _ : estado) {
     TLista<TLista<TqzString>> elecciones;
@@ -90,8 +82,6 @@ void BM_AnalisisAutomaticoMux(benchmark::State& estado) {
     }
     estado.counters["choices"] = elecciones.NumElementos;
   }
-  std::filesystem::current_path(anterior);
-  std::filesystem::remove_all(carpeta);
   estado.counters["best_cost"] = mejor;
 }
 

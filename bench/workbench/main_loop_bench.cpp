@@ -5,9 +5,8 @@
 
 #include <QApplication>
 
-#include <filesystem>
-
 #include "bench/core/bench_loop.h"
+#include "bench/scratch_folder.h"
 #include "platform/win32/testing.h"
 #include "simulator/resources/resource_ids.h"
 #include "simulator/workbench/frame.h"
@@ -58,10 +57,7 @@ void StopThenQuit(int reason, int detail) {
 // workbench's own loop takes every instruction, one per empty turn.
 void BM_MainLoop(benchmark::State& state) {
   StartQt();
-  const auto home = std::filesystem::current_path();
-  const auto scratch = std::filesystem::temp_directory_path() / "bench_main_loop";
-  std::filesystem::create_directories(scratch);
-  std::filesystem::current_path(scratch);
+  const BenchScratchFolder scratch("bench_main_loop");
   WorkbenchStart(GetModuleHandle(nullptr));
   CpuSetStopCallback(StopThenQuit);
   uint64_t instructions = 0;
@@ -85,8 +81,6 @@ void BM_MainLoop(benchmark::State& state) {
   MainLoopRun();
   WorkbenchShutdown();
   Win32DestroyAllWindows();
-  std::filesystem::current_path(home);
-  std::filesystem::remove_all(scratch);
 }
 BENCHMARK(BM_MainLoop)->Unit(benchmark::kMillisecond);
 

@@ -7,6 +7,8 @@
 #include <QScreen>
 #include <QScrollBar>
 
+#include <cstdint>
+
 namespace w32 {
 
 namespace {
@@ -129,8 +131,10 @@ void PlaceOuter(Window& w, int x, int y, int width, int height) {
   GeometryScope programmatic(w.handle);
   QWidget* q = w.outer;
   if (!q) return;
-  width = std::max(0, width);
-  height = std::max(0, height);
+  x = BoundedPosition(x);
+  y = BoundedPosition(y);
+  width = BoundedSize(width);
+  height = BoundedSize(height);
   if (q->isWindow()) {
     q->setGeometry(QRect(x, y, width, height).marginsRemoved(w.systemFrame));
   } else {
@@ -226,11 +230,15 @@ BOOL ClientToScreen(HWND hwnd, LPPOINT point) {
 
 BOOL AdjustWindowRectEx(LPRECT rect, DWORD style, BOOL menu, DWORD exStyle) {
   if (!rect) return FALSE;
+  // Saturates at the ends of LONG rather than wrapping.
+  const auto moved = [](LONG edge, int by) {
+    return static_cast<LONG>(std::clamp<int64_t>(int64_t{edge} + by, INT32_MIN, INT32_MAX));
+  };
   QMargins m = NonClientInsets(style, exStyle, menu != FALSE);
-  rect->left -= m.left();
-  rect->top -= m.top();
-  rect->right += m.right();
-  rect->bottom += m.bottom();
+  rect->left = moved(rect->left, -m.left());
+  rect->top = moved(rect->top, -m.top());
+  rect->right = moved(rect->right, m.right());
+  rect->bottom = moved(rect->bottom, m.bottom());
   return TRUE;
 }
 

@@ -11,6 +11,7 @@
 #include <QPointer>
 #include <QWidget>
 
+#include <algorithm>
 #include <array>
 #include <memory>
 #include <span>
@@ -144,6 +145,12 @@ struct GeometryScope {
   HWND hwnd;
 };
 bool InProgrammaticGeometry();
+// Positions and sizes a program passes in are held within what Qt can place
+// (QWIDGETSIZE_MAX), so that a position plus a size plus the frame metrics
+// never overflows an int.
+inline constexpr int GEOMETRY_LIMIT = 16777215;
+inline int BoundedPosition(int v) { return std::clamp(v, -GEOMETRY_LIMIT, GEOMETRY_LIMIT); }
+inline int BoundedSize(int v) { return std::clamp(v, 0, GEOMETRY_LIMIT); }
 
 // Host widgets of custom windows.
 QWidget* CreateHostWidgets(Window& w, QWidget* qtParent, Qt::WindowFlags flags);

@@ -131,6 +131,12 @@ HWND CreateWindowEx(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD st
   Window* parentWin = FindWin(parent);
   if ((style & WS_CHILD) && !parentWin) return nullptr;
   if (parent && !parentWin && parent != DesktopHwnd()) return nullptr;
+  if (x != CW_USEDEFAULT) x = BoundedPosition(x);
+  if (y != CW_USEDEFAULT) y = BoundedPosition(y);
+  if (width != CW_USEDEFAULT) {
+    width = BoundedSize(width);
+    height = BoundedSize(height);
+  }
 
   auto rec = std::make_unique<Window>();
   Window& w = *rec;

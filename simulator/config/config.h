@@ -49,8 +49,11 @@ extern const ConfigRecord ConfigDefaults;
 // Fixes the file's path to the current directory and reads it; a missing,
 // short-versioned or foreign file leaves the defaults, silently.
 void ConfigLoad();
-// Writes the record to the path fixed by ConfigLoad; failure is silent.
-void ConfigSave();
+// Writes the record to the path fixed by ConfigLoad: into a temporary file in
+// the same folder, synced, then renamed over the old one, so a full disk or a
+// kill during the save leaves the old file whole. False on any failure; the
+// program shows nothing, as it is exiting.
+bool ConfigSave();
 // Indices outside 0..19 read as 0 and are ignored on write.
 int ConfigGet(int index);
 void ConfigSet(int index, int value);

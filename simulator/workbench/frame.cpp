@@ -1,6 +1,7 @@
 // The frame window, its status bar and the menu state.
 #include "simulator/workbench/frame.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include "simulator/config/config.h"
@@ -83,10 +84,31 @@ void CalcWindowRect(RECT* out, DWORD style, DWORD exStyle, int left, int top, in
   out->bottom = height;
 }
 
-HWND CreateFrameWindow(HINSTANCE instance) {
+namespace {
+
+// A saved frame is brought within the screen's work area: a size or place
+// from a hand-edited or foreign file would otherwise be taken as it stands (a
+// frame of 40000 x 40000 pixels asks for gigabytes of window memory).
+RECT RestoredFrameRect() {
+  RECT area{};
+  SystemParametersInfo(SPI_GETWORKAREA, 0, &area, 0);
+  const int areaWidth = std::max(0, static_cast<int>(area.right - area.left));
+  const int areaHeight = std::max(0, static_cast<int>(area.bottom - area.top));
   RECT r{};
-  CalcWindowRect(&r, FRAME_STYLE, 0, ConfigGet(CFG_FRAME_LEFT), ConfigGet(CFG_FRAME_TOP), ConfigGet(CFG_FRAME_WIDTH),
-                 ConfigGet(CFG_FRAME_HEIGHT));
+  CalcWindowRect(&r, FRAME_STYLE, 0, ConfigGet(CFG_FRAME_LEFT), ConfigGet(CFG_FRAME_TOP),
+                 std::clamp(ConfigGet(CFG_FRAME_WIDTH), 0, areaWidth),
+                 std::clamp(ConfigGet(CFG_FRAME_HEIGHT), 0, areaHeight));
+  r.right = std::min<int>(r.right, areaWidth);
+  r.bottom = std::min<int>(r.bottom, areaHeight);
+  r.left = std::clamp<int>(r.left, area.left, area.right - r.right);
+  r.top = std::clamp<int>(r.top, area.top, area.bottom - r.bottom);
+  return r;
+}
+
+}  // namespace
+
+HWND CreateFrameWindow(HINSTANCE instance) {
+  const RECT r = RestoredFrameRect();
   WNDCLASS wc{};
   wc.lpfnWndProc = FrameWndProc;
   wc.hInstance = instance;

@@ -207,6 +207,42 @@ TEST_F(WindowTest, GeometryFollowsTheLayersMetrics) {
   EXPECT_GT(GetSystemMetrics(SM_CXSCREEN), 0);
 }
 
+// Sizes and places from a damaged settings file reach the layer as they are;
+// none of it may wrap around. The windows are never shown, so nothing of the
+// size asked for is allocated.
+TEST_F(WindowTest, ExtremePositionsAndSizesAreBoundedNotWrapped) {
+  RECT whole{INT32_MIN, INT32_MIN, INT32_MAX, INT32_MAX};
+  AdjustWindowRectEx(&whole, WS_OVERLAPPEDWINDOW, TRUE, WS_EX_CLIENTEDGE);
+  EXPECT_EQ(whole.left, INT32_MIN);
+  EXPECT_EQ(whole.top, INT32_MIN);
+  EXPECT_EQ(whole.right, INT32_MAX);
+  EXPECT_EQ(whole.bottom, INT32_MAX);
+
+  const auto expectSane = [](HWND hwnd, const char* step) {
+    RECT r{};
+    ASSERT_TRUE(GetWindowRect(hwnd, &r)) << step;
+    EXPECT_LE(r.left, r.right) << step;
+    EXPECT_LE(r.top, r.bottom) << step;
+    RECT client{};
+    GetClientRect(hwnd, &client);
+    EXPECT_GE(client.right, 0) << step;
+    EXPECT_GE(client.bottom, 0) << step;
+  };
+  HWND top = CreateWindowEx(0, CLASS_NAME, "top", WS_OVERLAPPEDWINDOW, INT32_MAX, INT32_MAX, INT32_MAX, INT32_MAX,
+                            nullptr, nullptr, nullptr, nullptr);
+  ASSERT_TRUE(top);
+  HWND child = MakeChild(top, 1, INT32_MIN + 1, INT32_MAX, INT32_MAX, INT32_MAX);
+  ASSERT_TRUE(child);
+  for (HWND hwnd : {top, child}) {
+    expectSane(hwnd, "created");
+    MoveWindow(hwnd, INT32_MAX, INT32_MIN, INT32_MAX, INT32_MAX, TRUE);
+    expectSane(hwnd, "moved");
+    SetWindowPos(hwnd, nullptr, INT32_MIN, INT32_MAX, INT32_MIN, INT32_MAX, SWP_NOZORDER);
+    expectSane(hwnd, "placed");
+  }
+  DestroyWindow(top);
+}
+
 TEST_F(WindowTest, CloseBoxAsksTheProcedureWhichMayKeepTheWindow) {
   HWND top = MakeTop("closing");
   bool keep = true;

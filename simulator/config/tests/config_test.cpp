@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
 #include <unistd.h>
+#include <algorithm>
+#include <csignal>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -119,8 +122,8 @@ TEST_F(ConfigFile, SaveGoesToTheStartDirectoryAfterTheDirectoryChanges) {
 
 TEST_F(ConfigFile, UnwritableTargetAndOutOfRangeIndicesAreIgnored) {
   ConfigLoad();
-  fs::create_directory(CONFIG_FILE_NAME);  // a directory in the file's place cannot be opened for writing
-  ConfigSave();
+  fs::create_directory(CONFIG_FILE_NAME);  // a directory in the file's place cannot be replaced
+  EXPECT_FALSE(ConfigSave());
   EXPECT_TRUE(fs::is_directory(CONFIG_FILE_NAME));
 
   ConfigSet(-1, 5);
@@ -128,6 +131,67 @@ TEST_F(ConfigFile, UnwritableTargetAndOutOfRangeIndicesAreIgnored) {
   EXPECT_EQ(ConfigGet(-1), 0);
   EXPECT_EQ(ConfigGet(CFG_VALUE_COUNT), 0);
   ExpectDefaults();
+}
+
+// Lowers the file-size limit while it lives, so that a write past it fails as
+// on a full disk (with the signal that would end the process ignored).
+class FileSizeLimit {
+ public:
+  explicit FileSizeLimit(rlim_t bytes) {
+    ::getrlimit(RLIMIT_FSIZE, &saved_);
+    previous_ = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit lowered = saved_;
+    lowered.rlim_cur = bytes;
+    ::setrlimit(RLIMIT_FSIZE, &lowered);
+  }
+  ~FileSizeLimit() {
+    ::setrlimit(RLIMIT_FSIZE, &saved_);
+    std::signal(SIGXFSZ, previous_);
+  }
+
+ private:
+  rlimit saved_{};
+  void (*previous_)(int) = nullptr;
+};
+
+std::vector<std::string> NamesIn(const fs::path& dir) {
+  std::vector<std::string> names;
+  for (const auto& entry : fs::directory_iterator(dir)) names.push_back(entry.path().filename().string());
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+TEST_F(ConfigFile, AFailedWriteKeepsTheOldFileWholeAndLeavesNoTemporary) {
+  ConfigLoad();
+  ConfigSet(CFG_FRAME_WIDTH, 777);
+  ASSERT_TRUE(ConfigSave());
+  const std::vector<char> before = ReadBytes(CONFIG_FILE_NAME);
+
+  ConfigSet(CFG_FRAME_WIDTH, 888);
+  {
+    FileSizeLimit limit(100);
+    EXPECT_FALSE(ConfigSave());
+  }
+  EXPECT_EQ(ReadBytes(CONFIG_FILE_NAME), before);
+  EXPECT_EQ(NamesIn(dir_), std::vector<std::string>{CONFIG_FILE_NAME});
+  ConfigLoad();
+  EXPECT_EQ(ConfigGet(CFG_FRAME_WIDTH), 777);
+}
+
+TEST_F(ConfigFile, ASaveThroughASymbolicLinkReplacesWhatTheLinkNames) {
+  fs::create_directories("kept");
+  WriteBytes("kept/settings.cfg", {});
+  fs::create_symlink("kept/settings.cfg", CONFIG_FILE_NAME);
+  ConfigLoad();
+  ConfigSet(CFG_MEMORY_X, 321);
+  ASSERT_TRUE(ConfigSave());
+
+  EXPECT_TRUE(fs::is_symlink(CONFIG_FILE_NAME));
+  EXPECT_EQ(ReadBytes("kept/settings.cfg").size(), sizeof(ConfigRecord));
+  EXPECT_EQ(NamesIn(dir_ / "kept"), std::vector<std::string>{"settings.cfg"});
+  ConfigSet(CFG_MEMORY_X, 0);
+  ConfigLoad();
+  EXPECT_EQ(ConfigGet(CFG_MEMORY_X), 321);
 }
 
 }  // namespace

@@ -89,6 +89,40 @@ TEST_F(WorkbenchTest, FirstStartCentresA600By400Frame) {
   EXPECT_EQ(expected.left, GetSystemMetrics(SM_CXSCREEN) / 2 - expected.right / 2);
 }
 
+TEST_F(WorkbenchTest, ASavedFrameBeyondTheScreenIsBroughtWithinItsWorkArea) {
+  struct Case {
+    const char* what;
+    int left, top, width, height;
+  };
+  const Case cases[] = {
+      {"huge", 10, 10, 40000, 40000},
+      {"far off", INT32_MAX, INT32_MAX, 600, 400},
+      {"before the origin", INT32_MIN, -5000, INT32_MAX, INT32_MAX},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ConfigRecord record = ConfigDefaults;
+    record.values[CFG_FRAME_LEFT] = c.left;
+    record.values[CFG_FRAME_TOP] = c.top;
+    record.values[CFG_FRAME_WIDTH] = c.width;
+    record.values[CFG_FRAME_HEIGHT] = c.height;
+    record.values[CFG_REGISTERS_OPEN] = 1;
+    record.values[CFG_REGISTERS_X] = INT32_MAX;
+    record.values[CFG_REGISTERS_Y] = INT32_MIN;
+    WriteConfig(record);
+    Start();
+    RECT work{}, outer{};
+    SystemParametersInfo(SPI_GETWORKAREA, 0, &work, 0);
+    GetWindowRect(GetFrameWindow(), &outer);
+    EXPECT_GE(outer.left, work.left);
+    EXPECT_GE(outer.top, work.top);
+    EXPECT_LE(outer.right, work.right);
+    EXPECT_LE(outer.bottom, work.bottom);
+    EXPECT_GT(outer.right - outer.left, 0);
+    EXPECT_EQ(Finish(), 0);
+  }
+}
+
 TEST_F(WorkbenchTest, ShowStateFromTheConfigurationAndAnUnknownOneShowsNormally) {
   struct Case {
     int showState;
