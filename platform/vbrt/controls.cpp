@@ -12,9 +12,9 @@
 #include <algorithm>
 #include <filesystem>
 
+#include "platform/vbrt/drives.h"
 #include "platform/vbrt/errors.h"
 #include "platform/vbrt/paths.h"
-#include "platform/vbrt/registry.h"
 
 namespace fs = std::filesystem;
 

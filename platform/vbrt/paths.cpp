@@ -4,8 +4,8 @@
 #include <map>
 #include <vector>
 
+#include "platform/vbrt/drives.h"
 #include "platform/vbrt/errors.h"
-#include "platform/vbrt/registry.h"
 #include "platform/vbrt/text.h"
 
 namespace fs = std::filesystem;

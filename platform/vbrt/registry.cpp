@@ -1,10 +1,12 @@
 #include "platform/vbrt/registry.h"
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -168,24 +170,35 @@ bool IsKnownRoot(std::string_view path) {
   return std::any_of(std::begin(ROOT_NAMES), std::end(ROOT_NAMES), [&](const char* r) { return FoldCase(r) == first; });
 }
 
-std::optional<Store> Load(const std::filesystem::path& file) {
+// Keeps no more of a line it cannot read than a message could show.
+constexpr size_t DAMAGED_LINE_KEPT = 512;
+
+struct Loaded {
   Store store = EmptyStore();
+  std::optional<RegistryDamage> damage;
+};
+
+Loaded Damaged(RegistryDamage::Kind kind, const std::filesystem::path& named, int line = 0, std::string text = {}) {
+  if (text.size() > DAMAGED_LINE_KEPT) text.resize(DAMAGED_LINE_KEPT);
+  return {EmptyStore(), RegistryDamage{kind, named, line, std::move(text)}};
+}
+
+// Reads file; damage reports name it as named, the path the user gave.
+Loaded Load(const std::filesystem::path& file, const std::filesystem::path& named) {
+  std::error_code ec;
+  const auto status = std::filesystem::status(file, ec);
+  if (status.type() == std::filesystem::file_type::not_found) return {};
+  if (std::filesystem::is_directory(status)) return Damaged(RegistryDamage::Kind::Folder, named);
   std::ifstream in(file, std::ios::binary);
-  if (!in) {
-    std::error_code ec;
-    if (!std::filesystem::exists(file, ec) && !ec) return store;
-    std::fprintf(stderr, "registry file %s cannot be read\n", file.c_str());
-    return std::nullopt;
-  }
+  if (ec || !in) return Damaged(RegistryDamage::Kind::Unreadable, named);
+  Loaded loaded;
+  Store& store = loaded.store;
   std::string raw;
   Key* section = nullptr;
   bool in_drives = false;
   for (int number = 1; std::getline(in, raw); ++number) {
     std::string_view line = Trim(raw);
-    auto fail = [&] {
-      std::fprintf(stderr, "registry file %s, line %d is not understood: %s\n", file.c_str(), number, raw.c_str());
-      return std::nullopt;
-    };
+    auto fail = [&] { return Damaged(RegistryDamage::Kind::Line, named, number, raw); };
     if (line.empty() || line.starts_with(';')) continue;
     if (line.starts_with('[')) {
       if (!line.ends_with(']')) return fail();
@@ -214,7 +227,8 @@ std::optional<Store> Load(const std::filesystem::path& file) {
     if (!section) return fail();
     section->values.push_back(std::move(*value));
   }
-  return store;
+  if (in.bad()) return Damaged(RegistryDamage::Kind::Unreadable, named);
+  return loaded;
 }
 
 bool WriteAll(int fd, const std::string& text) {
@@ -227,6 +241,30 @@ bool WriteAll(int fd, const std::string& text) {
     left -= static_cast<size_t>(n);
   }
   return true;
+}
+
+std::filesystem::path WithSuffix(std::filesystem::path file, const std::string& suffix) {
+  file += suffix;
+  return file;
+}
+
+constexpr const char* TEMP_SUFFIX = ".tmp";
+
+// Only a writer holding the lock makes a temporary file, so any found under
+// the lock was left by a writer that was killed.
+void RemoveLeftTemporaries(const std::filesystem::path& file) {
+  const std::string prefix = file.filename().string() + TEMP_SUFFIX;
+  std::error_code ec;
+  std::vector<std::filesystem::path> left;
+  for (const auto& entry : std::filesystem::directory_iterator(file.parent_path(), ec)) {
+    std::string name = entry.path().filename().string();
+    if (name.size() > prefix.size() && name.starts_with(prefix) &&
+        std::all_of(name.begin() + static_cast<ptrdiff_t>(prefix.size()), name.end(),
+                    [](char c) { return c >= '0' && c <= '9'; })) {
+      left.push_back(entry.path());
+    }
+  }
+  for (const auto& path : left) std::filesystem::remove(path, ec);
 }
 
 bool Save(const std::filesystem::path& file, const Store& store) {
@@ -244,18 +282,89 @@ bool Save(const std::filesystem::path& file, const Store& store) {
     out << "\n[" << key.path << "]\n";
     for (const Value& v : key.values) out << FormatValue(v) << '\n';
   }
-  std::error_code ec;
-  if (file.has_parent_path()) std::filesystem::create_directories(file.parent_path(), ec);
-  std::filesystem::path temp = file;
-  temp += ".tmp" + std::to_string(::getpid());
+  RemoveLeftTemporaries(file);
+  const std::filesystem::path temp = WithSuffix(file, TEMP_SUFFIX + std::to_string(::getpid()));
   int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
   if (fd < 0) return false;
   bool ok = WriteAll(fd, out.str()) && ::fsync(fd) == 0;
   ok = ::close(fd) == 0 && ok;
   if (ok && std::rename(temp.c_str(), file.c_str()) == 0) return true;
+  std::error_code ec;
   std::filesystem::remove(temp, ec);
   return false;
 }
+
+// The file at the end of a chain of links, so that a write replaces the
+// target and leaves the link in place.
+std::filesystem::path FollowLinks(std::filesystem::path file) {
+  constexpr int MAX_LINKS = 40;
+  for (int i = 0; i < MAX_LINKS; ++i) {
+    std::error_code ec;
+    if (!std::filesystem::is_symlink(file, ec)) break;
+    std::filesystem::path target = std::filesystem::read_symlink(file, ec);
+    if (ec) break;
+    file = target.is_absolute() ? target : file.parent_path() / target;
+  }
+  return file;
+}
+
+// An exclusive lock on a file beside the registry file, held for one
+// read-modify-write; the registry file itself is replaced by each write.
+class FileLock {
+ public:
+  explicit FileLock(const std::filesystem::path& file) {
+    fd_ = ::open(WithSuffix(file, ".lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    while (fd_ >= 0 && ::flock(fd_, LOCK_EX) != 0 && errno == EINTR) {
+    }
+  }
+  ~FileLock() {
+    if (fd_ >= 0) ::close(fd_);
+  }
+  FileLock(const FileLock&) = delete;
+  FileLock& operator=(const FileLock&) = delete;
+
+ private:
+  int fd_ = -1;
+};
+
+// The settings of this run while the file is damaged; a different damage
+// (the file edited again) starts them afresh.
+struct InMemory {
+  RegistryDamage damage;
+  Store store;
+};
+std::optional<InMemory> in_memory;
+
+// One call's view of the registry: the file's settings, or the ones kept in
+// memory while the file is damaged. A changing call holds the file's lock
+// from reading to Commit.
+class Session {
+ public:
+  explicit Session(bool changing) : named_(RegistryFile()), file_(FollowLinks(named_)) {
+    if (changing) {
+      std::error_code ec;
+      if (file_.has_parent_path()) std::filesystem::create_directories(file_.parent_path(), ec);
+      lock_.emplace(file_);
+    }
+    Loaded loaded = Load(file_, named_);
+    if (!loaded.damage) {
+      in_memory.reset();
+      store_ = std::move(loaded.store);
+      return;
+    }
+    if (!in_memory || in_memory->damage != *loaded.damage) in_memory = InMemory{*loaded.damage, EmptyStore()};
+    damaged_ = true;
+  }
+  Store& Settings() { return damaged_ ? in_memory->store : store_; }
+  bool Commit() { return damaged_ || Save(file_, store_); }
+
+ private:
+  std::filesystem::path named_;
+  std::filesystem::path file_;
+  std::optional<FileLock> lock_;
+  Store store_;
+  bool damaged_ = false;
+};
 
 // ---- handles and key paths ---------------------------------------------
 
@@ -299,57 +408,33 @@ Value* FindValue(Key& key, const char* name) {
   return nullptr;
 }
 
-// Looks up the key a handle names, after loading the store.
+// The key a handle names in the session's settings.
 struct Opened {
   LONG status = ERROR_SUCCESS;
-  Store store;
   Key* key = nullptr;
 };
 
-Opened OpenByHandle(HKEY handle) {
-  Opened o;
+Opened OpenByHandle(Store& store, HKEY handle) {
   auto path = KeyPathOf(handle);
-  if (!path) {
-    o.status = ERROR_INVALID_HANDLE;
-    return o;
-  }
-  auto store = Load(RegistryFile());
-  if (!store) {
-    o.status = ERROR_BADDB;
-    return o;
-  }
-  o.store = std::move(*store);
-  auto it = o.store.keys.find(*path);
-  if (it == o.store.keys.end()) {
-    o.status = ERROR_KEY_DELETED;
-    return o;
-  }
-  o.key = &it->second;
-  return o;
+  if (!path) return {ERROR_INVALID_HANDLE, nullptr};
+  auto it = store.keys.find(*path);
+  if (it == store.keys.end()) return {ERROR_KEY_DELETED, nullptr};
+  return {ERROR_SUCCESS, &it->second};
 }
 
-// The store and the path of a sub-key of hKey, which need not exist.
+// The path of a sub-key of hKey, which need not exist.
 struct SubKey {
   LONG status = ERROR_SUCCESS;
-  Store store;
   std::string path;
   std::string folded;
 };
 
-SubKey ResolveSubKey(HKEY hKey, const char* lpSubKey) {
-  SubKey s;
-  Opened o = OpenByHandle(hKey);
-  s.status = o.status;
-  if (s.status != ERROR_SUCCESS) return s;
+SubKey ResolveSubKey(Store& store, HKEY hKey, const char* lpSubKey) {
+  Opened o = OpenByHandle(store, hKey);
+  if (o.status != ERROR_SUCCESS) return {o.status, {}, {}};
   auto path = JoinSubKey(o.key->path, lpSubKey);
-  if (!path) {
-    s.status = ERROR_INVALID_PARAMETER;
-    return s;
-  }
-  s.path = *path;
-  s.folded = FoldCase(*path);
-  s.store = std::move(o.store);
-  return s;
+  if (!path) return {ERROR_INVALID_PARAMETER, {}, {}};
+  return {ERROR_SUCCESS, *path, FoldCase(*path)};
 }
 
 }  // namespace
@@ -367,24 +452,25 @@ std::filesystem::path RegistryFile() {
   return config / "teaching-tools" / "registry.txt";
 }
 
-std::map<char, std::filesystem::path> DriveTable() {
+std::optional<RegistryDamage> RegistryDamaged() {
   std::lock_guard lock(registry_mutex);
-  std::map<char, std::filesystem::path> table{{'C', "/"}};
-  if (auto store = Load(RegistryFile())) {
-    for (const auto& [letter, folder] : store->drives) {
-      std::filesystem::path p(folder);
-      if (p.is_absolute()) table[letter] = p;
-    }
-  }
-  return table;
+  Session session(false);
+  return in_memory ? std::optional(in_memory->damage) : std::nullopt;
+}
+
+std::map<char, std::string> RegistryDrives() {
+  std::lock_guard lock(registry_mutex);
+  Session session(false);
+  return session.Settings().drives;
 }
 
 LONG RegOpenKeyExA(HKEY hKey, const char* lpSubKey, DWORD, REGSAM, HKEY* phkResult) {
   if (!phkResult) return ERROR_INVALID_PARAMETER;
   std::lock_guard lock(registry_mutex);
-  SubKey k = ResolveSubKey(hKey, lpSubKey);
+  Session session(false);
+  SubKey k = ResolveSubKey(session.Settings(), hKey, lpSubKey);
   if (k.status != ERROR_SUCCESS) return k.status;
-  if (!k.store.keys.contains(k.folded)) return ERROR_FILE_NOT_FOUND;
+  if (!session.Settings().keys.contains(k.folded)) return ERROR_FILE_NOT_FOUND;
   return NewHandle(k.folded, phkResult);
 }
 
@@ -392,7 +478,8 @@ LONG RegQueryValueExA(HKEY hKey, const char* lpValueName, DWORD* lpReserved, DWO
                       DWORD* lpcbData) {
   if (lpReserved || (lpData && !lpcbData)) return ERROR_INVALID_PARAMETER;
   std::lock_guard lock(registry_mutex);
-  Opened o = OpenByHandle(hKey);
+  Session session(false);
+  Opened o = OpenByHandle(session.Settings(), hKey);
   if (o.status != ERROR_SUCCESS) return o.status;
   const Value* v = FindValue(*o.key, lpValueName);
   if (!v) return ERROR_FILE_NOT_FOUND;
@@ -412,12 +499,13 @@ LONG RegCreateKeyExA(HKEY hKey, const char* lpSubKey, DWORD, const char*, DWORD,
                      DWORD* lpdwDisposition) {
   if (!phkResult) return ERROR_INVALID_PARAMETER;
   std::lock_guard lock(registry_mutex);
-  SubKey k = ResolveSubKey(hKey, lpSubKey);
+  Session session(true);
+  SubKey k = ResolveSubKey(session.Settings(), hKey, lpSubKey);
   if (k.status != ERROR_SUCCESS) return k.status;
-  bool existed = k.store.keys.contains(k.folded);
+  bool existed = session.Settings().keys.contains(k.folded);
   if (!existed) {
-    AddKeyWithParents(k.store, k.path);
-    if (!Save(RegistryFile(), k.store)) return ERROR_ACCESS_DENIED;
+    AddKeyWithParents(session.Settings(), k.path);
+    if (!session.Commit()) return ERROR_ACCESS_DENIED;
   }
   if (lpdwDisposition) *lpdwDisposition = existed ? REG_OPENED_EXISTING_KEY : REG_CREATED_NEW_KEY;
   return NewHandle(k.folded, phkResult);
@@ -430,26 +518,29 @@ LONG RegSetValueExA(HKEY hKey, const char* lpValueName, DWORD, DWORD dwType, con
     return ERROR_INVALID_PARAMETER;
   }
   std::lock_guard lock(registry_mutex);
-  Opened o = OpenByHandle(hKey);
+  Session session(true);
+  Opened o = OpenByHandle(session.Settings(), hKey);
   if (o.status != ERROR_SUCCESS) return o.status;
   Value* v = FindValue(*o.key, lpValueName);
   if (!v) v = &o.key->values.emplace_back(Value{name, REG_NONE, {}});
   v->type = dwType;
   v->data.assign(lpData, lpData + cbData);
-  return Save(RegistryFile(), o.store) ? ERROR_SUCCESS : ERROR_ACCESS_DENIED;
+  return session.Commit() ? ERROR_SUCCESS : ERROR_ACCESS_DENIED;
 }
 
 LONG RegDeleteKeyA(HKEY hKey, const char* lpSubKey) {
   std::lock_guard lock(registry_mutex);
-  SubKey k = ResolveSubKey(hKey, lpSubKey);
+  Session session(true);
+  Store& store = session.Settings();
+  SubKey k = ResolveSubKey(store, hKey, lpSubKey);
   if (k.status != ERROR_SUCCESS) return k.status;
-  auto it = k.store.keys.find(k.folded);
-  if (it == k.store.keys.end()) return ERROR_FILE_NOT_FOUND;
-  auto child = k.store.keys.lower_bound(k.folded + "\\");
-  bool has_children = child != k.store.keys.end() && child->first.starts_with(k.folded + "\\");
+  auto it = store.keys.find(k.folded);
+  if (it == store.keys.end()) return ERROR_FILE_NOT_FOUND;
+  auto child = store.keys.lower_bound(k.folded + "\\");
+  bool has_children = child != store.keys.end() && child->first.starts_with(k.folded + "\\");
   if (IsRootPath(k.folded) || has_children) return ERROR_ACCESS_DENIED;
-  k.store.keys.erase(it);
-  return Save(RegistryFile(), k.store) ? ERROR_SUCCESS : ERROR_ACCESS_DENIED;
+  store.keys.erase(it);
+  return session.Commit() ? ERROR_SUCCESS : ERROR_ACCESS_DENIED;
 }
 
 LONG RegCloseKey(HKEY hKey) {

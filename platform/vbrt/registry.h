@@ -3,11 +3,18 @@
 // A stand-in for the few registry calls the launchers make, kept in a small
 // text file (VBRT_REGISTRY, or registry.txt under the user's configuration
 // folder). Every call reads the file afresh and every change rewrites it
-// atomically, so hand edits and other processes are seen at once.
+// atomically under a lock held from reading to writing, so hand edits and
+// other processes are seen at once and no writer undoes another's change.
+// A file that is a link is written through to its target.
+//
+// A file that cannot be understood is never written: while it stays so, the
+// calls work on settings kept in memory for this run, which start empty.
 
 #include <cstdint>
 #include <filesystem>
 #include <map>
+#include <optional>
+#include <string>
 
 namespace vbrt {
 
@@ -29,7 +36,6 @@ inline constexpr LONG ERROR_INVALID_HANDLE = 6;
 inline constexpr LONG ERROR_OUTOFMEMORY = 14;
 inline constexpr LONG ERROR_INVALID_PARAMETER = 87;
 inline constexpr LONG ERROR_MORE_DATA = 234;
-inline constexpr LONG ERROR_BADDB = 1009;
 inline constexpr LONG ERROR_KEY_DELETED = 1018;
 
 inline constexpr DWORD REG_NONE = 0;
@@ -57,8 +63,18 @@ LONG RegCloseKey(HKEY hKey);
 
 std::filesystem::path RegistryFile();
 
-// The [Drives] table of the same file: drive letter (upper case) to folder.
-// C: is the root folder unless the table sets it; relative folders are ignored.
-std::map<char, std::filesystem::path> DriveTable();
+// Why the registry file is not being used, for the user to put right.
+struct RegistryDamage {
+  enum class Kind { Line, Folder, Unreadable };
+  Kind kind = Kind::Line;
+  std::filesystem::path file;
+  int line = 0;      // Kind::Line: counted from 1
+  std::string text;  // Kind::Line: the line as it is in the file
+  bool operator==(const RegistryDamage&) const = default;
+};
+std::optional<RegistryDamage> RegistryDamaged();
+
+// The [Drives] section of the same file: drive letter (upper case) to folder.
+std::map<char, std::string> RegistryDrives();
 
 }  // namespace vbrt

@@ -1,6 +1,8 @@
 #include "platform/vbrt/text.h"
 
 #include <algorithm>
+#include <cstdio>
+#include <cstring>
 
 namespace vbrt {
 
@@ -26,6 +28,18 @@ std::string_view Trim(std::string_view text) {
   size_t first = text.find_first_not_of(blanks);
   if (first == std::string_view::npos) return {};
   return text.substr(first, text.find_last_not_of(blanks) - first + 1);
+}
+
+std::string Printable(std::string_view text, size_t limit) {
+  std::string out;
+  for (char c : text) {
+    const auto byte = static_cast<unsigned char>(c);
+    char piece[5] = {c, 0};
+    if (byte < 0x20 || byte >= 0x7F) std::snprintf(piece, sizeof piece, "\\x%02X", byte);
+    if (out.size() + std::strlen(piece) > limit) return out + "...";
+    out += piece;
+  }
+  return out;
 }
 
 }  // namespace vbrt

@@ -10,4 +10,8 @@ std::string FoldCase(std::string_view text);
 bool EqualNoCase(std::string_view a, std::string_view b);
 std::string_view Trim(std::string_view text);
 
+// Text safe to show anywhere: bytes outside printable ASCII become \xNN;
+// longer texts are cut at limit characters with "...".
+std::string Printable(std::string_view text, size_t limit = 80);
+
 }  // namespace vbrt

@@ -2,6 +2,7 @@
 #include <cstdlib>
 
 #include "cmake/fuzz_common.h"
+#include "platform/vbrt/drives.h"
 #include "platform/vbrt/registry.h"
 
 using namespace vbrt;
@@ -13,8 +14,10 @@ void QueryValue(HKEY root, const char* key, const char* value) {
   if (RegOpenKeyExA(root, key, 0, KEY_QUERY_VALUE, &handle) != ERROR_SUCCESS) return;
   BYTE buffer[256];
   DWORD type = 0, length = sizeof buffer;
-  RegQueryValueExA(handle, value, nullptr, &type, buffer, &length);
-  if (length > sizeof buffer) __builtin_trap();
+  // A value that does not fit answers "more data" with the size it needs.
+  LONG status = RegQueryValueExA(handle, value, nullptr, &type, buffer, &length);
+  if (status == ERROR_SUCCESS && length > sizeof buffer) __builtin_trap();
+  if (status == ERROR_MORE_DATA && length <= sizeof buffer) __builtin_trap();
   RegCloseKey(handle);
 }
 
@@ -32,5 +35,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   QueryValue(HKEY_LOCAL_MACHINE, "SOFTWARE\\ORVENTACD", "CD");
   QueryValue(HKEY_CLASSES_ROOT, "mfile\\Shell\\open\\command", "");
   DriveTable();
+  RegistryDamaged();
   return 0;
 }

@@ -2,8 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <cstring>
+#include <set>
 #include <string>
+#include <vector>
 
 #include "platform/vbrt/tests/test_support.h"
 
@@ -140,7 +145,7 @@ TEST_F(RegistryTest, DeleteTakesOnlyLeafKeys) {
   RegCloseKey(key);
 }
 
-TEST_F(RegistryTest, HandEditedFileIsReadAndABrokenOneIsLeftAlone) {
+TEST_F(RegistryTest, HandEditedFileIsRead) {
   sandbox.Write(
       "; edited by hand\n"
       "[HKEY_CLASSES_ROOT\\mfile\\Shell\\open\\command]\n"
@@ -152,37 +157,133 @@ TEST_F(RegistryTest, HandEditedFileIsReadAndABrokenOneIsLeftAlone) {
   ASSERT_EQ(RegQueryValueExA(key, nullptr, nullptr, nullptr, reinterpret_cast<BYTE*>(buffer), &size), ERROR_SUCCESS);
   EXPECT_STREQ(buffer, "\"C:\\Program Files\\MATLAB\\bin\\matlab.exe\" %1");
   RegCloseKey(key);
-
-  const std::string broken = "[HKEY_LOCAL_MACHINE\\SOFTWARE\\ORVENTA]\nDirectorio=sin comillas\n";
-  sandbox.Write(broken);
-  EXPECT_EQ(RegOpenKeyExA(HKEY_LOCAL_MACHINE, "SOFTWARE\\ORVENTA", 0, ACCESS, &key), ERROR_BADDB);
-  EXPECT_EQ(RegCreateKeyExA(HKEY_LOCAL_MACHINE, "SOFTWARE\\Y", 0, nullptr, 0, ACCESS, nullptr, &key, nullptr),
-            ERROR_BADDB);
-  EXPECT_EQ(ReadText(sandbox.File()), broken);
 }
 
-TEST_F(RegistryTest, WritesLeaveNoTemporaryFiles) {
+std::string ReadValue(const char* sub, const char* name) {
+  HKEY key = 0;
+  if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, sub, 0, ACCESS, &key) != ERROR_SUCCESS) return "<no key>";
+  char buffer[255];
+  DWORD size = sizeof buffer;
+  LONG status = RegQueryValueExA(key, name, nullptr, nullptr, reinterpret_cast<BYTE*>(buffer), &size);
+  RegCloseKey(key);
+  return status == ERROR_SUCCESS ? std::string(buffer, size ? size - 1 : 0) : "<no value>";
+}
+
+TEST_F(RegistryTest, ADamagedFileIsLeftAsItIsAndTheRunKeepsItsSettingsInMemory) {
+  using Kind = RegistryDamage::Kind;
+  struct Case {
+    const char* what;
+    std::string text;  // empty: a folder in the file's place
+    Kind kind;
+    int line;
+    std::string shown;
+  };
+  const std::string bytes("\x01\xff\x1b[2J\x00x\n", 9);
+  const Case cases[] = {
+      {"random bytes", bytes, Kind::Line, 1, bytes.substr(0, 8)},
+      {"unquoted hand edit", "; mine\n[HKEY_LOCAL_MACHINE\\SOFTWARE\\ORVENTA]\nDirectorio=C:\\Matlab\n", Kind::Line, 3,
+       "Directorio=C:\\Matlab"},
+      {"value before any key", "\"CD\"=\"d:\"\n", Kind::Line, 1, "\"CD\"=\"d:\""},
+      {"folder", "", Kind::Folder, 0, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::filesystem::remove_all(sandbox.File());
+    if (c.text.empty()) {
+      std::filesystem::create_directories(sandbox.File() / "inside");
+    } else {
+      sandbox.Write(c.text);
+    }
+    auto damage = RegistryDamaged();
+    ASSERT_TRUE(damage.has_value());
+    EXPECT_EQ(damage->kind, c.kind);
+    EXPECT_EQ(damage->file, sandbox.File());
+    EXPECT_EQ(damage->line, c.line);
+    EXPECT_EQ(damage->text, c.shown);
+
+    // Nothing stored is seen, and what this run stores stays in memory.
+    EXPECT_EQ(ReadValue("SOFTWARE\\ORVENTA", "Directorio"), "<no key>");
+    HKEY key = Create("SOFTWARE\\ORVENTA");
+    EXPECT_EQ(SetText(key, "Directorio", "E:\\Matlab"), ERROR_SUCCESS);
+    RegCloseKey(key);
+    EXPECT_EQ(ReadValue("SOFTWARE\\ORVENTA", "Directorio"), "E:\\Matlab");
+    if (c.text.empty()) {
+      EXPECT_TRUE(std::filesystem::is_directory(sandbox.File() / "inside"));
+    } else {
+      EXPECT_EQ(ReadText(sandbox.File()), c.text);
+    }
+  }
+
+  // Once the file is put right, it is used again.
+  std::filesystem::remove_all(sandbox.File());
+  EXPECT_FALSE(RegistryDamaged().has_value());
+  EXPECT_EQ(ReadValue("SOFTWARE\\ORVENTA", "Directorio"), "<no key>");
+}
+
+TEST_F(RegistryTest, TemporariesLeftByAKilledWriterGoAtTheNextWrite) {
+  const auto folder = sandbox.File().parent_path();
+  vbrt_test::WriteText(folder / "registry.txt.tmp999999", "half a file");
+  vbrt_test::WriteText(folder / "notes.tmp1", "not ours");
   HKEY key = Create("SOFTWARE\\ORVENTA");
   for (int i = 0; i < 5; ++i) SetText(key, "Ejecutable", std::to_string(i));
   RegCloseKey(key);
-  int files = 0;
-  for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(sandbox.File().parent_path())) {
-    ++files;
-  }
-  EXPECT_EQ(files, 1);
+  std::set<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(folder)) names.insert(entry.path().filename());
+  EXPECT_EQ(names, (std::set<std::string>{"notes.tmp1", "registry.txt", "registry.txt.lock"}));
+  EXPECT_EQ(ReadValue("SOFTWARE\\ORVENTA", "Ejecutable"), "4");
 }
 
-TEST_F(RegistryTest, DriveTableMapsLettersWithCAtTheRootUnlessSet) {
-  EXPECT_EQ(DriveTable(), (std::map<char, std::filesystem::path>{{'C', "/"}}));
-  sandbox.Write("[Drives]\n\"d\"=\"/media/cdrom\"\n\"E\"=\"relative/folder\"\n\"C\"=\"\"\n");
-  EXPECT_EQ(DriveTable(), (std::map<char, std::filesystem::path>{{'C', "/"}, {'D', "/media/cdrom"}}));
-  sandbox.Write("[Drives]\n\"C\"=\"/srv/c\"\n");
-  EXPECT_EQ(DriveTable(), (std::map<char, std::filesystem::path>{{'C', "/srv/c"}}));
-
-  // The drive table survives writes to keys.
+TEST_F(RegistryTest, ALinkedFileIsWrittenThroughToItsTarget) {
+  const auto real = sandbox.Folder() / "elsewhere" / "settings.txt";
+  vbrt_test::WriteText(real, "[HKEY_LOCAL_MACHINE\\SOFTWARE\\ORVENTACD]\n\"CD\"=\"d:\"\n");
+  std::filesystem::create_directories(sandbox.File().parent_path());
+  std::filesystem::create_symlink("../elsewhere/settings.txt", sandbox.File());
   HKEY key = Create("SOFTWARE\\ORVENTA");
+  EXPECT_EQ(SetText(key, "Ejecutable", "matlab.exe"), ERROR_SUCCESS);
   RegCloseKey(key);
-  EXPECT_EQ(DriveTable(), (std::map<char, std::filesystem::path>{{'C', "/srv/c"}}));
+  EXPECT_TRUE(std::filesystem::is_symlink(sandbox.File()));
+  const std::string text = ReadText(real);
+  EXPECT_NE(text.find("\"Ejecutable\"=\"matlab.exe\""), std::string::npos) << text;
+  EXPECT_NE(text.find("\"CD\"=\"d:\""), std::string::npos) << text;
+}
+
+// Each writer is a process of its own, as two launchers started at once are.
+TEST_F(RegistryTest, WritersInOtherProcessesKeepEveryValue) {
+  constexpr int WRITERS = 4;
+  constexpr int VALUES = 25;
+  RegCloseKey(Create("SOFTWARE\\ORVENTA"));
+  std::vector<pid_t> children;
+  for (int w = 0; w < WRITERS; ++w) {
+    pid_t pid = fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+      HKEY key = 0;
+      bool ok = RegOpenKeyExA(HKEY_LOCAL_MACHINE, "SOFTWARE\\ORVENTA", 0, ACCESS, &key) == ERROR_SUCCESS;
+      for (int v = 0; v < VALUES && ok; ++v) {
+        std::string name = "w" + std::to_string(w) + "v" + std::to_string(v);
+        ok = SetText(key, name.c_str(), name) == ERROR_SUCCESS;
+      }
+      _exit(ok ? 0 : 1);
+    }
+    children.push_back(pid);
+  }
+  for (pid_t pid : children) {
+    int status = 0;
+    ASSERT_EQ(waitpid(pid, &status, 0), pid);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  }
+  for (int w = 0; w < WRITERS; ++w) {
+    for (int v = 0; v < VALUES; ++v) {
+      std::string name = "w" + std::to_string(w) + "v" + std::to_string(v);
+      EXPECT_EQ(ReadValue("SOFTWARE\\ORVENTA", name.c_str()), name);
+    }
+  }
+}
+
+TEST_F(RegistryTest, TheDrivesSectionSurvivesWritesToKeys) {
+  sandbox.Write("[Drives]\n\"d\"=\"/media/cdrom\"\n\"C\"=\"/srv/c\"\n");
+  RegCloseKey(Create("SOFTWARE\\ORVENTA"));
+  EXPECT_EQ(RegistryDrives(), (std::map<char, std::string>{{'C', "/srv/c"}, {'D', "/media/cdrom"}}));
 }
 
 }  // namespace

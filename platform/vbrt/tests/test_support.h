@@ -17,6 +17,8 @@
 #include <thread>
 #include <vector>
 
+#include "platform/vbrt/drives.h"
+
 namespace vbrt_test {
 
 namespace fs = std::filesystem;
@@ -51,14 +53,17 @@ class TempFolder {
   fs::path path_;
 };
 
-// Points the registry stand-in at a file of its own for the life of the object.
+// Points the registry stand-in at a file of its own for the life of the object,
+// with a mount table of its own that lists nothing until SetMounts.
 class RegistrySandbox {
  public:
   RegistrySandbox() : file_(folder_.Path() / "config" / "registry.txt") {
     if (const char* old = std::getenv("VBRT_REGISTRY")) previous_ = old;
     setenv("VBRT_REGISTRY", file_.c_str(), 1);
+    vbrt::SetMountSource({folder_.Path() / "mounts", folder_.Path() / "root", "tester"});
   }
   ~RegistrySandbox() {
+    vbrt::SetMountSource({});
     if (previous_) {
       setenv("VBRT_REGISTRY", previous_->c_str(), 1);
     } else {
@@ -76,6 +81,19 @@ class RegistrySandbox {
     }
     Write(text);
   }
+  // Writes the mount table: each mount point is made as a folder below Root().
+  void SetMounts(const std::vector<std::string>& points) const {
+    std::string table = "/dev/vda / ext4 rw 0 0\n";
+    for (const std::string& point : points) {
+      fs::create_directories(Root() / fs::path(point).relative_path());
+      std::string escaped;
+      for (char c : point) escaped += c == ' ' ? std::string("\\040") : std::string(1, c);
+      table += "/dev/sr0 " + escaped + " iso9660 ro 0 0\n";
+    }
+    WriteText(folder_.Path() / "mounts", table);
+  }
+  // Where the mount table's folders are.
+  fs::path Root() const { return folder_.Path() / "root"; }
 
  private:
   TempFolder folder_;
