@@ -1,6 +1,8 @@
 #include "launchers/arranque.h"
 
 #include <cctype>
+#include <charconv>
+#include <cmath>
 #include <cstring>
 #include <new>
 #include <utility>
@@ -109,8 +111,40 @@ std::string CarpetaDeOrden(const std::string& orden) {
 
 std::optional<int16_t> EjemploDeLineaDeOrdenes(const std::string& linea) {
   std::string_view texto = Trim(linea);
-  if (texto.size() != 1 || texto[0] < '1' || texto[0] > '8') return std::nullopt;
-  return static_cast<int16_t>(texto[0] - '0');
+  size_t fin = texto.starts_with('+') || texto.starts_with('-') ? 1 : 0;
+  const size_t cifras = fin;
+  while (fin < texto.size() && std::isdigit(static_cast<unsigned char>(texto[fin]))) ++fin;
+  bool hayCifras = fin > cifras;
+  if (fin < texto.size() && texto[fin] == '.') {
+    const size_t decimales = ++fin;
+    while (fin < texto.size() && std::isdigit(static_cast<unsigned char>(texto[fin]))) ++fin;
+    hayCifras = hayCifras || fin > decimales;
+  }
+  if (!hayCifras) return std::nullopt;
+  // Read without the user's locale, whose decimal mark may be a comma.
+  const size_t signo = texto.starts_with('+') ? 1 : 0;
+  std::string_view numero = texto.substr(signo, fin - signo);
+  double valor = 0;
+  if (std::from_chars(numero.data(), numero.data() + numero.size(), valor).ec != std::errc()) return std::nullopt;
+  // Halves go to the even neighbour, as the runtime rounds.
+  valor = std::nearbyint(valor);
+  if (valor < 1 || valor > NUM_EJEMPLOS) return std::nullopt;
+  return static_cast<int16_t>(valor);
+}
+
+std::optional<std::string> AvisoConfiguracionDanada() {
+  const auto danado = RegistryDamaged();
+  if (!danado) return std::nullopt;
+  std::string aviso = "El fichero de configuración\r\n\"" + Printable(danado->file.string(), 200) + "\"\r\n";
+  switch (danado->kind) {
+    case RegistryDamage::Kind::Line:
+      aviso += "no es válido: no se entiende su línea " + std::to_string(danado->line) + ":\r\n\r\n" +
+               Printable(danado->text) + "\r\n\r\n";
+      break;
+    case RegistryDamage::Kind::Folder: aviso += "no es válido: en su lugar hay una carpeta.\r\n\r\n"; break;
+    case RegistryDamage::Kind::Unreadable: aviso += "no se puede leer.\r\n\r\n"; break;
+  }
+  return aviso + "No se modificará. Esta vez el programa sigue sin los valores guardados.";
 }
 
 Resultado SecuenciaArranque(Variante variante, int16_t numEjemplo, const Avisos& avisos) {

@@ -14,6 +14,8 @@ namespace launchers {
 
 enum class Variante { Kadi, Ejemplos };
 
+inline constexpr int NUM_EJEMPLOS = 8;
+
 struct Compilacion {
   Variante variante;
   int16_t ejemplo;  // Kadi builds only
@@ -40,8 +42,13 @@ void GuardarUnidadCD(const std::string& unidad);
 // The folder part of a registered open command, where "Matlab.exe" is looked for.
 std::string CarpetaDeOrden(const std::string& orden);
 
-// The example number on Ejemplos' command line; only 1 to 8 are taken.
+// The number at the start of Ejemplos' command line ("3abc" is 3), rounded to
+// a whole number; only 1 to 8 name an example.
 std::optional<int16_t> EjemploDeLineaDeOrdenes(const std::string& linea);
+
+// What to tell the user when the settings file cannot be used: which file and
+// which line. The run then goes on as with no stored settings.
+std::optional<std::string> AvisoConfiguracionDanada();
 
 struct Avisos {
   std::function<void(const std::string& texto, const std::string& titulo)> Mensaje;

@@ -5,9 +5,9 @@
 #include <QIcon>
 #include <QPixmap>
 
-namespace launchers {
+#include "launchers/arranque.h"
 
-inline constexpr int NUM_EJEMPLOS = 8;
+namespace launchers {
 
 // The diagram of example index + 1; a null picture outside 0 to 7.
 QPixmap DibujoEjemplo(int indice);

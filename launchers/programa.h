@@ -14,7 +14,7 @@ namespace launchers {
 class Programa {
  public:
   explicit Programa(const Compilacion& compilacion);
-  void Arrancar() { form2.Show(); }
+  void Arrancar();
 
   std::unique_ptr<Form3> form3;  // Kadi builds only
   Form1 form1;

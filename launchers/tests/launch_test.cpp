@@ -1,3 +1,6 @@
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QComboBox>
 #include <QImage>
 #include <QWidget>
 
@@ -129,14 +132,29 @@ TEST_P(KadiTest, StartsItsOwnExampleWithTheStoredMatlab) {
 
 INSTANTIATE_TEST_SUITE_P(Kadi1a8, KadiTest, ::testing::Range(1, 9));
 
-TEST_F(LanzadorTest, EjemplosStartsTheExampleOfItsCommandLineBelowItsFolder) {
-  Registro(Instalacion("E:\\Matlab\\Bin", "matlab.exe"));
-  EXPECT_FALSE(Arrancar(EJEMPLOS, e / "Ejemplos", "3"));
-  EsperarMatlab(matlab, e / "Ejemplos/Libro/Tema10/Ejemplos/Ejemplo3", "ejemplo3.m");
+TEST_F(LanzadorTest, EjemplosStartsTheExampleAtTheStartOfItsCommandLine) {
+  const std::pair<const char*, int> lineas[] = {{"2", 2}, {"3abc", 3}};
+  for (const auto& [linea, n] : lineas) {
+    fs::remove(registro);
+    Registro(Instalacion("E:\\Matlab\\Bin", "matlab.exe"));
+    EXPECT_FALSE(Arrancar(EJEMPLOS, e / "Ejemplos", linea)) << linea;
+    EsperarMatlab(matlab, e / ("Ejemplos/Libro/Tema10/Ejemplos/Ejemplo" + std::to_string(n)),
+                  "ejemplo" + std::to_string(n) + ".m");
+  }
 }
 
-TEST_F(LanzadorTest, EjemplosTakesOnlyOneToEightFromItsCommandLine) {
-  for (const char* linea : {"0", "9", "texto", "", "-3", "3.5", "38"}) {
+TEST_F(LanzadorTest, EjemplosReadsTheNumberAtTheStartOfItsCommandLine) {
+  const std::optional<int16_t> ninguno;
+  const std::pair<const char*, std::optional<int16_t>> casos[] = {
+      {"2", 2},           {"3abc", 3},    {" 5 ", 5},     {"+7", 7},         {"3.5", 4},
+      {"2.5", 2},         {"9", ninguno}, {"0", ninguno}, {"-3", ninguno},   {"38", ninguno},
+      {"texto", ninguno}, {"", ninguno},  {".", ninguno}, {"abc3", ninguno},
+  };
+  for (const auto& [linea, numero] : casos) EXPECT_EQ(EjemploDeLineaDeOrdenes(linea), numero) << linea;
+}
+
+TEST_F(LanzadorTest, EjemplosWithoutAnExampleOnItsCommandLineOnlyShowsTheChooser) {
+  for (const char* linea : {"9", "0", "texto", ""}) {
     ClearModalLog();
     EXPECT_TRUE(Arrancar(EJEMPLOS, e / "Ejemplos", linea)) << linea;
     EXPECT_TRUE(programa->form2.Visible()) << linea;
@@ -144,6 +162,24 @@ TEST_F(LanzadorTest, EjemplosTakesOnlyOneToEightFromItsCommandLine) {
     EXPECT_TRUE(ModalLog().empty()) << linea;
   }
   EXPECT_FALSE(fs::exists(registro));
+}
+
+TEST_F(LanzadorTest, OnAFirstRunTheLocationFormComesFirstAndStartsTheCommandLinesExample) {
+  ASSERT_TRUE(Arrancar(EJEMPLOS, e / "Ejemplos", "3abc"));
+  Form1& f = programa->form1;
+  EXPECT_TRUE(f.Visible());
+  EXPECT_TRUE(programa->form2.Visible());
+  QApplication::processEvents();
+  EXPECT_EQ(QApplication::activeWindow(), &f.Window());
+  EXPECT_TRUE(ModalLog().empty());
+
+  // Another choice on the chooser, without its Aceptar, does not change it.
+  programa->form2.Option1.Press(5);
+  f.Drive1.SetDrive("e");
+  f.Dir1.SetPath("E:\\Matlab\\Bin");
+  f.File1.SetListIndex(0);
+  f.Command1.Press();
+  EsperarMatlab(matlab, e / "Ejemplos/Libro/Tema10/Ejemplos/Ejemplo3", "ejemplo3.m");
 }
 
 TEST_F(LanzadorTest, TheOpenCommandForMFilesGivesMatlabsFolder) {
@@ -259,7 +295,7 @@ TEST_F(LanzadorTest, KadiOnDriveCAsksForTheCdRomDriveAndStoresIt) {
   });
   EXPECT_FALSE(Arrancar(Kadi(2), c / "Programas"));
   EXPECT_EQ(Mensajes(), std::vector<QString>{"form:Unidad de CD-ROM"});
-  EXPECT_EQ(InicializarValoresInstalacionCD(), "d: [" + d.string() + "]");
+  EXPECT_EQ(InicializarValoresInstalacionCD(), "d: [d]");
   EsperarMatlab(matlab, d / "LIBRO/tema10/ejemplos/ejemplo2", "ejemplo2.m");
 
   // Once stored, the drive is not asked for again.
@@ -356,7 +392,82 @@ TEST_F(LanzadorTest, RegistryTextsFitIn254CharactersAndEmptyValuesReadAsEmpty) {
   EXPECT_EQ(InicializarValoresInstalacion(), "\\m.exe");
 }
 
+// A settings file the launcher cannot read is named once, left as it is, and
+// the start goes on as a first one would: the CD-ROM drive and MATLAB are
+// asked for once each, kept for this run, and MATLAB starts.
+TEST_F(LanzadorTest, ADamagedSettingsFileIsNamedOnceAndTheStartGoesOn) {
+  struct Caso {
+    const char* que;
+    std::string texto;  // empty: a folder in the file's place
+    std::string linea;  // how the message shows the bad line
+  };
+  const Caso casos[] = {
+      {"random bytes", std::string("\x1b[2J\x07\xff\x00rm\n\x01", 11),
+       "l\xc3\xadnea 1:\r\n\r\n\\x1B[2J\\x07\\xFF\\x00rm\r\n"},
+      {"unquoted hand edit", "[HKEY_LOCAL_MACHINE\\SOFTWARE\\ORVENTA]\nDirectorio=C:\\Matlab\n",
+       "l\xc3\xadnea 2:\r\n\r\nDirectorio=C:\\Matlab\r\n"},
+      {"folder", "", "en su lugar hay una carpeta"},
+  };
+  sandbox.SetMounts({"/media/tester/LIBRO", "/mnt/programas"});
+  const fs::path libro = sandbox.Root() / "media/tester/LIBRO";
+  const fs::path matlabMontado = sandbox.Root() / "mnt/programas/matlab.exe";
+  fs::create_directories(libro / "Libro/Tema10/ejemplos/ejemplo2");
+  WriteRecorder(matlabMontado, registro);
+  for (size_t i = 0; i < std::size(casos); ++i) {
+    const Caso& caso = casos[i];
+    SCOPED_TRACE(caso.que);
+    fs::remove_all(sandbox.File());
+    fs::remove(registro);
+    if (caso.texto.empty()) {
+      fs::create_directories(sandbox.File() / "dentro");
+    } else {
+      sandbox.Write(caso.texto);
+    }
+    ClearModalLog();
+    int preguntasCD = 0;
+    SetModalResponder([&](const ModalRecord&, QWidget& ventana, Form* form) {
+      if (!form) {
+        const std::string foto = "launcher_forms/damaged_settings_" + std::to_string(i + 1) + ".png";
+        EXPECT_TRUE(ventana.grab().save(QString::fromStdString(TestPicturePath(foto))));
+        return;
+      }
+      ++preguntasCD;
+      auto& form3 = dynamic_cast<Form3&>(*form);
+      form3.Drive1.SetDrive("d");
+      form3.Command1.Press();
+    });
+    testing::internal::CaptureStderr();
+    ASSERT_TRUE(Arrancar(Kadi(2), c / "Programas"));
+    Form1& f = programa->form1;
+    EXPECT_TRUE(f.Visible());
+    f.Drive1.SetDrive("e");
+    f.File1.SetListIndex(0);
+    ASSERT_EQ(f.File1.FileName(), "matlab.exe");
+    f.Command1.Press();
+    // Nothing of the file reaches the terminal.
+    const std::string terminal = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(terminal.find('\x1b'), std::string::npos);
+    EXPECT_EQ(terminal.find("Directorio"), std::string::npos);
+    EXPECT_TRUE(Ended());
+    EsperarMatlab(matlabMontado, libro / "Libro/Tema10/ejemplos/ejemplo2", "ejemplo2.m");
+    EXPECT_EQ(preguntasCD, 1);
+
+    ASSERT_EQ(ModalLog().size(), 2u);
+    const std::string aviso = ModalLog()[0].text.toStdString();
+    EXPECT_EQ(ModalLog()[0].caption, QString::fromUtf8(TITULO_ATENCION));
+    EXPECT_NE(aviso.find("\r\n\"" + sandbox.File().string() + "\"\r\n"), std::string::npos) << aviso;
+    EXPECT_NE(aviso.find(caso.linea), std::string::npos) << aviso;
+    EXPECT_TRUE(ModalLog()[1].form);
+    if (caso.texto.empty()) {
+      EXPECT_TRUE(fs::is_directory(sandbox.File() / "dentro"));
+    } else {
+      EXPECT_EQ(vbrt_test::ReadText(sandbox.File()), caso.texto);
+    }
+  }
+}
+
 TEST_F(LanzadorTest, FormsRenderAsDesigned) {
+  sandbox.SetMounts({"/media/tester/LIBRO", "/run/media/tester/USB DISK"});
   EXPECT_TRUE(Arrancar(EJEMPLOS, e / "Ejemplos", "2"));
   Form1& f1 = programa->form1;
   f1.Drive1.SetDrive("e");
@@ -375,10 +486,20 @@ TEST_F(LanzadorTest, FormsRenderAsDesigned) {
   }
   EXPECT_TRUE(DibujoEjemplo(8).isNull());
 
+  // Mounted media follow the drives the settings map, with their own letters.
   Form3 f3;
   f3.Show();
   EXPECT_EQ(f3.Window().size(), QSize(312, 98));
+  f3.Drive1.SetDrive("f");
   EXPECT_TRUE(f3.Window().grab().save(QString::fromStdString(TestPicturePath("launcher_forms/form3.png"))));
+  auto& lista = static_cast<QComboBox&>(f3.Drive1.Widget());
+  QStringList textos;
+  for (int i = 0; i < lista.count(); ++i) textos << lista.itemText(i);
+  EXPECT_EQ(textos, (QStringList{"c: [c]", "d: [d]", "e: [e]", "f: [LIBRO]", "g: [USB DISK]"}));
+  lista.showPopup();
+  EXPECT_TRUE(
+      lista.view()->window()->grab().save(QString::fromStdString(TestPicturePath("launcher_forms/form3_drives.png"))));
+  lista.hidePopup();
   Unload(f3);
 }
 

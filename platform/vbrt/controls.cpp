@@ -161,7 +161,12 @@ DriveListBox::DriveListBox(Form& form, int left, int top, int width, int height)
 void DriveListBox::Fill() {
   combo_->clear();
   for (const auto& [letter, folder] : DriveTable()) {
-    combo_->addItem(QString("%1: [%2]").arg(QChar(letter).toLower()).arg(QString::fromStdString(folder.string())));
+    // A drive's folder name stands where a volume label would; a medium
+    // mounted by the desktop is in a folder named after its label.
+    fs::path name = folder.lexically_normal();
+    if (!name.has_filename() && name.has_relative_path()) name = name.parent_path();
+    const std::string label = name.has_filename() ? name.filename().string() : name.string();
+    combo_->addItem(QString("%1: [%2]").arg(QChar(letter).toLower()).arg(QString::fromStdString(label)));
   }
 }
 

@@ -98,7 +98,7 @@ class Image : public Control {
   QPixmap picture_;
 };
 
-// Lists the mapped drives as "c: [/folder]"; Drive is the selected text.
+// Lists the drives as "c: [/]", "d: [LIBRO]"; Drive is the selected text.
 class DriveListBox : public Control {
  public:
   DriveListBox(Form& form, int left, int top, int width, int height);

@@ -153,6 +153,12 @@ void Form::Show(int modal) {
   if (program_ended) throw EndProgram{};
 }
 
+void Form::SetFocus() {
+  if (!Visible()) return;
+  window_->raise();
+  window_->activateWindow();
+}
+
 void Form::Hide() {
   window_->hide();
   if (modal_loop_) modal_loop_->quit();

@@ -44,6 +44,8 @@ class Form {
   // or unloaded, and passes End on to its caller.
   void Show(int modal = vbModeless);
   void Hide();
+  // Brings a visible form in front of the others and gives it the focus.
+  void SetFocus();
   bool Loaded() const { return loaded_; }
   bool Visible() const;
   QWidget& Window();

@@ -185,20 +185,22 @@ std::string CurDir(char drive) {
   EnsureCurrent();
   char d = drive ? static_cast<char>(std::toupper(static_cast<unsigned char>(drive))) : current_drive;
   auto it = drive_folders.find(d);
-  return it != drive_folders.end() ? it->second : Join(d, {});
+  if (it == drive_folders.end()) return Join(d, {});
+  // A drive whose remembered folder has gone (another medium, say) starts
+  // again at its root.
+  std::error_code ec;
+  auto host = HostPath(it->second);
+  if (host && fs::is_directory(*host, ec)) return it->second;
+  drive_folders.erase(it);
+  return Join(d, {});
 }
 
 void ChDrive(std::string_view drive) {
   if (drive.empty()) return;
   char d = static_cast<char>(std::toupper(static_cast<unsigned char>(drive[0])));
   if (!std::isalpha(static_cast<unsigned char>(d))) throw RuntimeError(ERR_DEVICE_UNAVAILABLE);
-  // A drive whose remembered folder has gone starts again at its root.
   std::error_code ec;
   auto host = HostPath(CurDir(d));
-  if (host && !fs::is_directory(*host, ec)) {
-    drive_folders.erase(d);
-    host = HostPath(CurDir(d));
-  }
   if (!host || !fs::is_directory(*host, ec)) throw RuntimeError(ERR_DEVICE_UNAVAILABLE);
   fs::current_path(*host, ec);
   if (ec) throw RuntimeError(ERR_DEVICE_UNAVAILABLE);

@@ -191,7 +191,7 @@ TEST_F(FormsTest, DriveFolderAndFileListsBrowseTheMappedDrives) {
   ASSERT_TRUE(Start([&] { browser.Show(); }));
   auto& combo = static_cast<QComboBox&>(browser.Drive1.Widget());
   ASSERT_EQ(combo.count(), 3);
-  EXPECT_EQ(browser.Drive1.Drive(), QString("c: [%1]").arg(QString::fromStdString(c.string())));
+  EXPECT_EQ(browser.Drive1.Drive(), QString("c: [%1]").arg(QString::fromStdString(c.filename().string())));
   EXPECT_EQ(browser.Dir1.Path(), "C:\\Work");
 
   // A drive whose folder is missing is refused and the list stays.

@@ -108,6 +108,12 @@ TEST_F(PathsTest, EachDriveKeepsItsOwnCurrentFolder) {
   EXPECT_EQ(ErrorNumber([] { ChDrive("Q"); }), ERR_DEVICE_UNAVAILABLE);
   EXPECT_EQ(ErrorNumber([] { ChDrive("1"); }), ERR_DEVICE_UNAVAILABLE);
   EXPECT_EQ(CurDrive(), 'D');
+
+  // Another medium in the drive: its remembered folder has gone.
+  ChDir("C:\\Libro");
+  fs::remove_all(c / "Libro");
+  EXPECT_EQ(CurDir('C'), "C:\\");
+  EXPECT_EQ(FullPath("C:Libro"), "C:\\Libro");
 }
 
 TEST(PatternTest, MatchesWildcardsWithoutRegardToCase) {
