@@ -1,16 +1,14 @@
 #pragma once
 
-// The program icon and the diagrams of the eight examples, drawn by the program.
-
-#include <QIcon>
-#include <QPixmap>
+// The program icon and the diagrams of the eight examples.
 
 #include "launchers/arranque.h"
+#include "platform/vbrt/controls.h"
 
 namespace launchers {
 
 // The diagram of example index + 1; a null picture outside 0 to 7.
-QPixmap DibujoEjemplo(int indice);
-QIcon IconoPrograma();
+vbrt::StdPicture DibujoEjemplo(int indice);
+vbrt::StdPicture IconoPrograma();
 
 }  // namespace launchers

@@ -1,8 +1,5 @@
 #include "launchers/form2.h"
 
-#include <QFont>
-#include <QWidget>
-
 #include "launchers/dibujos.h"
 #include "launchers/form1.h"
 #include "platform/vbrt/app.h"
@@ -34,8 +31,8 @@ Form2::Form2(const Compilacion& compilacion, Form1& form1)
     const int columna = i < 4 ? 720 : 3360;
     Option1.Add(columna, 4080 + 360 * (i % 4), 2640, 255, QString::fromUtf8(TITULOS[i]), i == 0);
     // The captions were laid out for a narrower face than ours.
-    Option1.Widget(i).setFont(QFont("DejaVu Sans Condensed", 8));
-    QPixmap dibujo = DibujoEjemplo(i);
+    Option1.Item(i).SetFont("DejaVu Sans Condensed", 8);
+    const StdPicture dibujo = DibujoEjemplo(i);
     Image2.push_back(std::make_unique<Image>(*this, 0, 0, dibujo.width() * TWIPS_PER_PIXEL,
                                              dibujo.height() * TWIPS_PER_PIXEL, dibujo, false));
   }

@@ -484,7 +484,11 @@ TEST_F(LanzadorTest, FormsRenderAsDesigned) {
     EXPECT_TRUE(
         imagen.save(QString::fromStdString(TestPicturePath("launcher_forms/form2_" + std::to_string(i + 1) + ".png"))));
   }
+  const QSize tamanos[NUM_EJEMPLOS] = {{337, 211}, {229, 193}, {349, 169}, {289, 193},
+                                      {289, 192}, {349, 193}, {349, 200}, {229, 133}};
+  for (int i = 0; i < NUM_EJEMPLOS; ++i) EXPECT_EQ(DibujoEjemplo(i).size(), tamanos[i]) << i;
   EXPECT_TRUE(DibujoEjemplo(8).isNull());
+  EXPECT_EQ(IconoPrograma().size(), QSize(32, 32));
 
   // Mounted media follow the drives the settings map, with their own letters.
   Form3 f3;

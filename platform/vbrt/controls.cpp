@@ -55,11 +55,19 @@ QString JoinPath(const QString& folder, const QString& name) {
 
 }  // namespace
 
+StdPicture LoadPicture(const unsigned char* data, std::size_t size) {
+  StdPicture picture;
+  picture.loadFromData(data, static_cast<uint>(size));
+  return picture;
+}
+
 Control::Control(Form& form, QWidget* widget, int left, int top, int width, int height) : widget_(widget) {
   widget_->setParent(&form.Window());
   widget_->setGeometry(PixelRect(left, top, width, height));
   form.controls_.push_back(this);
 }
+
+void Control::SetFont(const QString& name, int points) { widget_->setFont(QFont(name, points)); }
 
 // ---- Label -----------------------------------------------------------------
 
@@ -118,7 +126,7 @@ void OptionButtonArray::Add(int left, int top, int width, int height, const QStr
   buttons_.push_back(std::move(button));
 }
 
-QWidget& OptionButtonArray::Widget(int index) const { return buttons_.at(static_cast<size_t>(index))->Widget(); }
+Control& OptionButtonArray::Item(int index) const { return *buttons_.at(static_cast<size_t>(index)); }
 
 bool OptionButtonArray::Value(int index) const {
   return index >= 0 && index < Count() && buttons_[static_cast<size_t>(index)]->Radio().isChecked();
@@ -138,11 +146,11 @@ PictureBox::PictureBox(Form& form, int left, int top, int width, int height)
   label_->setAutoFillBackground(true);
 }
 
-void PictureBox::SetPicture(const QPixmap& picture) { label_->setPixmap(picture); }
+void PictureBox::SetPicture(const StdPicture& picture) { label_->setPixmap(picture); }
 
-QPixmap PictureBox::Picture() const { return label_->pixmap(); }
+StdPicture PictureBox::Picture() const { return label_->pixmap(); }
 
-Image::Image(Form& form, int left, int top, int width, int height, const QPixmap& picture, bool visible)
+Image::Image(Form& form, int left, int top, int width, int height, const StdPicture& picture, bool visible)
     : Control(form, new QLabel, left, top, width, height), picture_(picture) {
   auto& label = static_cast<QLabel&>(Widget());
   label.setScaledContents(true);

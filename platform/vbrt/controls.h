@@ -7,6 +7,7 @@
 #include <QPixmap>
 #include <QString>
 
+#include <cstddef>
 #include <functional>
 #include <string>
 
@@ -21,12 +22,18 @@ class QRadioButton;
 
 namespace vbrt {
 
+using StdPicture = QPixmap;
+
+// A picture from the bytes of an image file; a null one when they hold none.
+StdPicture LoadPicture(const unsigned char* data, std::size_t size);
+
 class Control {
  public:
   virtual ~Control() = default;
   Control(const Control&) = delete;
   Control& operator=(const Control&) = delete;
   QWidget& Widget() const { return *widget_; }
+  void SetFont(const QString& name, int points);
 
  protected:
   Control(Form& form, QWidget* widget, int left, int top, int width, int height);
@@ -65,7 +72,7 @@ class OptionButtonArray {
   ~OptionButtonArray();
   void Add(int left, int top, int width, int height, const QString& caption, bool value = false);
   int Count() const { return static_cast<int>(buttons_.size()); }
-  QWidget& Widget(int index) const;
+  Control& Item(int index) const;
   bool Value(int index) const;
   // Clicks one button as the user would.
   void Press(int index);
@@ -81,8 +88,8 @@ class OptionButtonArray {
 class PictureBox : public Control {
  public:
   PictureBox(Form& form, int left, int top, int width, int height);
-  void SetPicture(const QPixmap& picture);
-  QPixmap Picture() const;
+  void SetPicture(const StdPicture& picture);
+  StdPicture Picture() const;
 
  private:
   QLabel* label_;
@@ -91,11 +98,11 @@ class PictureBox : public Control {
 // A picture holder; a hidden one keeps pictures for other controls.
 class Image : public Control {
  public:
-  Image(Form& form, int left, int top, int width, int height, const QPixmap& picture, bool visible = true);
-  QPixmap Picture() const { return picture_; }
+  Image(Form& form, int left, int top, int width, int height, const StdPicture& picture, bool visible = true);
+  StdPicture Picture() const { return picture_; }
 
  private:
-  QPixmap picture_;
+  StdPicture picture_;
 };
 
 // Lists the drives as "c: [/]", "d: [LIBRO]"; Drive is the selected text.
