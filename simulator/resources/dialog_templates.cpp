@@ -95,6 +95,36 @@ constexpr DialogItemTemplate COPY_MEMORY_BLOCK[] = {
 
 constexpr DWORD READ_ONLY_FIELD = WS_VISIBLE | WS_TABSTOP | ES_READONLY | ES_AUTOHSCROLL;
 
+constexpr DialogItemTemplate RESET_PARAMETERS[] = {
+    {WC_BUTTON, "Override default PC and stack register values", IDC_RESET_OVERRIDE, CHECK_BOX, 0, 7, 7, 172, 10},
+    Label("Initial PC:", 7, 27, 50),
+    Field(IDC_RESET_PC, HEX_EDIT, 60, 25, 54),
+    Label("Initial Stack:", 7, 43, 50),
+    Field(IDC_RESET_STACK, HEX_EDIT, 60, 41, 54),
+    Button(IDOK, "OK", DEFAULT_BUTTON, 133, 25),
+    Button(IDCANCEL, "Cancel", BUTTON, 133, 42),
+};
+
+constexpr DWORD NUMBER_EDIT = WS_VISIBLE | WS_TABSTOP | ES_AUTOHSCROLL | ES_NUMBER;
+constexpr DWORD UP_DOWN = WS_VISIBLE | UDS_SETBUDDYINT | UDS_ARROWKEYS | UDS_NOTHOUSANDS;
+
+constexpr DialogItemTemplate USER_INTERRUPT[] = {
+    Label("Vector number:", 7, 9, 56),
+    Field(IDC_INTERRUPT_VECTOR, NUMBER_EDIT, 66, 7, 26),
+    {UPDOWN_CLASS, "", IDC_INTERRUPT_VECTOR_UPDOWN, UP_DOWN, 0, 92, 7, 9, 12},
+    Label("Priority level:", 7, 25, 56),
+    Field(IDC_INTERRUPT_LEVEL, NUMBER_EDIT, 66, 23, 26),
+    {UPDOWN_CLASS, "", IDC_INTERRUPT_LEVEL_UPDOWN, UP_DOWN, 0, 92, 23, 9, 12},
+    Button(IDOK, "OK", DEFAULT_BUTTON, 110, 7),
+    Button(IDCANCEL, "Cancel", BUTTON, 110, 24),
+};
+
+constexpr DialogItemTemplate ABOUT[] = {
+    {WC_STATIC, "#104", NO_ID, WS_VISIBLE | SS_ICON, 0, 9, 9, 21, 20},
+    {WC_STATIC, "TAVRIN - The Windows MC68000 Simulator", NO_ID, LABEL, 0, 38, 15, 168, 8},
+    Button(IDOK, "OK", DEFAULT_BUTTON, 80, 36),
+};
+
 constexpr DialogItemTemplate DEVICES[] = {
     Label("Available Devices", 7, 7, 110),
     {WC_LISTBOX, "", IDC_DEVICE_LIST, WS_VISIBLE | WS_TABSTOP | WS_VSCROLL | LBS_NOTIFY, WS_EX_CLIENTEDGE, 7, 17, 110,
@@ -133,6 +163,9 @@ constexpr DialogResource DIALOGS[] = {
     {DLG_COPY_MEMORY_BLOCK, "Copy Memory Block", DIALOG_STYLE, 186, 60, nullptr, 0, COPY_MEMORY_BLOCK},
     {DLG_DEVICES, "Devices", DIALOG_STYLE, 250, 130, nullptr, 0, DEVICES},
     {DLG_ASSEMBLER, "Assembler", DIALOG_STYLE, 267, 191, nullptr, 0, ASSEMBLER},
+    {DLG_RESET_PARAMETERS, "System Reset Parameters", DIALOG_STYLE, 190, 64, nullptr, 0, RESET_PARAMETERS},
+    {DLG_USER_INTERRUPT, "User Interrupt", DIALOG_STYLE, 167, 46, nullptr, 0, USER_INTERRUPT},
+    {DLG_ABOUT, "About TAVRIN", DIALOG_STYLE, 210, 57, nullptr, 0, ABOUT},
 };
 
 }  // namespace

@@ -98,6 +98,18 @@ constexpr int IDC_FIND_START = 1009;
 constexpr int IDC_FIND_SIZE = 1013;
 constexpr int IDC_SHOW_ADDRESS = 1006;
 
+// The reset parameters, the user interrupt and the about box.
+constexpr uint32_t DLG_USER_INTERRUPT = 112;
+constexpr uint32_t DLG_ABOUT = 114;
+constexpr uint32_t DLG_RESET_PARAMETERS = 117;
+constexpr int IDC_RESET_PC = 1000;
+constexpr int IDC_RESET_STACK = 1001;
+constexpr int IDC_RESET_OVERRIDE = 1002;
+constexpr int IDC_INTERRUPT_LEVEL = 1007;
+constexpr int IDC_INTERRUPT_VECTOR_UPDOWN = 1016;
+constexpr int IDC_INTERRUPT_LEVEL_UPDOWN = 1017;
+constexpr int IDC_INTERRUPT_VECTOR = 1018;
+
 // The Devices dialog.
 constexpr uint32_t DLG_DEVICES = 116;
 constexpr int IDC_DEVICE_LIST = 1031;

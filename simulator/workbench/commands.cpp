@@ -6,6 +6,7 @@
 #include "simulator/core/debug_access.h"
 #include "simulator/core/exceptions.h"
 #include "simulator/resources/resource_ids.h"
+#include "simulator/workbench/about_dialog.h"
 #include "simulator/workbench/assembler_dialog.h"
 #include "simulator/workbench/breakpoint_dialog.h"
 #include "simulator/workbench/breakpoints_window.h"
@@ -17,8 +18,10 @@
 #include "simulator/workbench/memory_dialogs.h"
 #include "simulator/workbench/memory_window.h"
 #include "simulator/workbench/registers_window.h"
+#include "simulator/workbench/reset_params_dialog.h"
 #include "simulator/workbench/show_address_dialog.h"
 #include "simulator/workbench/source_editor.h"
+#include "simulator/workbench/user_interrupt_dialog.h"
 
 namespace {
 
@@ -164,6 +167,9 @@ void DispatchCommand(HWND frame, WPARAM command, LPARAM) {
     case CMD_AUTOVECTOR_5: RequestAutovector(5); break;
     case CMD_AUTOVECTOR_6: RequestAutovector(6); break;
     case CMD_AUTOVECTOR_7: RequestAutovector(7); break;
+    case CMD_USER_INTERRUPT: ShowUserInterruptDialog(GetMdiClient()); break;
+    case CMD_RESET_PARAMETERS: ShowResetParamsDialog(GetMdiClient()); break;
+    case CMD_ABOUT: ShowAboutDialog(); break;
     case CMD_SHOW_DEVICES: ShowDevicesDialog(GetMdiClient()); break;
     case CMD_NEW_SOURCE: NewSourceWindow(); break;
     case CMD_OPEN_SOURCE: OpenSourceFile(); break;

@@ -1,5 +1,6 @@
 #include "simulator/workbench/entry_field.h"
 
+#include <algorithm>
 #include <cstdio>
 
 namespace {
@@ -59,6 +60,16 @@ bool CommitField(HWND edit, FieldForm form, uint32_t* value) {
   }
   ShowFieldValue(edit, form, v);
   *value = v;
+  return true;
+}
+
+bool CommitRamAddressField(HWND edit, uint32_t* value) {
+  // The last byte of RAM.
+  constexpr uint32_t HIGHEST_ADDRESS = 0x7FFFF;
+  uint32_t typed = *value;
+  if (!CommitField(edit, FIELD_ADDRESS, &typed)) return false;
+  *value = std::min(typed, HIGHEST_ADDRESS);
+  ShowFieldValue(edit, FIELD_ADDRESS, *value);
   return true;
 }
 

@@ -32,6 +32,9 @@ void SetupDecimalField(HWND edit, FieldCommit commit);
 // all digits, value receives it, the field shows its canonical form and the
 // result is true; otherwise nothing changes.
 bool CommitField(HWND edit, FieldForm form, uint32_t* value);
+// The shared rule for an address in RAM: a value past its last byte means
+// that byte; the field shows "%08X".
+bool CommitRamAddressField(HWND edit, uint32_t* value);
 // Writes a value in a form without reading the field.
 void ShowFieldValue(HWND edit, FieldForm form, uint32_t value);
 // A value in a form, as a field would show it.

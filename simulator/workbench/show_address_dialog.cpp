@@ -1,24 +1,14 @@
 #include "simulator/workbench/show_address_dialog.h"
 
-#include <algorithm>
-
 #include "simulator/resources/resource_ids.h"
 #include "simulator/workbench/entry_field.h"
 #include "simulator/workbench/memory_window.h"
 
 namespace {
 
-// The last address of RAM; anything typed above it means the end.
-constexpr uint32_t HIGHEST_ADDRESS = 0x7FFFF;
-
 uint32_t Address = 0;
 
-void CommitShowAddressEdit(HWND edit) {
-  uint32_t value = Address;
-  if (!CommitField(edit, FIELD_ADDRESS, &value)) return;
-  Address = std::min(value, HIGHEST_ADDRESS);
-  ShowFieldValue(edit, FIELD_ADDRESS, Address);
-}
+void CommitShowAddressEdit(HWND edit) { CommitRamAddressField(edit, &Address); }
 
 }  // namespace
 
