@@ -2,6 +2,7 @@
 // chosen in turn in a running workbench: each one must change something a
 // user can see (the frame's client, the menu, or a dialog or box opening)
 // or be grayed where it stands.
+#include <QClipboard>
 #include <QImage>
 
 #include <algorithm>
@@ -15,8 +16,10 @@
 #include "simulator/resources/resources.h"
 #include "simulator/workbench/breakpoints_window.h"
 #include "simulator/workbench/disasm_window.h"
+#include "simulator/workbench/find_dialog.h"
 #include "simulator/workbench/memory_window.h"
 #include "simulator/workbench/registers_window.h"
+#include "simulator/workbench/source_editor.h"
 #include "simulator/workbench/tests/workbench_fixture.h"
 
 namespace {
@@ -60,14 +63,19 @@ int QtKeyOf(WORD virtualKey) {
 
 class MenuWalkTest : public WorkbenchTest {
  protected:
-  // The tool windows overlap, so each is looked at on its own. An
-  // interrupt request shows in the registers window at its next refresh
-  // (the next step), so the pending level counts as seen.
+  // Each window is looked at on its own, since they overlap. What a command
+  // leaves for later counts as seen too: an interrupt request shows in the
+  // registers window at the next step, a copy at the next paste.
   struct Scene {
     std::vector<QImage> windows;
     std::string menu;
     size_t modals;
+    int topLevels;
     int32_t pendingLevel;
+    std::string editor;
+    DWORD selectionStart;
+    DWORD selectionEnd;
+    QString clipboard;
     bool operator==(const Scene&) const = default;
   };
 
@@ -75,10 +83,26 @@ class MenuWalkTest : public WorkbenchTest {
     std::ostringstream menu;
     DescribeMenu(GetMenu(GetFrameWindow()), &menu);
     std::vector<QImage> windows;
-    for (HWND w :
-         {GetFrameWindow(), GetRegistersWindow(), GetMemoryWindow(), GetDisassemblyWindow(), GetBreakpointsWindow()})
+    HWND editor = GetActiveEditor();
+    for (HWND w : {GetFrameWindow(), GetRegistersWindow(), GetMemoryWindow(), GetDisassemblyWindow(),
+                   GetBreakpointsWindow(), editor})
       windows.push_back(Win32GrabClient(w));
-    return {windows, menu.str(), Win32ModalLog().size(), CpuGetIntLevel()};
+    int topLevels = 0;
+    for (QWidget* w : QApplication::topLevelWidgets()) topLevels += w->isVisible() ? 1 : 0;
+    DWORD start = 0;
+    DWORD end = 0;
+    if (editor)
+      SendMessage(GetEditorControl(editor), EM_GETSEL, reinterpret_cast<WPARAM>(&start),
+                  reinterpret_cast<LPARAM>(&end));
+    return {windows,
+            menu.str(),
+            Win32ModalLog().size(),
+            topLevels,
+            CpuGetIntLevel(),
+            editor ? EditorText(editor) : "",
+            start,
+            end,
+            QApplication::clipboard()->text()};
   }
 
   bool Grayed(const MenuCommand& c) {
@@ -91,13 +115,27 @@ class MenuWalkTest : public WorkbenchTest {
   }
 
   // The same starting point for every command: stopped, the four tool
-  // windows open so that the processor's state shows.
+  // windows open so that the processor's state shows, and either no source
+  // window or one with a change that can be undone and a selection.
   void SetScene() {
     if (CpuIsRunning()) Command(CMD_RUN);
+    if (HWND find = GetFindDialog()) DestroyWindow(find);
     if (!IsRegistersWindowOpen()) OpenRegistersWindow();
     if (!IsMemoryWindowOpen()) OpenMemoryWindow();
     if (!IsDisassemblyWindowOpen()) OpenDisassemblyWindow();
     if (!IsBreakpointsWindowOpen()) OpenBreakpointsWindow();
+    while (GetEditorCount() > (withEditor_ ? 1 : 0)) DestroyWindow(GetEditorRecord(0)->window);
+    if (withEditor_) {
+      if (!GetActiveEditor()) NewSourceWindow();
+      HWND edit = GetEditorControl(GetActiveEditor());
+      SetWindowText(edit, "abc def");
+      SendMessage(edit, EM_SETSEL, 0, 3);
+      SendMessage(edit, EM_REPLACESEL, TRUE, reinterpret_cast<LPARAM>("xyz"));
+      SendMessage(edit, EM_SETSEL, 0, 3);
+      SetFocus(edit);
+    }
+    QApplication::clipboard()->setText("clip");
+    UpdateMenuState(GetFrameWindow());
     Turns(100);
   }
 
@@ -115,6 +153,30 @@ class MenuWalkTest : public WorkbenchTest {
     if (Look() == before) inert_.push_back(name);
   }
 
+  // The whole menu but Exit, then the whole accelerator table.
+  void Walk() {
+    std::vector<MenuCommand> commands;
+    SetScene();
+    CollectCommands(GetMenu(GetFrameWindow()), {}, &commands);
+    ASSERT_FALSE(commands.empty());
+    for (const MenuCommand& c : commands) {
+      if (c.id == CMD_EXIT || (c.id >= MDI_FIRST_CHILD_ID && c.id < CMD_DEVICE_BASE)) continue;
+      Try("menu " + std::to_string(c.id), Grayed(c), [&] { Command(static_cast<WORD>(c.id)); });
+    }
+    for (const ACCEL& a : WorkbenchResources().accelerators.front().entries) {
+      // An accelerator is grayed with its menu item, or with the popup that
+      // holds it.
+      bool grayed = false;
+      for (const MenuCommand& c : commands)
+        if (c.id == a.cmd) grayed = Grayed(c);
+      Qt::KeyboardModifiers mods;
+      if (a.fVirt & FCONTROL) mods |= Qt::ControlModifier;
+      if (a.fVirt & FSHIFT) mods |= Qt::ShiftModifier;
+      Try("key " + std::to_string(a.cmd), grayed, [&] { Press(QtKeyOf(a.key), mods); });
+    }
+  }
+
+  bool withEditor_ = false;
   std::set<std::string> grayed_;
   std::vector<std::string> inert_;
 };
@@ -140,46 +202,28 @@ TEST_F(MenuWalkTest, EveryMenuItemAndAcceleratorChangesWhatShowsOrIsGrayed) {
     SendMessage(r.window, WM_COMMAND, IDCANCEL, 0);
   });
 
-  std::vector<MenuCommand> commands;
-  CollectCommands(GetMenu(GetFrameWindow()), {}, &commands);
-  ASSERT_FALSE(commands.empty());
-  // Exit ends everything and comes last.
-  for (const MenuCommand& c : commands) {
-    if (c.id == CMD_EXIT) continue;
-    Try("menu " + std::to_string(c.id), Grayed(c), [&] { Command(static_cast<WORD>(c.id)); });
-  }
-
-  for (const ACCEL& a : WorkbenchResources().accelerators.front().entries) {
-    // An accelerator is grayed with its menu item, or with the popup that
-    // holds it.
-    bool grayed = false;
-    for (const MenuCommand& c : commands)
-      if (c.id == a.cmd) grayed = Grayed(c);
-    Qt::KeyboardModifiers mods;
-    if (a.fVirt & FCONTROL) mods |= Qt::ControlModifier;
-    if (a.fVirt & FSHIFT) mods |= Qt::ShiftModifier;
-    Try("key " + std::to_string(a.cmd), grayed, [&] {
-      SetFocus(GetMdiClient());
-      Press(QtKeyOf(a.key), mods);
-    });
-  }
-
-  // Ctrl+E is the one entry with no action: it shows, too, that choosing
-  // nothing leaves the scene alone.
-  const std::vector<std::string> noAction = {"key " + std::to_string(CMD_NO_ACTION)};
-  // Commands still without a window of their own.
-  const std::set<std::string> notYetBuilt = {
-      "menu 40041", "menu 40042", "menu 40046", "key 40041", "key 40042",
-  };
-  std::vector<std::string> unexpected;
-  for (const std::string& name : inert_)
-    if (name != noAction.front() && !notYetBuilt.count(name)) unexpected.push_back(name);
-  EXPECT_EQ(unexpected, std::vector<std::string>{}) << "chosen, these changed nothing and are not grayed";
-  EXPECT_NE(std::find(inert_.begin(), inert_.end(), noAction.front()), inert_.end());
-
+  Walk();
   // With no source window the editing commands are the grayed ones.
-  for (UINT id : {CMD_CLOSE_SOURCE, CMD_SAVE_SOURCE, CMD_SAVE_SOURCE_AS, CMD_EDIT_UNDO, CMD_FIND, CMD_FIND_NEXT})
+  for (UINT id :
+       {CMD_CLOSE_SOURCE, CMD_SAVE_SOURCE, CMD_SAVE_SOURCE_AS, CMD_EDIT_UNDO, CMD_EDIT_DELETE, CMD_FIND, CMD_FIND_NEXT})
     EXPECT_TRUE(grayed_.count("menu " + std::to_string(id))) << id;
+  for (UINT id : {CMD_CLOSE_SOURCE, CMD_SAVE_SOURCE, CMD_FIND, CMD_FIND_NEXT})
+    EXPECT_TRUE(grayed_.count("key " + std::to_string(id))) << id;
+
+  // Again with a changed source window active: nothing may be grayed now
+  // but what a run or a waiting processor grays.
+  grayed_.clear();
+  withEditor_ = true;
+  Walk();
+  for (UINT id : {CMD_CLOSE_SOURCE, CMD_SAVE_SOURCE, CMD_SAVE_SOURCE_AS, CMD_EDIT_UNDO, CMD_EDIT_CUT, CMD_EDIT_COPY,
+                  CMD_EDIT_PASTE, CMD_EDIT_DELETE, CMD_SELECT_ALL, CMD_FIND, CMD_FIND_NEXT})
+    EXPECT_FALSE(grayed_.count("menu " + std::to_string(id))) << id;
+
+  // Ctrl+E is the one entry with no action, in both walks: it shows, too,
+  // that choosing nothing leaves the scene alone.
+  const std::string noAction = "key " + std::to_string(CMD_NO_ACTION);
+  EXPECT_EQ(inert_, (std::vector<std::string>{noAction, noAction}))
+      << "chosen, all but Ctrl+E changed nothing and are not grayed";
 
   // Exit (chosen by Finish) ends the loop with the frame gone.
   SetScene();
