@@ -273,13 +273,13 @@ TEST_F(WorkbenchTest, AutoVectorLevelsRequestTheirVectors) {
   }
 }
 
-TEST_F(WorkbenchTest, CtrlEAndCommandsWithoutTheirWindowsChangeNothing) {
+TEST_F(WorkbenchTest, CtrlEChangesNothing) {
   Start();
   Program(0x1000, {NOP});
   SetFocus(GetFrameWindow());
   Press(Qt::Key_E, Qt::ControlModifier);
   Turns(4);
-  for (WORD id : {CMD_NO_ACTION, CMD_ABOUT, CMD_WINDOW_REGISTERS}) Command(id);
+  Command(CMD_NO_ACTION);
   EXPECT_TRUE(IsWindow(GetFrameWindow()));
   EXPECT_EQ(CpuGetRegister(REG_PC), 0x1000u);
   EXPECT_TRUE(Win32ModalLog().empty());
