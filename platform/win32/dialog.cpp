@@ -117,6 +117,9 @@ HWND CreateDialogFromResource(HINSTANCE instance, const DialogResource& res, HWN
                                nullptr, instance, nullptr);
   Window* w = FindWin(dialog);
   if (!w) return nullptr;
+  // Without a sizing border the dialog keeps its size: no resize handle
+  // from the window manager.
+  if (w->outer && !(style & WS_THICKFRAME)) w->outer->setFixedSize(w->outer->size());
   auto state = std::make_unique<DialogState>();
   state->proc = proc;
   state->owner = owner;

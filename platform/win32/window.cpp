@@ -173,6 +173,12 @@ HWND CreateWindowEx(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD st
     // An owned window is a window of its own to Qt, so that disabling its
     // owner leaves it enabled; it only stays above the owner.
     flags = FindWin(w.owner) ? Qt::Dialog : Qt::Window;
+    // A frame without a sizing border offers only the boxes its style names.
+    if (!(style & WS_THICKFRAME) && (style & WS_CAPTION) == WS_CAPTION) {
+      flags |= Qt::CustomizeWindowHint | Qt::WindowTitleHint;
+      if (style & WS_SYSMENU) flags |= Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
+      if (style & WS_MINIMIZEBOX) flags |= Qt::WindowMinimizeButtonHint;
+    }
   }
   if (cls->factory) {
     QWidget* widget = cls->factory(w, qtParent);

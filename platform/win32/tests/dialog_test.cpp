@@ -3,6 +3,8 @@
 #include "cmake/test_pictures.h"
 #include "platform/win32/tests/recorder.h"
 
+#include <QWidget>
+
 #include <cstring>
 #include <string>
 
@@ -153,6 +155,16 @@ TEST_F(DialogTest, EnterTakesTheTypedValueBecauseTheFieldCommitsFirst) {
 }
 
 HWND g_focusAfterTabs = nullptr;
+
+TEST_F(DialogTest, AFixedFrameKeepsItsSizeAndHasNoMinimiseOrMaximiseBox) {
+  HWND dialog = CreateDialogParam(GetModuleHandle(nullptr), MAKEINTRESOURCE(105), owner, BreakpointDlgProc, 0);
+  ASSERT_TRUE(dialog);
+  QWidget* widget = Win32WidgetOf(dialog);
+  ASSERT_TRUE(widget);
+  EXPECT_FALSE(widget->windowFlags() & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint));
+  EXPECT_EQ(widget->minimumSize(), widget->maximumSize());
+  DestroyWindow(dialog);
+}
 
 TEST_F(DialogTest, TabMovesBetweenStopsAndEscapeCancels) {
   HWND cancel = nullptr;
