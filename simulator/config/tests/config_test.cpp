@@ -2,15 +2,15 @@
 
 #include <gtest/gtest.h>
 
-#include <sys/resource.h>
 #include <unistd.h>
 #include <algorithm>
-#include <csignal>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
+
+#include "cmake/test_file_size_limit.h"
 
 namespace fs = std::filesystem;
 
@@ -132,27 +132,6 @@ TEST_F(ConfigFile, UnwritableTargetAndOutOfRangeIndicesAreIgnored) {
   EXPECT_EQ(ConfigGet(CFG_VALUE_COUNT), 0);
   ExpectDefaults();
 }
-
-// Lowers the file-size limit while it lives, so that a write past it fails as
-// on a full disk (with the signal that would end the process ignored).
-class FileSizeLimit {
- public:
-  explicit FileSizeLimit(rlim_t bytes) {
-    ::getrlimit(RLIMIT_FSIZE, &saved_);
-    previous_ = std::signal(SIGXFSZ, SIG_IGN);
-    rlimit lowered = saved_;
-    lowered.rlim_cur = bytes;
-    ::setrlimit(RLIMIT_FSIZE, &lowered);
-  }
-  ~FileSizeLimit() {
-    ::setrlimit(RLIMIT_FSIZE, &saved_);
-    std::signal(SIGXFSZ, previous_);
-  }
-
- private:
-  rlimit saved_{};
-  void (*previous_)(int) = nullptr;
-};
 
 std::vector<std::string> NamesIn(const fs::path& dir) {
   std::vector<std::string> names;

@@ -1,13 +1,11 @@
 #include <gtest/gtest.h>
 
-#include <sys/resource.h>
-
 #include <algorithm>
-#include <csignal>
 #include <filesystem>
 #include <string>
 #include <vector>
 
+#include "cmake/test_file_size_limit.h"
 #include "simulator/tools/asm/assembler.h"
 #include "simulator/tools/asm/tests/asm_test_util.h"
 
@@ -200,28 +198,6 @@ TEST(AssemblerDriver, OverlongLineIsOneLineWithOneError) {
   EXPECT_NE(listing.find(ListingRow("00000000  ", 2, longest + "\n")), std::string::npos);
   EXPECT_NE(listing.find(ListingRow("00000000  4E71 ", 3, " NOP\n")), std::string::npos);
 }
-
-// Writes beyond a file-size limit fail as on a full disk.
-class FileSizeLimit {
- public:
-  explicit FileSizeLimit(rlim_t bytes) {
-    ::getrlimit(RLIMIT_FSIZE, &saved_);
-    previousHandler_ = std::signal(SIGXFSZ, SIG_IGN);
-    rlimit limit = saved_;
-    limit.rlim_cur = bytes;
-    ::setrlimit(RLIMIT_FSIZE, &limit);
-  }
-  ~FileSizeLimit() {
-    ::setrlimit(RLIMIT_FSIZE, &saved_);
-    std::signal(SIGXFSZ, previousHandler_);
-  }
-  FileSizeLimit(const FileSizeLimit&) = delete;
-  FileSizeLimit& operator=(const FileSizeLimit&) = delete;
-
- private:
-  rlimit saved_{};
-  void (*previousHandler_)(int) = SIG_DFL;
-};
 
 // A run whose program file or listing cannot be written whole fails, and the
 // files of the last good run stay as they were, with no leftovers beside them.
