@@ -11,6 +11,7 @@
 #include "simulator/workbench/find_dialog.h"
 #include "simulator/workbench/frame.h"
 #include "simulator/workbench/source_file.h"
+#include "simulator/workbench/tool_window.h"
 
 namespace {
 
@@ -107,15 +108,7 @@ void OnTextChanged(EditorRecord* r) {
 std::string ChooseSourceFile(HWND owner) { return AskFileName(owner, FileDialog::OPEN); }
 
 void RegisterEditorClass() {
-  WNDCLASSEX wc{};
-  wc.cbSize = sizeof wc;
-  wc.lpfnWndProc = EditorWndProc;
-  wc.hInstance = Instance();
-  wc.hIcon = LoadIcon(Instance(), MAKEINTRESOURCE(IDI_TAVRIN));
-  wc.hCursor = LoadCursor(nullptr, IDC_ARROW);
-  wc.hbrBackground = reinterpret_cast<HBRUSH>(static_cast<uintptr_t>(COLOR_BTNFACE + 1));
-  wc.lpszClassName = EDITOR_CLASS_NAME;
-  RegisterClassEx(&wc);
+  RegisterToolWindowClass(EDITOR_CLASS_NAME, EditorWndProc);
   ResetFindState();
   g.editors.clear();
   g.registered = true;
