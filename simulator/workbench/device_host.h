@@ -38,8 +38,9 @@ void UnloadDeviceDlls();
 // device and sets its check mark.
 void ToggleDeviceWindow(int n);
 HWND CreateDeviceWindow(DeviceWindowCallback callback, const char* name, int clientWidth, int clientHeight);
-// left, top and the outer width and height (in right and bottom): centred on
-// the screen, kept inside the work area.
+// left, top and the outer width and height (in right and bottom): centred in
+// the MDI client's area with its corner never above or left of it; each side
+// at most the work area's less 4 pixels.
 void CalcDeviceWindowRect(RECT* out, int clientWidth, int clientHeight);
 void CloseDeviceWindow(HWND window);
 
