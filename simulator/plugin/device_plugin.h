@@ -40,7 +40,7 @@ typedef void (*DeviceWriteFn)(uint32_t offset, uint32_t value);
  * registered at start-up, exit when it is unregistered at shutdown.
  */
 typedef struct DeviceRecord {
-  uint32_t magic; /* DEVICE_MAGIC, or the device is not loaded */
+  uint32_t magic; /* DEVICE_MAGIC, or the device stays off the bus (its window still works) */
   uint32_t base;
   uint32_t size;
   DeviceInitFn init;

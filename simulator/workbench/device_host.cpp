@@ -100,11 +100,13 @@ bool LoadDeviceDll(const char* fileName) {
   using GetInterfaceFn = DeviceDescriptor* (*)();
   const auto getInterface = reinterpret_cast<GetInterfaceFn>(GetProcAddress(module, "GetDeviceInterface"));
   const DeviceDescriptor* descriptor = getInterface ? getInterface() : nullptr;
-  if (!descriptor || descriptor->busRecord.magic != DEVICE_MAGIC) {
+  if (!descriptor) {
     FreeLibrary(module);
     return false;
   }
 
+  // A record the bus refuses leaves the device listed, its window usable,
+  // and its bus callbacks never called, since the bus holds no copy of them.
   DeviceDllEntry entry{module, DevRegister(&descriptor->busRecord), -1, nullptr, descriptor, {}, {}};
   CopyText(entry.name, descriptor->name);
   CopyText(entry.description, descriptor->description);
@@ -119,7 +121,7 @@ bool LoadDeviceDll(const char* fileName) {
 
 void UnloadDeviceDlls() {
   for (const DeviceDllEntry& entry : Entries) {
-    DevUnregister(entry.deviceId);
+    if (entry.deviceId >= 0) DevUnregister(entry.deviceId);
     FreeLibrary(entry.module);
   }
   Entries.clear();

@@ -28,10 +28,12 @@ struct DeviceDllEntry {
 // MAX_DEVICE_FILES of them.
 void LoadDeviceDlls();
 // One file. Anything that is not a device plug-in is closed again and left
-// out; returns whether the plug-in was taken.
+// out; returns whether the plug-in was taken. A plug-in whose bus record the
+// bus refuses is taken all the same, with no place on the bus.
 bool LoadDeviceDll(const char* fileName);
-// At shutdown, once the windows are gone: each device unregistered (its
-// exit callback runs) and its library closed, then the window class.
+// At shutdown, once the windows are gone: each device on the bus
+// unregistered (its exit callback runs), every library closed, then the
+// window class.
 void UnloadDeviceDlls();
 
 // The command 10000 + n: opens or closes the window of the n-th windowed

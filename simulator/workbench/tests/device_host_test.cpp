@@ -273,8 +273,7 @@ TEST_F(DeviceHostTest, ExitUnregistersAndUnloadsEveryDeviceInLoadOrder) {
 }
 
 TEST_F(DeviceHostTest, LibrariesThatAreNoDevicesAreClosedAndStartUpGoesOn) {
-  for (const char* broken : {"no_export", "no_descriptor", "bad_magic"})
-    Place(broken, (std::string(broken) + ".so").c_str());
+  for (const char* broken : {"no_export", "no_descriptor"}) Place(broken, (std::string(broken) + ".so").c_str());
   std::ofstream(scratch_ / "not_a_library.so") << "text";
   Place("full_texts", "full_texts.so");
   Place("counter", "zcounter.so");
@@ -284,12 +283,59 @@ TEST_F(DeviceHostTest, LibrariesThatAreNoDevicesAreClosedAndStartUpGoesOn) {
   EXPECT_EQ(GetDeviceEntry(0)->name, std::string(DEVICE_TEXT_SIZE - 1, 'N')) << "cut inside its field";
   EXPECT_EQ(GetDeviceEntry(0)->description, std::string(DEVICE_TEXT_SIZE - 1, 'D'));
   EXPECT_STREQ(GetDeviceEntry(1)->name, "Counter");
-  for (const char* closed : {"no_export.so", "no_descriptor.so", "bad_magic.so"})
-    EXPECT_FALSE(Loaded(closed)) << closed;
-  bool faulted = false;
-  BusReadWordQuiet(0x80230, &faulted);
-  EXPECT_TRUE(faulted) << "the bad record was not registered";
+  for (const char* closed : {"no_export.so", "no_descriptor.so"}) EXPECT_FALSE(Loaded(closed)) << closed;
   EXPECT_EQ(GetMenuItemCount(DevicesMenu()), 2) << "no windowed device, no item";
+}
+
+TEST_F(DeviceHostTest, ADeviceTheBusRefusesIsListedAndItsWindowWorksButNoAccessReachesIt) {
+  constexpr uint32_t UNPLUGGED_BASE = 0x80300;
+  Place("unplugged_panel", "panel.so");
+  Place("bad_magic", "unplugged.so");  // no window, at 0x80230
+  Place("counter", "zcounter.so");
+  Start();
+
+  ASSERT_EQ(DeviceCount(), 3);
+  EXPECT_EQ(GetDeviceEntry(0)->deviceId, -1);
+  EXPECT_EQ(GetDeviceEntry(1)->deviceId, -1);
+  EXPECT_GT(GetDeviceEntry(2)->deviceId, 1);
+  EXPECT_EQ(DeviceItems(), (std::vector<std::string>{"118 &Show Available Devices...", "0 ", "10000 Unplugged panel"}));
+  std::vector<std::string> listed;
+  Win32SetModalResponder([&](ModalRecord& shown) {
+    listed = DialogTexts(shown.window);
+    SendMessage(shown.window, WM_COMMAND, IDOK, 0);
+  });
+  Command(CMD_SHOW_DEVICES);
+  EXPECT_EQ(listed, (std::vector<std::string>{"Unplugged panel", "Broken", "Counter", GetDeviceEntry(0)->description,
+                                              "0x00080300", "2"}));
+
+  const FixtureRecord& seen = Seen(0);
+  EXPECT_EQ(seen.count[FIXTURE_INIT], 0) << "the bus never took its record";
+  for (uint32_t address : {UNPLUGGED_BASE, uint32_t{0x80230}}) {
+    bool faulted = false;
+    BusReadWordQuiet(address, &faulted);
+    EXPECT_TRUE(faulted) << std::hex << address;
+  }
+  EXPECT_FALSE(BusWriteWordQuiet(UNPLUGGED_BASE, 0xA500)) << "no device takes the write";
+
+  Command(CMD_DEVICE_BASE);
+  ASSERT_TRUE(IsWindow(PanelWindow()));
+  EXPECT_TRUE(Checked(CMD_DEVICE_BASE));
+  EXPECT_EQ(seen.count[DEVICE_EVENT_CREATED], 1);
+  ClickSwitch(WM_LBUTTONDOWN, 3);
+  Turns(100);
+  EXPECT_EQ(seen.count[DEVICE_EVENT_LBUTTON], 1);
+  EXPECT_GT(seen.count[DEVICE_EVENT_PAINT], 0);
+  EXPECT_EQ(Leds(Win32GrabClient(PanelWindow())), "00000000") << "the write above never reached the LEDs";
+  Command(CMD_DEVICE_BASE);
+  EXPECT_FALSE(Checked(CMD_DEVICE_BASE));
+
+  Finish();
+  std::ifstream log(scratch_ / FIXTURE_UNLOAD_LOG);
+  std::vector<std::string> lines;
+  for (std::string line; std::getline(log, line);) lines.push_back(line);
+  EXPECT_EQ(lines, (std::vector<std::string>{"Counter"})) << "only the device on the bus is unregistered";
+  EXPECT_FALSE(Loaded("panel.so"));
+  EXPECT_FALSE(Loaded("unplugged.so"));
 }
 
 TEST_F(DeviceHostTest, OnlyTheFirst32RegularFilesAreTried) {

@@ -1,6 +1,7 @@
 /* Libraries that are not usable device plug-ins, one way each, chosen by
- * the kind it is built with; and one whose texts fill their fields with no
- * terminator, which is usable. */
+ * the kind it is built with; and two that are usable: one whose bus record
+ * lacks the magic, so it stays off the bus, and one whose texts fill their
+ * fields with no terminator. */
 #include <string.h>
 
 #include "device_plugin.h"

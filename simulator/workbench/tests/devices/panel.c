@@ -11,6 +11,9 @@
 #ifndef PANEL_BASE
 #define PANEL_BASE 0x80000
 #endif
+#ifndef PANEL_MAGIC
+#define PANEL_MAGIC DEVICE_MAGIC
+#endif
 
 static uint8_t Leds;
 static uint8_t Switches;
@@ -113,7 +116,7 @@ static DeviceDescriptor Descriptor = {
     OnEvent,
     PANEL_WIDTH,
     PANEL_HEIGHT,
-    {DEVICE_MAGIC, PANEL_BASE, 2, Init, Exit, ReadByte, ReadWord, NULL, WriteByte, WriteWord, NULL},
+    {PANEL_MAGIC, PANEL_BASE, 2, Init, Exit, ReadByte, ReadWord, NULL, WriteByte, WriteWord, NULL},
 };
 
 DeviceDescriptor* GetDeviceInterface(void) { return &Descriptor; }
