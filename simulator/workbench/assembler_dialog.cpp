@@ -22,6 +22,8 @@
 namespace {
 
 constexpr int ASSEMBLE_CANNOT_OPEN = 1;
+// Typed or pasted; a path set by Browse is kept whole whatever its length.
+constexpr WPARAM FILE_NAME_MAX_CHARS = 511;
 constexpr char SOURCE_EXTENSION[] = ".asm";
 constexpr char PROGRAM_EXTENSION[] = ".h68";
 
@@ -79,6 +81,7 @@ int LoadKeepingBreakpoints(const std::string& path) {
 }
 
 void InitDialog(HWND dialog) {
+  SendDlgItemMessage(dialog, IDC_ASM_FILE_NAME, EM_LIMITTEXT, FILE_NAME_MAX_CHARS, 0);
   Enable(dialog, IDC_ASM_EDITORS, false);
   Enable(dialog, IDC_ASM_RESET, false);
   Enable(dialog, IDC_ASM_ASSEMBLE, false);

@@ -1,6 +1,8 @@
 // The Assembler dialog in a running workbench: assembling named files and
 // editors' files, loading and resetting after a clean run only, and the
 // whole road from a new source to a result read in the tool windows.
+#include <QApplication>
+#include <QClipboard>
 #include <QImage>
 
 #include "cmake/test_pictures.h"
@@ -159,6 +161,32 @@ TEST_F(AssemblerTest, ControlsAreEnabledByWhatTheyNeed) {
     EXPECT_TRUE(Enabled(dialog, IDC_ASM_EDITORS));
     EXPECT_TRUE(Enabled(dialog, IDC_ASM_ASSEMBLE));
     SendDlgItemMessage(dialog, IDC_ASM_EDITORS, CB_SETCURSEL, 1, 0);
+    Click(dialog, IDC_ASM_ASSEMBLE);
+    lines = Output(dialog);
+  });
+  EXPECT_EQ(lines, (std::vector<std::string>{"No warnings detected", "No errors detected"}));
+}
+
+TEST_F(AssemblerTest, TheFileNameFieldTakesAtMost511TypedOrPastedCharactersButABrowsedPathWhole) {
+  Start();
+  // Three folders deep, so the path is longer than the field takes.
+  const std::string deep =
+      std::string(200, 'a') + "/" + std::string(200, 'b') + "/" + std::string(150, 'c') + "/deep.asm";
+  WriteFile(deep, CLEAN_SOURCE);
+  ASSERT_GT(Path(deep).size(), 511u);
+  Script({Path(deep)});
+  std::vector<std::string> lines;
+  Assembler([&](HWND dialog) {
+    HWND field = GetDlgItem(dialog, IDC_ASM_FILE_NAME);
+    for (int i = 0; i < 600; ++i) SendMessage(field, WM_CHAR, 'x', 0);
+    EXPECT_EQ(GetWindowTextLength(field), 511);
+    SetWindowText(field, "");
+    QApplication::clipboard()->setText(QString(600, QLatin1Char('y')));
+    SendMessage(field, WM_PASTE, 0, 0);
+    EXPECT_EQ(GetWindowTextLength(field), 511);
+
+    Click(dialog, IDC_ASM_BROWSE);
+    EXPECT_EQ(GetWindowTextLength(field), static_cast<int>(Path(deep).size()));
     Click(dialog, IDC_ASM_ASSEMBLE);
     lines = Output(dialog);
   });
