@@ -28,6 +28,49 @@ uint32_t HexDigit(char c) {
 
 uint8_t HexByte(const char* text) { return static_cast<uint8_t>(ParseHexField(text, 2)); }
 
+// A record that passed its checks, with the bytes it carries.
+struct CheckedRecord {
+  int type;
+  uint32_t address;
+  size_t dataCount;
+  uint8_t data[256];
+};
+
+int32_t CheckSrecord(const char* line, size_t length, CheckedRecord* record) {
+  if (length < 1 || line[0] != 'S') return LOAD_NOT_A_PROGRAM;
+  if (length < 2 || line[1] < '0' || line[1] > '9' || ADDRESS_WIDTH[line[1] - '0'] == 0) return LOAD_UNKNOWN_RECORD;
+  const int type = line[1] - '0';
+  const size_t width = ADDRESS_WIDTH[type];
+  if (length < 4) return LOAD_BAD_LENGTH;
+  const size_t count = ParseHexField(line + 2, 2);
+  // A record too short for its address and checksum is refused before any of
+  // its fields is read.
+  if (count != (length - 4) / 2 || count < width + 1) return LOAD_BAD_LENGTH;
+
+  const char* field = line + 4;
+  record->type = type;
+  record->address = ParseHexField(field, 2 * width);
+  uint32_t sum = static_cast<uint32_t>(count);
+  for (size_t i = 0; i < width; ++i) sum += HexByte(field + 2 * i);
+  field += 2 * width;
+
+  const bool carriesData = type <= 3;
+  record->dataCount = carriesData ? count - width - 1 : 0;
+  for (size_t i = 0; i < record->dataCount; ++i) sum += record->data[i] = HexByte(field + 2 * i);
+  field += 2 * record->dataCount;
+  if (HexByte(field) != static_cast<uint8_t>(~sum)) return LOAD_BAD_CHECKSUM;
+  return LOAD_OK;
+}
+
+// A line longer than any record is judged by the record it starts with, so a
+// file that is no program at all says so. Should that start be a whole good
+// record, the line still runs on past it: it is refused, nothing of it kept.
+int32_t CheckLongLine(const char* line) {
+  CheckedRecord record;
+  const int32_t code = CheckSrecord(line, SRECORD_MAX_LINE, &record);
+  return code == LOAD_OK ? LOAD_BAD_LENGTH : code;
+}
+
 }  // namespace
 
 uint32_t ParseHexField(const char* text, size_t length) {
@@ -42,35 +85,13 @@ const char* LoadErrorText(int32_t code) {
 }
 
 int32_t ParseSrecord(const char* line, size_t length) {
-  if (length < 1 || line[0] != 'S') return LOAD_NOT_A_PROGRAM;
-  if (length < 2 || line[1] < '0' || line[1] > '9' || ADDRESS_WIDTH[line[1] - '0'] == 0) return LOAD_UNKNOWN_RECORD;
-  const int type = line[1] - '0';
-  const size_t width = ADDRESS_WIDTH[type];
-  if (length < 4) return LOAD_BAD_LENGTH;
-  const size_t count = ParseHexField(line + 2, 2);
-  // A record too short for its address and checksum is refused before any of
-  // its fields is read.
-  if (count != (length - 4) / 2 || count < width + 1) return LOAD_BAD_LENGTH;
-
-  const char* field = line + 4;
-  const uint32_t address = ParseHexField(field, 2 * width);
-  uint32_t sum = static_cast<uint32_t>(count);
-  for (size_t i = 0; i < width; ++i) sum += HexByte(field + 2 * i);
-  field += 2 * width;
-
-  const bool carriesData = type <= 3;
-  const size_t dataCount = carriesData ? count - width - 1 : 0;
-  uint8_t data[256];
-  for (size_t i = 0; i < dataCount; ++i) sum += data[i] = HexByte(field + 2 * i);
-  field += 2 * dataCount;
-  if (HexByte(field) != static_cast<uint8_t>(~sum)) return LOAD_BAD_CHECKSUM;
-
-  if (type >= 1 && type <= 3) {
-    // Bytes past the 32-bit address space are dropped like bytes above RAM.
-    for (size_t i = 0; i < dataCount; ++i) {
-      const uint64_t target = uint64_t{address} + i;
-      if (target <= 0xFFFFFFFFu) MemPokeByte(static_cast<uint32_t>(target), data[i]);
-    }
+  CheckedRecord record;
+  const int32_t code = CheckSrecord(line, length, &record);
+  if (code != LOAD_OK || record.type < 1 || record.type > 3) return code;
+  // Bytes past the 32-bit address space are dropped like bytes above RAM.
+  for (size_t i = 0; i < record.dataCount; ++i) {
+    const uint64_t target = uint64_t{record.address} + i;
+    if (target <= 0xFFFFFFFFu) MemPokeByte(static_cast<uint32_t>(target), record.data[i]);
   }
   return LOAD_OK;
 }
@@ -80,8 +101,8 @@ int32_t LoadSrecordFile(const char* path) {
   FILE* file = std::fopen(path, "rb");
   if (!file) return LOAD_CANNOT_OPEN;
 
-  // Lines end in LF or CR LF; the last one may have no line end at all. A line
-  // longer than any record can be is refused without being kept in full.
+  // Lines end in LF or CR LF; the last one may have no line end at all. Of a
+  // line longer than any record can be, only its start is kept.
   int32_t result = LOAD_OK;
   std::string line;
   bool tooLong = false;
@@ -89,7 +110,7 @@ int32_t LoadSrecordFile(const char* path) {
   auto finishLine = [&]() {
     if (!line.empty() && line.back() == '\r') line.pop_back();
     tooLong = tooLong || line.size() > SRECORD_MAX_LINE;
-    result = tooLong ? LOAD_BAD_LENGTH : ParseSrecord(line.c_str(), line.size());
+    result = tooLong ? CheckLongLine(line.c_str()) : ParseSrecord(line.c_str(), line.size());
     line.clear();
     tooLong = pending = false;
   };

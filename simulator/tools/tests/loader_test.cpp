@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <vector>
+
 #include "simulator/tools/loader/srecord_loader.h"
 #include "simulator/tools/tests/tools_fixture.h"
 
@@ -8,6 +11,23 @@ namespace {
 using Loader = ToolsFixture;
 
 int32_t Parse(const std::string& record) { return ParseSrecord(record.c_str(), record.size()); }
+
+// An S1 record of these bytes at 0x1000 with its count and checksum.
+std::string S1At1000(const std::vector<uint8_t>& data) {
+  const auto count = static_cast<uint8_t>(data.size() + 3);
+  uint8_t sum = count + 0x10;
+  char hex[3];
+  std::string record = "S1";
+  std::snprintf(hex, sizeof hex, "%02X", count);
+  record += std::string(hex) + "1000";
+  for (uint8_t byte : data) {
+    std::snprintf(hex, sizeof hex, "%02X", byte);
+    record += hex;
+    sum = static_cast<uint8_t>(sum + byte);
+  }
+  std::snprintf(hex, sizeof hex, "%02X", static_cast<uint8_t>(~sum));
+  return record + hex;
+}
 
 TEST_F(Loader, RecordChecks) {
   struct Case {
@@ -76,7 +96,6 @@ TEST_F(Loader, Files) {
       {"last line without a line end", good + "\n" + second, LOAD_OK, 0x4E, 0x4E},
       {"records before a bad one stay", good + "\nS10510024E7528\n" + second + "\n", LOAD_BAD_CHECKSUM, 0x4E, 0},
       {"a blank line stops the load", good + "\n\n" + second + "\n", LOAD_NOT_A_PROGRAM, 0x4E, 0},
-      {"a line longer than any record", "S1" + std::string(600, '0') + "\n" + good + "\n", LOAD_BAD_LENGTH, 0, 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -88,6 +107,44 @@ TEST_F(Loader, Files) {
   EXPECT_EQ(LoadSrecordFile(Path("missing.h68").c_str()), LOAD_CANNOT_OPEN);
   EXPECT_EQ(LoadSrecordFile(folder_.c_str()), LOAD_CANNOT_OPEN);
   EXPECT_EQ(LoadSrecordFile(nullptr), LOAD_CANNOT_OPEN);
+}
+
+TEST_F(Loader, ALineLongerThanAnyRecordIsJudgedByTheRecordItStartsWith) {
+  // The longest record a line holds: 250 data bytes, 510 characters.
+  const std::string longest = S1At1000(std::vector<uint8_t>(250, 0x11));
+  ASSERT_EQ(longest.size(), SRECORD_MAX_LINE);
+  std::string binary = "\177ELF\2\1\1";  // as an executable starts
+  for (int i = 0; i < 700; ++i) binary += static_cast<char>(i % 256 == '\n' ? 0 : i % 256);
+  std::string badSum = longest;
+  badSum.back() = badSum.back() == '0' ? '1' : '0';
+  struct Case {
+    const char* name;
+    std::string line;
+    int32_t code;
+    uint8_t at1000;
+  };
+  const Case cases[] = {
+      {"the longest record", longest, LOAD_OK, 0x11},
+      {"the longest record with CR LF", longest + "\r", LOAD_OK, 0x11},
+      {"a good record running on", longest + "00", LOAD_BAD_LENGTH, 0},
+      {"a good record and another on the same line", longest + "S10510004E712B", LOAD_BAD_LENGTH, 0},
+      {"a record whose count is short", "S1" + std::string(600, '0'), LOAD_BAD_LENGTH, 0},
+      {"a record with a bad checksum", badSum + std::string(100, '0'), LOAD_BAD_CHECKSUM, 0},
+      {"an unknown record type", "S4" + std::string(600, '0'), LOAD_UNKNOWN_RECORD, 0},
+      {"text", std::string(600, 'x'), LOAD_NOT_A_PROGRAM, 0},
+      {"lower case", "s1" + std::string(600, '0'), LOAD_NOT_A_PROGRAM, 0},
+      {"a binary file", binary, LOAD_NOT_A_PROGRAM, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    for (uint32_t a = 0x1000; a < 0x1200; ++a) MemPokeByte(a, 0);
+    // A good record after the line is loaded only when the line is.
+    const std::string text = c.line + "\nS10511004E712A\n";
+    EXPECT_EQ(LoadSrecordFile(WriteFile("prog.h68", text).c_str()), c.code);
+    EXPECT_EQ(MemPeekByte(0x1000), c.at1000);
+    EXPECT_EQ(MemPeekByte(0x10F9), c.at1000) << "the record's last byte";
+    EXPECT_EQ(MemPeekByte(0x1100), c.code == LOAD_OK ? 0x4E : 0);
+  }
 }
 
 TEST_F(Loader, ErrorTexts) {
