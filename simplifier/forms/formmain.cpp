@@ -410,11 +410,16 @@ void TFormMain::MtodoQuineMcCluskey1Click(TObject*) {
       Label1->Show();
     }
   } catch (const TExcStd& e) {
-    TerminarEjecucion();
+    // The policy runs before the menus come back, so "No" is refused like
+    // any close during a run; the engine has returned, so the closing
+    // question need not wait.
+    ejecutando_ = cierrePendiente_ = false;
     TratarExcStd(e);
-  } catch (const char* texto) {
     TerminarEjecucion();
+  } catch (const char* texto) {
+    ejecutando_ = cierrePendiente_ = false;
     TratarTexto(texto);
+    TerminarEjecucion();
   } catch (...) {
     TerminarEjecucion();
     throw;

@@ -17,9 +17,8 @@ namespace {
 
 using FormMainTest = FormulariosTest;
 
-bool MenusDeEjecucionHabilitados() {
-  for (TMenuItem* m : {FormMain->Especificar1, FormMain->AbrirFuncin1, FormMain->CerrarFuncin1, FormMain->Salir1,
-                       FormMain->MtodoQuineMcCluskey1})
+bool MenusDeEjecucionHabilitados(const TFormMain* f = FormMain) {
+  for (TMenuItem* m : {f->Especificar1, f->AbrirFuncin1, f->CerrarFuncin1, f->Salir1, f->MtodoQuineMcCluskey1})
     if (!m->Enabled()) return false;
   return true;
 }
@@ -327,6 +326,51 @@ TEST_F(FormMainTest, AnErrorDuringARunAsksToCloseOnlyAfterTheRun) {
   EXPECT_FALSE(FormMain->FuncionActiva);
   EXPECT_TRUE(MenusDeEjecucionHabilitados());
   EXPECT_TRUE(SinPendientes());
+}
+
+// A main form whose engine fails part-way through a run with one of the
+// program's exceptions, raised from the engine's progress report.
+class TFormMainConFallo : public TFormMain {
+ public:
+  int MostrarProgreso(int Porcentaje, const char* Texto) override {
+    TFormMain::MostrarProgreso(Porcentaje, Texto);
+    if (Porcentaje >= 3) throw TExcStd(502, "TLista:operator()->\xCDndice fuera de rango");
+    return 1;
+  }
+};
+
+TEST_F(FormMainTest, NoInTheExceptionFormOfARunIsRefusedAndTheMenusComeBackAfterThePolicy) {
+  Especificar(F3);
+  TFormMainConFallo form;
+  form.Funcion = FormMain->Funcion;
+  form.FuncionActiva = true;
+  form.Show();
+  bool salirEnElFormulario = true, salirEnLaPregunta = true, barraEnElFormulario = false;
+  Esperar([&](TModalWindow& w) {
+    EXPECT_EQ(w.Form(), FormExc);
+    EXPECT_EQ(FormExc->Edit1->Text(), "502");
+    salirEnElFormulario = form.Salir1->Enabled();
+    barraEnElFormulario = form.ProgressBar1->Visible();
+    FormExc->Button2->Click();  // "No"
+  });
+  Esperar([&](TModalWindow& w) {
+    EXPECT_EQ(Utf8(w.Caption()), "Cerrar Función Lógica");
+    salirEnLaPregunta = form.Salir1->Enabled();
+    w.Answer(IDNO);
+  });
+  form.MtodoQuineMcCluskey1Click(nullptr);
+  EXPECT_TRUE(SinPendientes());
+  EXPECT_FALSE(salirEnElFormulario);
+  EXPECT_TRUE(barraEnElFormulario);
+  EXPECT_FALSE(salirEnLaPregunta) << "the menus come back after the closing question";
+  EXPECT_TRUE(form.Visible()) << "\"No\" was refused during the run";
+  EXPECT_FALSE(Application->Terminated());
+  EXPECT_TRUE(form.FuncionActiva);
+  EXPECT_FALSE(form.ProgressBar1->Visible());
+  EXPECT_TRUE(MenusDeEjecucionHabilitados(&form));
+
+  form.Salir1Click(nullptr);
+  EXPECT_FALSE(form.Visible()) << "after the run the window closes";
 }
 
 TEST_F(FormMainTest, TheToolItemsOpenTheirFormsWithAndWithoutAFunction) {
