@@ -392,6 +392,30 @@ TEST_F(LanzadorTest, RegistryTextsFitIn254CharactersAndEmptyValuesReadAsEmpty) {
   EXPECT_EQ(InicializarValoresInstalacion(), "\\m.exe");
 }
 
+// Every reader takes any type of value as text: the bytes before the last one
+// (which holds the text's zero), up to a zero among them.
+TEST_F(LanzadorTest, ValuesOfEveryTypeReadAsTextWhateverTheirBytes) {
+  struct Forma {
+    const char* bytes;
+    const char* leido;
+  };
+  const Forma formas[] = {{"", ""}, {"00", ""}, {"41", ""}, {"41,42", "A"}, {"41,42,00", "AB"}, {"41,00,42,00", "A"}};
+  for (const char* tipo : {"0", "1", "2", "3", "4", "7", "ffffffff"}) {
+    for (const Forma& forma : formas) {
+      const std::string valor = std::string("hex(") + tipo + "):" + forma.bytes;
+      SCOPED_TRACE(valor);
+      Registro("[HKEY_LOCAL_MACHINE\\SOFTWARE\\ORVENTA]\n\"Directorio\"=" + valor + "\n\"Ejecutable\"=" + valor +
+               "\n[HKEY_LOCAL_MACHINE\\SOFTWARE\\ORVENTACD]\n\"CD\"=" + valor +
+               "\n[HKEY_CLASSES_ROOT\\mfile\\Shell\\open\\command]\n@=" + valor + "\n");
+      EXPECT_FALSE(AvisoConfiguracionDanada().has_value());
+      EXPECT_EQ(InicializarValoresInstalacionCD(), forma.leido);
+      EXPECT_EQ(InicializarValores(), forma.leido);
+      const std::string instalacion = std::string(forma.leido) + "\\" + forma.leido;
+      EXPECT_EQ(InicializarValoresInstalacion(), *forma.leido ? instalacion : "");
+    }
+  }
+}
+
 // A settings file the launcher cannot read is named once, left as it is, and
 // the start goes on as a first one would: the CD-ROM drive and MATLAB are
 // asked for once each, kept for this run, and MATLAB starts.
@@ -406,6 +430,7 @@ TEST_F(LanzadorTest, ADamagedSettingsFileIsNamedOnceAndTheStartGoesOn) {
        "l\xc3\xadnea 1:\r\n\r\n\\x1B[2J\\x07\\xFF\\x00rm\r\n"},
       {"unquoted hand edit", "[HKEY_LOCAL_MACHINE\\SOFTWARE\\ORVENTA]\nDirectorio=C:\\Matlab\n",
        "l\xc3\xadnea 2:\r\n\r\nDirectorio=C:\\Matlab\r\n"},
+      {"drive without bytes", "[Drives]\n\"D\"=hex(1):\n", "l\xc3\xadnea 2:\r\n\r\n\"D\"=hex(1):\r\n"},
       {"folder", "", "en su lugar hay una carpeta"},
   };
   sandbox.SetMounts({"/media/tester/LIBRO", "/mnt/programas"});

@@ -165,6 +165,16 @@ std::optional<Value> ParseValueLine(std::string_view line) {
   return v;
 }
 
+// A drive's folder is a text: its bytes and one final zero, as a quoted value
+// reads. A value without that zero, or with a zero or a line break before it,
+// is no folder, and the line is as damaged as a value of another type.
+std::optional<std::string> DriveFolder(const Value& v) {
+  if (v.type != REG_SZ || v.data.empty() || v.data.back() != 0) return std::nullopt;
+  std::string folder(v.data.begin(), v.data.end() - 1);
+  if (folder.find_first_of(std::string_view("\0\n", 2)) != std::string::npos) return std::nullopt;
+  return folder;
+}
+
 bool IsKnownRoot(std::string_view path) {
   std::string first = FoldCase(path.substr(0, path.find('\\')));
   return std::any_of(std::begin(ROOT_NAMES), std::end(ROOT_NAMES), [&](const char* r) { return FoldCase(r) == first; });
@@ -216,12 +226,11 @@ Loaded Load(const std::filesystem::path& file, const std::filesystem::path& name
     auto value = ParseValueLine(line);
     if (!value) return fail();
     if (in_drives) {
-      if (value->name.size() != 1 || !std::isalpha(static_cast<unsigned char>(value->name[0])) ||
-          value->type != REG_SZ) {
+      auto folder = DriveFolder(*value);
+      if (value->name.size() != 1 || !std::isalpha(static_cast<unsigned char>(value->name[0])) || !folder) {
         return fail();
       }
-      store.drives[static_cast<char>(std::toupper(static_cast<unsigned char>(value->name[0])))] =
-          std::string(value->data.begin(), value->data.end() - 1);
+      store.drives[static_cast<char>(std::toupper(static_cast<unsigned char>(value->name[0])))] = std::move(*folder);
       continue;
     }
     if (!section) return fail();

@@ -1,7 +1,9 @@
-// Any bytes as the registry stand-in file, read the way the launchers read it.
+// Any bytes as the registry stand-in file, read the way the launchers read it:
+// through their own readers, the drive table and the damage report.
 #include <cstdlib>
 
 #include "cmake/fuzz_common.h"
+#include "launchers/arranque.h"
 #include "platform/vbrt/drives.h"
 #include "platform/vbrt/registry.h"
 
@@ -34,7 +36,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   QueryValue(HKEY_LOCAL_MACHINE, "SOFTWARE\\ORVENTA", "Ejecutable");
   QueryValue(HKEY_LOCAL_MACHINE, "SOFTWARE\\ORVENTACD", "CD");
   QueryValue(HKEY_CLASSES_ROOT, "mfile\\Shell\\open\\command", "");
+  launchers::AvisoConfiguracionDanada();
+  launchers::InicializarValoresInstalacion();
+  launchers::InicializarValoresInstalacionCD();
+  launchers::CarpetaDeOrden(launchers::InicializarValores());
   DriveTable();
-  RegistryDamaged();
   return 0;
 }

@@ -6,6 +6,8 @@
 #include <unistd.h>
 
 #include <cstring>
+#include <map>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -276,6 +278,47 @@ TEST_F(RegistryTest, WritersInOtherProcessesKeepEveryValue) {
     for (int v = 0; v < VALUES; ++v) {
       std::string name = "w" + std::to_string(w) + "v" + std::to_string(v);
       EXPECT_EQ(ReadValue("SOFTWARE\\ORVENTA", name.c_str()), name);
+    }
+  }
+}
+
+// A drive's folder must be a text; any other value names its line, as a line
+// that cannot be read at all does, and nothing of the file is used.
+TEST_F(RegistryTest, ADriveValueThatIsNoTextDamagesItsLine) {
+  struct Case {
+    std::string value;
+    std::optional<std::string> folder;  // none: the line is damaged
+  };
+  const Case cases[] = {
+      {"\"/media/cdrom\"", "/media/cdrom"},
+      {"\"\"", ""},
+      {"hex(1):00", ""},
+      {"hex(1):2f,6d,00", "/m"},
+      {"hex(1):", std::nullopt},
+      {"hex(1):2f,6d", std::nullopt},
+      {"hex(1):2f,00,6d,00", std::nullopt},
+      {"hex(1):2f,0a,6d,00", std::nullopt},
+      {"hex(0):", std::nullopt},
+      {"hex(2):2f,00", std::nullopt},
+      {"hex(3):", std::nullopt},
+      {"hex(4):2f,00,00,00", std::nullopt},
+      {"hex(7):2f,00,00", std::nullopt},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.value);
+    const std::string line = "\"D\"=" + c.value;
+    sandbox.Write("[HKEY_LOCAL_MACHINE\\SOFTWARE\\ORVENTACD]\n\"CD\"=\"d:\"\n[Drives]\n" + line + "\n");
+    const auto damage = RegistryDamaged();
+    if (c.folder) {
+      EXPECT_FALSE(damage.has_value());
+      EXPECT_EQ(RegistryDrives(), (std::map<char, std::string>{{'D', *c.folder}}));
+      EXPECT_EQ(ReadValue("SOFTWARE\\ORVENTACD", "CD"), "d:");
+    } else {
+      ASSERT_TRUE(damage.has_value());
+      EXPECT_EQ(damage->line, 4);
+      EXPECT_EQ(damage->text, line);
+      EXPECT_TRUE(RegistryDrives().empty());
+      EXPECT_EQ(ReadValue("SOFTWARE\\ORVENTACD", "CD"), "<no key>");
     }
   }
 }
