@@ -15,19 +15,28 @@ namespace {
 
 // The line being assembled, as read: the listing prints it.
 char SourceLine[ASM_LINE_MAX + 2];
+// The listing's copy of a line that holds NUL bytes, each shown as "^@", as
+// the text would otherwise end at the first.
+char ListedLine[2 * ASM_LINE_MAX + 2];
 
 struct FileCloser {
   void operator()(std::FILE* f) const { std::fclose(f); }
 };
 
-enum class LineRead { END, LINE, TOO_LONG };
+// A line as ReadLine leaves it in SourceLine.
+struct LineRead {
+  int length = 0;         // bytes, the newline counted
+  bool tooLong = false;   // the rest of the line was dropped
+  bool holdsNul = false;  // the text the line assembler sees ends at the first NUL
+};
 
 // Reads one line into SourceLine: at most ASM_LINE_MAX characters and its
 // newline (a CR before it is dropped). The rest of a longer line is read and
-// dropped, so that it is one line however long it is.
-LineRead ReadLine(std::FILE* source) {
+// dropped, so that it is one line however long it is. False at the end.
+bool ReadLine(std::FILE* source, LineRead* line) {
   int length = 0;
   bool tooLong = false;
+  bool holdsNul = false;
   int c = 0;
   while ((c = getc_unlocked(source)) != EOF) {
     if (c == '\r') {
@@ -43,14 +52,30 @@ LineRead ReadLine(std::FILE* source) {
       break;
     }
     if (length < ASM_LINE_MAX) {
+      holdsNul = holdsNul || c == '\0';
       SourceLine[length++] = static_cast<char>(c);
     } else {
       tooLong = true;
     }
   }
   SourceLine[length] = '\0';
-  if (length == 0 && c == EOF) return LineRead::END;
-  return tooLong ? LineRead::TOO_LONG : LineRead::LINE;
+  *line = {length, tooLong, holdsNul};
+  return length > 0 || c != EOF;
+}
+
+const char* ListedText(const LineRead& line) {
+  if (!line.holdsNul) return SourceLine;
+  int n = 0;
+  for (int i = 0; i < line.length; ++i) {
+    if (SourceLine[i] == '\0') {
+      ListedLine[n++] = '^';
+      ListedLine[n++] = '@';
+    } else {
+      ListedLine[n++] = SourceLine[i];
+    }
+  }
+  ListedLine[n] = '\0';
+  return ListedLine;
 }
 
 // prog.ASM gives prog<extension>; any other name gets the extension added.
@@ -109,16 +134,16 @@ uint32_t RunPass(std::FILE* source, bool pass2) {
   AsmRun.lineNumber = 1;
   AsmRun.output = pass2 ? &PASS2_OUTPUT : nullptr;
   uint32_t code = 0;
-  LineRead read = LineRead::END;
-  while (!AsmRun.ended && (read = ReadLine(source)) != LineRead::END) {
+  LineRead line;
+  while (!AsmRun.ended && ReadLine(source, &line)) {
     char work[sizeof SourceLine];
     UpcaseOutsideQuotes(work, SourceLine);
-    if (pass2 && ListingIsOpen()) StartListingLine(AsmRun.location, AsmRun.lineNumber, SourceLine);
+    if (pass2 && ListingIsOpen()) StartListingLine(AsmRun.location, AsmRun.lineNumber, ListedText(line));
     code = 0;
     AssembleLine(work, &code);
-    // The head of an over-long line is assembled like any line; its tail is
-    // never code, and the line says so once.
-    if (read == LineRead::TOO_LONG) OfferCode(&code, ASM_INVALID_SYNTAX);
+    // The head of an over-long line, or of one holding a NUL, is assembled
+    // like any line; the rest is never code, and the line says so once.
+    if (line.tooLong || line.holdsNul) OfferCode(&code, ASM_INVALID_SYNTAX);
     if (pass2) {
       CountAndReport(code);
       if (ListingIsOpen()) WriteListingLine();

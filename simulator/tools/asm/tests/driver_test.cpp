@@ -199,6 +199,43 @@ TEST(AssemblerDriver, OverlongLineIsOneLineWithOneError) {
   EXPECT_NE(listing.find(ListingRow("00000000  4E71 ", 3, " NOP\n")), std::string::npos);
 }
 
+// A NUL byte is no source text: as with an over-long line, the line is
+// assembled up to it and carries the syntax error once, and the listing shows
+// the whole line, the NUL as ^@.
+TEST(AssemblerDriver, ANulByteGivesItsLineTheSyntaxError) {
+  struct Case {
+    std::string line;        // with '#' where the NUL goes
+    std::string codeColumn;  // of the line, in the listing
+    std::string nopColumn;   // of the NOP on the next line
+  };
+  const Case cases[] = {
+      {" DC.B 1#,2,3", "00000000  01 ", "00000002  4E71 "}, {" DC.B 'A#B',2", "00000000  41 ", "00000002  4E71 "},
+      {"# NOP", "00000000  ", "00000000  4E71 "},           {" NOP #", "00000000  4E71 ", "00000002  4E71 "},
+      {"* comment#more", "00000000  ", "00000000  4E71 "},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.line);
+    const size_t nul = c.line.find('#');
+    AsmWorkspace ws;
+    ws.AssembleText(c.line.substr(0, nul) + "\n NOP\n");
+    const std::string headObject = ws.ReadFile("prog.h68");
+    std::string withNul = c.line;
+    withNul[nul] = '\0';
+    EXPECT_EQ(ws.AssembleText(withNul + "\n NOP\n"), 0);
+    EXPECT_EQ(ws.errors, 1u);
+    const auto messages = AllMessages();
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages[0].line, 1);
+    EXPECT_EQ(messages[0].code, 1025);
+    EXPECT_EQ(ws.ReadFile("prog.h68"), headObject);
+    std::string shown = c.line;
+    shown.replace(nul, 1, "^@");
+    EXPECT_EQ(ws.ReadFile("prog.lst"), "ERROR: Invalid syntax\n" + ListingRow(c.codeColumn, 1, shown + "\n") +
+                                           ListingRow(c.nopColumn, 2, " NOP\n") +
+                                           "\n1 error detected\nNo warnings generated");
+  }
+}
+
 // A run whose program file or listing cannot be written whole fails, and the
 // files of the last good run stay as they were, with no leftovers beside them.
 TEST(AssemblerDriver, FailedWritesFailTheRunAndKeepTheLastGoodFiles) {
