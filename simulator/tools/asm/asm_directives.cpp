@@ -7,10 +7,6 @@
 
 namespace {
 
-// The end of the 24-bit address space: no block of DS or DCB reaches beyond
-// it, which also bounds what a run of such lines can write.
-constexpr uint64_t ADDRESS_SPACE_END = 0x1000000;
-
 void NoSizeAllowed(AsmSize size, uint32_t* code) {
   if (size != ASM_SIZE_NONE) OfferCode(code, ASM_INVALID_SIZE);
 }
@@ -63,10 +59,12 @@ bool BlockCount(const char* operands, const char** after, int32_t* count, uint32
   return true;
 }
 
-bool BlockLength(int32_t count, int unit, uint64_t* length, uint32_t* code) {
+// A block must end within the address space, and one that is written must
+// fit in what the run may still emit; an empty one moves nothing.
+bool BlockLength(int32_t count, int unit, bool written, uint64_t* length, uint32_t* code) {
   const uint64_t bytes = static_cast<uint64_t>(count < 0 ? 0 : count) * static_cast<uint64_t>(unit);
-  // A block must end within the address space; an empty one moves nothing.
-  if (count < 0 || (bytes > 0 && AsmRun.location + bytes > ADDRESS_SPACE_END)) {
+  const bool fits = AsmRun.location + bytes <= ASM_ADDRESS_SPACE_SIZE && (!written || EmitFits(bytes));
+  if (count < 0 || (bytes > 0 && !fits)) {
     OfferCode(code, ASM_NEGATIVE_BLOCK_LENGTH);
     return false;
   }
@@ -203,7 +201,7 @@ void DirectiveDcb(AsmSize size, const char* label, const char* operands, uint32_
     return;
   }
   uint64_t length = 0;
-  if (!BlockLength(count, unit, &length, code)) return;
+  if (!BlockLength(count, unit, true, &length, code)) return;
   int32_t value = 0;
   bool known = false;
   p = EvaluateExpression(p + 1, &value, &known, code);
@@ -226,7 +224,7 @@ void DirectiveDs(AsmSize size, const char* label, const char* operands, uint32_t
     return;
   }
   uint64_t length = 0;
-  if (!BlockLength(count, unit, &length, code)) return;
+  if (!BlockLength(count, unit, false, &length, code)) return;
   AsmRun.location += static_cast<uint32_t>(length);
 }
 

@@ -140,10 +140,12 @@ uint32_t RunPass(std::FILE* source, bool pass2) {
     UpcaseOutsideQuotes(work, SourceLine);
     if (pass2 && ListingIsOpen()) StartListingLine(AsmRun.location, AsmRun.lineNumber, ListedText(line));
     code = 0;
+    AsmRun.emitRefused = false;
     AssembleLine(work, &code);
     // The head of an over-long line, or of one holding a NUL, is assembled
     // like any line; the rest is never code, and the line says so once.
     if (line.tooLong || line.holdsNul) OfferCode(&code, ASM_INVALID_SYNTAX);
+    if (AsmRun.emitRefused) OfferCode(&code, ASM_NEGATIVE_BLOCK_LENGTH);
     if (pass2) {
       CountAndReport(code);
       if (ListingIsOpen()) WriteListingLine();

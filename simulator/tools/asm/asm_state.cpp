@@ -8,13 +8,15 @@ uint32_t Masked(uint32_t value, int size) { return size == 1 ? value & 0xFF : si
 
 }  // namespace
 
-void EmitWord(uint32_t value, int size) {
-  if (AsmRun.output != nullptr) AsmRun.output->value(AsmRun.location, Masked(value, size), size);
-}
-
 void EmitAndAdvance(uint32_t value, int size) {
-  EmitWord(value, size);
-  AsmRun.location += static_cast<uint32_t>(size);
+  const auto bytes = static_cast<uint32_t>(size);
+  if (EmitFits(bytes)) {
+    if (AsmRun.output != nullptr) AsmRun.output->value(AsmRun.location, Masked(value, size), size);
+    AsmRun.emitted += bytes;
+  } else {
+    AsmRun.emitRefused = true;
+  }
+  AsmRun.location += bytes;
 }
 
 void EmitBlock(uint32_t value, int unit, uint32_t count) {
@@ -24,6 +26,7 @@ void EmitBlock(uint32_t value, int unit, uint32_t count) {
       AsmRun.output->blockValue(AsmRun.location + i * step, Masked(value, unit), unit);
     }
   }
+  AsmRun.emitted += count * step;
   AsmRun.location += count * step;
 }
 

@@ -16,6 +16,11 @@ enum AsmSize : uint8_t {
 // Characters of a line, its newline not counted.
 constexpr int ASM_LINE_MAX = 255;
 
+// The 24-bit address space. No DS or DCB block passes its end, and no run
+// emits more bytes than fill it once, so that a few short lines cannot make a
+// program file of any size.
+constexpr uint32_t ASM_ADDRESS_SPACE_SIZE = 0x1000000;
+
 // Where emitted values go. The driver points it at the program file and the
 // listing in pass 2; pass 1 has none, so it only sizes the lines.
 struct AsmOutput {
@@ -36,17 +41,21 @@ struct AsmRunState {
   bool ended = false;  // set by END: the pass stops after this line
   uint32_t errorCount = 0;
   uint32_t warningCount = 0;
+  uint32_t emitted = 0;      // bytes emitted by this pass, at most ASM_ADDRESS_SPACE_SIZE
+  bool emitRefused = false;  // the line had a value past that bound, which was not emitted
   const AsmOutput* output = nullptr;
 };
 
 extern AsmRunState AsmRun;
 
+// Whether bytes more stay within what one run may emit.
+inline bool EmitFits(uint64_t bytes) { return bytes <= ASM_ADDRESS_SPACE_SIZE - AsmRun.emitted; }
 // Writes a value (masked to its size) at the location counter when there is
-// an output; does not move the location counter.
-void EmitWord(uint32_t value, int size);
-// EmitWord, then the location counter moves by size, in both passes.
+// an output, then the location counter moves by size, in both passes. A value
+// that does not fit (EmitFits) is not written and sets emitRefused.
 void EmitAndAdvance(uint32_t value, int size);
-// count units of one value, then the location counter moves past them.
+// count units of one value, then the location counter moves past them; the
+// caller has made sure that they fit.
 void EmitBlock(uint32_t value, int unit, uint32_t count);
 // Sets the location counter before anything of the line is emitted.
 void MoveLocation(uint32_t location);

@@ -236,6 +236,31 @@ TEST(AssemblerDriver, ANulByteGivesItsLineTheSyntaxError) {
   }
 }
 
+// What one run emits is bounded by the address space it can fill: a line
+// that would emit past it gets the block length error, DCB emits nothing and
+// leaves the location counter, DS (which emits nothing) is not counted, and a
+// source that fills the bound exactly is clean up to there.
+TEST(AssemblerDriver, ARunEmitsNoMoreThanTheAddressSpaceHolds) {
+  AsmWorkspace ws;
+  ws.AssembleText(
+      " ORG 0\n DCB.L $3FFFFF,0\n DC.B 1,2,3\n ORG 0\n DCB.B $FFFFFF,0\n DCB.B 2,$AA\n DS.B 100\n DC.W 0\n"
+      " DC.B 4\n NOP\n DCB.B 0,1\n DC.L 0\n DC.B 'AB'\n",
+      false);
+  EXPECT_EQ(ws.errors, 6u);
+  std::vector<std::pair<int, int>> codes;
+  for (const AsmMessage& m : AllMessages()) codes.emplace_back(m.line, m.code);
+  EXPECT_EQ(codes, (std::vector<std::pair<int, int>>{{5, 775}, {6, 775}, {8, 775}, {10, 775}, {12, 775}, {13, 775}}));
+  // One address space in S-records: at most 77 characters for every 32 bytes
+  // (records of longs), and a few records cut short by a change of address.
+  EXPECT_LE(std::filesystem::file_size(ws.Path("prog.h68")), (0x1000000u / 32 + 8) * 77);
+  // DC.B 4 went to $66, after DS.B 100 from the ORG; the record before ends
+  // with DC.B 1,2,3, its checksum and its line end.
+  const std::string object = ws.ReadFile("prog.h68");
+  const std::string tail = "S10400660491\nS9030000FC\n";
+  ASSERT_TRUE(object.ends_with(tail));
+  EXPECT_EQ(object.substr(object.size() - tail.size() - 9, 6), "010203");
+}
+
 // A run whose program file or listing cannot be written whole fails, and the
 // files of the last good run stay as they were, with no leftovers beside them.
 TEST(AssemblerDriver, FailedWritesFailTheRunAndKeepTheLastGoodFiles) {
