@@ -22,7 +22,7 @@ foreach(dir
     simulator/config/fuzz
     simulator/core/fuzz
     simplifier/engine/fuzz
-    platform/vbrt/fuzz)
+    launchers/fuzz)
   if(EXISTS ${PROJECT_SOURCE_DIR}/${dir}/CMakeLists.txt)
     add_subdirectory(${PROJECT_SOURCE_DIR}/${dir} ${CMAKE_BINARY_DIR}/fuzzers/${dir})
   endif()

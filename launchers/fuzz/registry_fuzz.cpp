@@ -1,4 +1,4 @@
-// Any bytes as the registry stand-in file, read the way the launchers read it:
+// Any bytes as the launchers' settings file, read the way they read it:
 // through their own readers, the drive table and the damage report.
 #include <cstdlib>
 
