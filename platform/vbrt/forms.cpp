@@ -10,6 +10,7 @@
 #include <QStyle>
 #include <QStyleFactory>
 #include <QTimer>
+#include <QWindow>
 
 #include <algorithm>
 #include <new>
@@ -29,6 +30,8 @@ bool program_ended = false;
 QEventLoop* main_loop = nullptr;
 ModalResponder modal_responder;
 std::vector<ModalRecord> modal_log;
+// The form the program last asked to have in front (Show or SetFocus).
+Form* front_form = nullptr;
 
 // Liberation Sans has Arial's widths, the closest of the free fonts to the
 // one the forms were laid out for.
@@ -73,12 +76,34 @@ void ReportError(int32_t number, const char* description) {
 
 // The window of a form: closing it unloads the form, Escape presses the
 // cancel button, Enter the default one.
+//
+// A window manager maps windows in its own time and activates each as it maps
+// it, so forms shown together could end in the order of their mapping. When a
+// form's window first appears, the form the program asked for last is brought
+// in front again.
 class FormWindow : public QDialog {
  public:
   explicit FormWindow(Form& form) : form_(form) {}
   QPushButton* cancel = nullptr;
 
+  void AwaitMapping() {
+    create();
+    windowHandle()->installEventFilter(this);
+    awaiting_map_ = true;
+  }
+
  protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (awaiting_map_ && watched == windowHandle() && event->type() == QEvent::Expose && windowHandle()->isExposed()) {
+      awaiting_map_ = false;
+      if (front_form && &front_form->Window() != this && front_form->Visible()) {
+        front_form->Window().raise();
+        front_form->Window().activateWindow();
+      }
+    }
+    return QDialog::eventFilter(watched, event);
+  }
+
   void closeEvent(QCloseEvent* event) override {
     event->ignore();
     Dispatch([this] { Unload(form_); });
@@ -89,6 +114,7 @@ class FormWindow : public QDialog {
 
  private:
   Form& form_;
+  bool awaiting_map_ = false;
 };
 
 void EndNow() {
@@ -119,7 +145,10 @@ Form::Form(const QString& caption, int widthTwips, int heightTwips, BorderStyle 
   all_forms.push_back(this);
 }
 
-Form::~Form() { all_forms.erase(std::find(all_forms.begin(), all_forms.end(), this)); }
+Form::~Form() {
+  if (front_form == this) front_form = nullptr;
+  all_forms.erase(std::find(all_forms.begin(), all_forms.end(), this));
+}
 
 QWidget& Form::Window() { return *window_; }
 
@@ -140,7 +169,12 @@ void Form::Show(int modal) {
     }
   }
   window_->setWindowModality(modal == vbModal ? Qt::ApplicationModal : Qt::NonModal);
-  if (window_->isVisible()) window_->raise();
+  front_form = this;
+  if (window_->isVisible()) {
+    window_->raise();
+  } else {
+    window_->AwaitMapping();
+  }
   window_->show();
   window_->activateWindow();
   if (modal != vbModal) return;
@@ -155,11 +189,13 @@ void Form::Show(int modal) {
 
 void Form::SetFocus() {
   if (!Visible()) return;
+  front_form = this;
   window_->raise();
   window_->activateWindow();
 }
 
 void Form::Hide() {
+  if (front_form == this) front_form = nullptr;
   window_->hide();
   if (modal_loop_) modal_loop_->quit();
 }

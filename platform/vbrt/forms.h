@@ -45,6 +45,8 @@ class Form {
   void Show(int modal = vbModeless);
   void Hide();
   // Brings a visible form in front of the others and gives it the focus.
+  // The form shown or focused last stays in front however the window system
+  // orders the mapping of windows shown together.
   void SetFocus();
   bool Loaded() const { return loaded_; }
   bool Visible() const;

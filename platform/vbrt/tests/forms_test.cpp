@@ -2,9 +2,11 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QExposeEvent>
 #include <QKeyEvent>
 #include <QListWidget>
 #include <QTimer>
+#include <QWindow>
 
 #include <gtest/gtest.h>
 
@@ -125,6 +127,44 @@ TEST_F(FormsTest, KeysAndTheCloseBoxActAsOnTheRuntime) {
   keep.Window().close();
   EXPECT_FALSE(keep.Loaded());
   EXPECT_TRUE(Ended());
+}
+
+// A window manager activates each window as it maps it, in its own order;
+// the form the program last asked for still ends in front, and a window
+// uncovered later takes nothing from the one the user chose.
+TEST_F(FormsTest, TheFormAskedForLastEndsInFrontWhicheverWindowMapsLast) {
+  Dialog first;
+  Dialog second;
+  ASSERT_TRUE(Start([&] {
+    first.Show();
+    second.Show();
+    first.SetFocus();
+  }));
+  // The manager maps the second window last and activates it.
+  second.Window().activateWindow();
+  QApplication::processEvents();
+  EXPECT_EQ(QApplication::activeWindow(), &first.Window());
+
+  Unload(second);
+  Unload(first);
+  ASSERT_TRUE(Start([&] {
+    first.Show();
+    second.Show();
+  }));
+  // Now it maps the first one last.
+  first.Window().activateWindow();
+  QApplication::processEvents();
+  EXPECT_EQ(QApplication::activeWindow(), &second.Window());
+
+  // The user picks the first form; uncovering the second changes nothing.
+  first.Window().activateWindow();
+  QApplication::processEvents();
+  QExposeEvent uncovered(QRegion(0, 0, 10, 10));
+  QApplication::sendEvent(second.Window().windowHandle(), &uncovered);
+  QApplication::processEvents();
+  EXPECT_EQ(QApplication::activeWindow(), &first.Window());
+  Unload(first);
+  Unload(second);
 }
 
 TEST_F(FormsTest, UntrappedRunTimeErrorsAreReportedAndTheProgramGoesOn) {
