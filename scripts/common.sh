@@ -1,5 +1,6 @@
 # Shared by test.sh, run.sh, bench.sh and .ci/run: install what a fresh Debian
-# machine lacks, then configure and build one out-of-tree build directory.
+# machine lacks, then configure and build one out-of-tree build directory;
+# the scripts that drive the programs on a desktop start one here.
 
 ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 JOBS="$(nproc 2>/dev/null || echo 2)"
@@ -36,4 +37,26 @@ build_target() {
   local dir="$1" target="$2"; shift 2
   cmake -S "$ROOT" -B "$dir" "$@" >/dev/null
   cmake --build "$dir" -j "$JOBS" --target "$target"
+}
+
+# start_desktop <scratch folder>: an X server (Xvfb) on a display it picks
+# itself, so that runs side by side never share one, with openbox managing its
+# windows; exports DISPLAY and adds both processes to PIDS.
+start_desktop() {
+  local scratch="$1"
+  Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$scratch/display" >"$scratch/xvfb.log" 2>&1 &
+  PIDS+=($!)
+  for _ in $(seq 50); do [ -s "$scratch/display" ] && break; sleep 0.1; done
+  export DISPLAY=":$(cat "$scratch/display")"
+  xdpyinfo >/dev/null 2>&1 || { echo "Xvfb did not start; its output:" >&2; cat "$scratch/xvfb.log" >&2; return 1; }
+  openbox >"$scratch/openbox.log" 2>&1 &
+  PIDS+=($!)
+  # Until a manager runs, xprop answers that the property is on no window.
+  for _ in $(seq 100); do
+    xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -F 'window id #' >/dev/null && return 0
+    sleep 0.1
+  done
+  echo "openbox did not start on $DISPLAY; its output:" >&2
+  cat "$scratch/openbox.log" >&2
+  return 1
 }
