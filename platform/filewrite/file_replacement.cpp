@@ -1,0 +1,144 @@
+#include "platform/filewrite/file_replacement.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <filesystem>
+#include <system_error>
+
+#include "platform/filewrite/file_error.h"
+#include "platform/filewrite/temporary_files.h"
+
+namespace {
+
+// Small writes (a record, a listing line) reach the system in blocks.
+constexpr size_t BUFFER_SIZE = size_t{1} << 16;
+
+// As many as the system itself follows before it gives up.
+constexpr int MAX_LINKS = 40;
+
+int WriteAll(int fd, std::string_view data) {
+  while (!data.empty()) {
+    const ssize_t written = ::write(fd, data.data(), data.size());
+    if (written < 0 && errno == EINTR) continue;
+    if (written < 0) return errno;
+    if (written == 0) return ENOSPC;
+    data.remove_prefix(static_cast<size_t>(written));
+  }
+  return 0;
+}
+
+// Without it, a crash right after the rename may bring back the old file, or
+// none.
+int SyncFolderOf(const std::string& file) {
+  const int fd = ::open(FolderOf(file).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return errno;
+  int error = ::fsync(fd) == 0 ? 0 : errno;
+  if (::close(fd) != 0 && error == 0) error = errno;
+  return error;
+}
+
+}  // namespace
+
+bool FollowLinks(const std::string& path, std::string* target, int* error) {
+  std::filesystem::path current(path);
+  for (int hop = 0; hop <= MAX_LINKS; ++hop) {
+    struct stat status {};
+    if (::lstat(current.c_str(), &status) != 0 || !S_ISLNK(status.st_mode)) {
+      *target = current.string();
+      return true;
+    }
+    std::error_code ec;
+    const std::filesystem::path named = std::filesystem::read_symlink(current, ec);
+    if (ec) {
+      *error = ec.value();
+      return false;
+    }
+    current = named.is_absolute() ? named : current.parent_path() / named;
+  }
+  *error = ELOOP;
+  return false;
+}
+
+FileReplacement::~FileReplacement() { Discard(); }
+
+bool FileReplacement::Fail(int error) {
+  error_ = error;
+  return false;
+}
+
+bool FileReplacement::Begin(const std::string& path, mode_t newFileMode) {
+  Discard();
+  error_ = 0;
+  int error = 0;
+  if (!FollowLinks(path, &target_, &error)) return Fail(error);
+  struct stat status {};
+  const bool exists = ::stat(target_.c_str(), &status) == 0;
+  if (!exists && errno != ENOENT) return Fail(errno);
+  if (exists && S_ISDIR(status.st_mode)) return Fail(EISDIR);
+  if (exists && !S_ISREG(status.st_mode)) return Fail(FILE_NOT_REGULAR);
+  // The folder's rights would let the rename replace a file that may not be
+  // written; and root may write any file, so its bits are asked too.
+  if (exists && (status.st_mode & 0222) == 0) return Fail(EACCES);
+  if (exists && ::access(target_.c_str(), W_OK) != 0) return Fail(errno);
+
+  RemoveAbandonedTemporaries(target_);
+  fd_ = CreateTemporaryBeside(target_, exists ? S_IRUSR | S_IWUSR : newFileMode, &temporary_);
+  if (fd_ < 0) return Fail(errno);
+  if (exists && ::fchmod(fd_, status.st_mode & 0777) != 0) {
+    error = errno;
+    Discard();
+    return Fail(error);
+  }
+  return true;
+}
+
+void FileReplacement::Write(std::string_view data) {
+  if (fd_ < 0 || error_ != 0) return;
+  buffer_.append(data);
+  if (buffer_.size() >= BUFFER_SIZE) Flush();
+}
+
+void FileReplacement::Flush() {
+  if (error_ == 0) error_ = WriteAll(fd_, buffer_);
+  buffer_.clear();
+}
+
+bool FileReplacement::Commit(FileSync sync) {
+  if (fd_ < 0) return Fail(error_ != 0 ? error_ : EBADF);
+  Flush();
+  if (error_ == 0 && sync == FileSync::FILE_AND_FOLDER && ::fsync(fd_) != 0) error_ = errno;
+  if (::close(fd_) != 0 && error_ == 0) error_ = errno;
+  fd_ = -1;
+  if (error_ == 0 && std::rename(temporary_.c_str(), target_.c_str()) != 0) error_ = errno;
+  if (error_ != 0) {
+    Discard();
+    return false;
+  }
+  temporary_.clear();
+  if (sync == FileSync::FILE_AND_FOLDER) error_ = SyncFolderOf(target_);
+  return error_ == 0;
+}
+
+void FileReplacement::Discard() {
+  if (fd_ >= 0) ::close(fd_);
+  fd_ = -1;
+  if (!temporary_.empty()) ::unlink(temporary_.c_str());
+  temporary_.clear();
+  buffer_.clear();
+}
+
+bool ReplaceFileContents(const std::string& path, std::string_view contents, FileSync sync, int* error,
+                         mode_t newFileMode) {
+  FileReplacement replacement;
+  bool replaced = replacement.Begin(path, newFileMode);
+  if (replaced) {
+    replacement.Write(contents);
+    replaced = replacement.Commit(sync);
+  }
+  if (error != nullptr) *error = replacement.Error();
+  return replaced;
+}

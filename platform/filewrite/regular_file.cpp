@@ -1,0 +1,78 @@
+#include "platform/filewrite/regular_file.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <system_error>
+
+namespace {
+
+constexpr size_t READ_BLOCK = size_t{1} << 16;
+
+}  // namespace
+
+int OpenRegularFile(const std::string& path) {
+  // Asked before the open, so that a device is not even opened; asked again
+  // of what was opened, since the name may have changed in between, when
+  // O_NONBLOCK keeps a FIFO from blocking the open.
+  struct stat status {};
+  if (::stat(path.c_str(), &status) != 0 || !S_ISREG(status.st_mode)) return -1;
+  const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  if (fd < 0) return -1;
+  const int flags = ::fcntl(fd, F_GETFL);
+  if (::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode) || flags < 0 ||
+      ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0) {
+    ::close(fd);
+    return -1;
+  }
+  return fd;
+}
+
+std::FILE* FopenRegularFile(const std::string& path) {
+  const int fd = OpenRegularFile(path);
+  if (fd < 0) return nullptr;
+  std::FILE* file = ::fdopen(fd, "rb");
+  if (file == nullptr) ::close(fd);
+  return file;
+}
+
+RegularFileStream::RegularFileStream(const std::string& path) : std::istream(nullptr), buffer_(path) {
+  rdbuf(&buffer_);
+  if (!buffer_.IsOpen()) setstate(std::ios_base::failbit);
+}
+
+RegularFileStream::Buffer::Buffer(const std::string& path) : fd_(OpenRegularFile(path)), bytes_(READ_BLOCK) {}
+
+RegularFileStream::Buffer::~Buffer() {
+  if (fd_ >= 0) ::close(fd_);
+}
+
+RegularFileStream::Buffer::int_type RegularFileStream::Buffer::underflow() {
+  if (gptr() < egptr()) return traits_type::to_int_type(*gptr());
+  if (fd_ < 0) return traits_type::eof();
+  ssize_t got = 0;
+  do {
+    got = ::read(fd_, bytes_.data(), bytes_.size());
+  } while (got < 0 && errno == EINTR);
+  // The stream turns the exception into badbit.
+  if (got < 0) throw std::ios_base::failure("read", std::error_code(errno, std::generic_category()));
+  setg(bytes_.data(), bytes_.data(), bytes_.data() + got);
+  return got == 0 ? traits_type::eof() : traits_type::to_int_type(*gptr());
+}
+
+RegularFileStream::Buffer::pos_type RegularFileStream::Buffer::seekoff(off_type offset, std::ios_base::seekdir from,
+                                                                       std::ios_base::openmode) {
+  // The descriptor stands past what is buffered and not yet taken.
+  if (from == std::ios_base::cur) offset -= egptr() - gptr();
+  const int whence = from == std::ios_base::beg ? SEEK_SET : from == std::ios_base::cur ? SEEK_CUR : SEEK_END;
+  const off_t at = fd_ < 0 ? -1 : ::lseek(fd_, offset, whence);
+  setg(bytes_.data(), bytes_.data(), bytes_.data());
+  return at < 0 ? pos_type(off_type(-1)) : pos_type(at);
+}
+
+RegularFileStream::Buffer::pos_type RegularFileStream::Buffer::seekpos(pos_type position,
+                                                                       std::ios_base::openmode which) {
+  return seekoff(off_type(position), std::ios_base::beg, which);
+}

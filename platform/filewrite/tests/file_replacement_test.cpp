@@ -1,0 +1,314 @@
+#include "platform/filewrite/file_replacement.h"
+
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <map>
+#include <string>
+
+#include "cmake/test_file_size_limit.h"
+#include "platform/filewrite/file_error.h"
+#include "platform/filewrite/tests/special_files.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+class Replacement : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::string pattern = (fs::temp_directory_path() / "filewrite-XXXXXX").string();
+    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
+    folder_ = pattern;
+  }
+  void TearDown() override {
+    std::error_code ec;
+    fs::remove_all(folder_, ec);
+  }
+
+ public:
+  std::string Path(const std::string& name) const { return (folder_ / name).string(); }
+  void Write(const std::string& name, const std::string& text) const {
+    std::ofstream(Path(name), std::ios::binary) << text;
+  }
+  std::string Read(const std::string& name) const {
+    std::ifstream in(Path(name), std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), {}};
+  }
+  void Link(const std::string& name, const std::string& target) const { fs::create_symlink(target, Path(name)); }
+  mode_t Mode(const std::string& name) const {
+    struct stat status {};
+    ::stat(Path(name).c_str(), &status);
+    return status.st_mode & 07777;
+  }
+
+  // The temporary a writer process made beside f, or "" when none is there.
+  std::string TemporaryOf(pid_t writer) const {
+    const std::string prefix = "f." + std::to_string(writer) + "-";
+    for (const auto& entry : fs::directory_iterator(folder_)) {
+      const std::string name = entry.path().filename().string();
+      if (name.starts_with(prefix)) return name;
+    }
+    return "";
+  }
+
+  // Every entry of the folder, with what it is and, for a file, its mode and
+  // contents: what a write may have changed.
+  std::map<std::string, std::string> Snapshot() const {
+    std::map<std::string, std::string> entries;
+    for (const auto& entry : fs::recursive_directory_iterator(folder_)) {
+      const std::string name = entry.path().lexically_relative(folder_).string();
+      const fs::file_status status = entry.symlink_status();
+      if (fs::is_symlink(status)) {
+        entries[name] = "link to " + fs::read_symlink(entry.path()).string();
+      } else if (fs::is_regular_file(status)) {
+        entries[name] = "file " + std::to_string(Mode(name)) + " " + Read(name);
+      } else {
+        entries[name] = "other " + std::to_string(static_cast<int>(status.type()));
+      }
+    }
+    return entries;
+  }
+
+  fs::path folder_;
+};
+
+// What stands at the name written, and what the write must then do.
+TEST_F(Replacement, EveryKindOfTargetIsWrittenThroughOrRefusedUntouched) {
+  struct Case {
+    const char* what;
+    std::function<void(Replacement&)> make;
+    int error;
+    const char* written;  // the file that then holds the new text
+  };
+  const Case cases[] = {
+      {"no file yet", [](Replacement&) {}, 0, "f"},
+      {"a file", [](Replacement& t) { t.Write("f", "old"); }, 0, "f"},
+      {"a link",
+       [](Replacement& t) {
+         t.Write("real", "old");
+         t.Link("f", "real");
+       },
+       0, "real"},
+      {"a link to a link in another folder",
+       [](Replacement& t) {
+         fs::create_directory(t.Path("sub"));
+         t.Write("sub/real", "old");
+         t.Link("sub/inner", "real");
+         t.Link("f", t.Path("sub/inner"));
+       },
+       0, "sub/real"},
+      {"a link to nothing yet", [](Replacement& t) { t.Link("f", "made"); }, 0, "made"},
+      {"a link into a missing folder", [](Replacement& t) { t.Link("f", "nowhere/made"); }, ENOENT, nullptr},
+      {"a loop of links",
+       [](Replacement& t) {
+         t.Link("f", "g");
+         t.Link("g", "f");
+       },
+       ELOOP, nullptr},
+      {"a FIFO", [](Replacement& t) { special_files::MakeFifo(t.Path("f")); }, FILE_NOT_REGULAR, nullptr},
+      {"a link to a FIFO",
+       [](Replacement& t) {
+         special_files::MakeFifo(t.Path("pipe"));
+         t.Link("f", "pipe");
+       },
+       FILE_NOT_REGULAR, nullptr},
+      {"a folder", [](Replacement& t) { fs::create_directory(t.Path("f")); }, EISDIR, nullptr},
+      // Root may write it, so the mode bits decide, for every user alike.
+      {"a read-only file",
+       [](Replacement& t) {
+         t.Write("f", "old");
+         fs::permissions(t.Path("f"), fs::perms(0444));
+       },
+       EACCES, nullptr},
+      {"a link to a read-only file",
+       [](Replacement& t) {
+         t.Write("real", "old");
+         fs::permissions(t.Path("real"), fs::perms(0444));
+         t.Link("f", "real");
+       },
+       EACCES, nullptr},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TearDown();
+    SetUp();
+    c.make(*this);
+    std::map<std::string, std::string> expected = Snapshot();
+    int error = -2;
+    EXPECT_EQ(ReplaceFileContents(Path("f"), "new", FileSync::FILE_AND_FOLDER, &error), c.error == 0);
+    EXPECT_EQ(error, c.error) << FileErrorText(error);
+    if (c.written != nullptr) {
+      EXPECT_EQ(Read(c.written), "new");
+      expected[c.written] = "file " + std::to_string(Mode(c.written)) + " new";
+    }
+    EXPECT_EQ(Snapshot(), expected);
+  }
+}
+
+// The device takes every write and keeps nothing; were it replaced by a
+// file, the system would lose it.
+TEST_F(Replacement, ADeviceIsNeverReplaced) {
+  if (!special_files::MakeFullDevice(Path("device"))) GTEST_SKIP() << "no device can be made here safely";
+  Link("f", "device");
+  int error = 0;
+  EXPECT_FALSE(ReplaceFileContents(Path("f"), "new", FileSync::NONE, &error));
+  EXPECT_EQ(error, FILE_NOT_REGULAR);
+  EXPECT_EQ(FileErrorText(error), "Not a regular file");
+  EXPECT_TRUE(special_files::IsCharacterDevice(Path("f")));
+  EXPECT_TRUE(fs::is_symlink(Path("f")));
+}
+
+TEST_F(Replacement, AReplacedFileKeepsItsModeAndANewOneTakesTheCallersLessTheUmask) {
+  Write("kept", "old");
+  fs::permissions(Path("kept"), fs::perms(0640));
+  ASSERT_TRUE(ReplaceFileContents(Path("kept"), "new", FileSync::NONE));
+  EXPECT_EQ(Mode("kept"), 0640u);
+
+  const mode_t umask = ::umask(022);
+  EXPECT_TRUE(ReplaceFileContents(Path("shared"), "new", FileSync::NONE));
+  EXPECT_TRUE(ReplaceFileContents(Path("private"), "new", FileSync::NONE, nullptr, 0600));
+  ::umask(umask);
+  EXPECT_EQ(Mode("shared"), 0644u);
+  EXPECT_EQ(Mode("private"), 0600u);
+}
+
+// A full disk, met by one large write or by the last of many small ones:
+// the old file stays whole and no temporary is left.
+TEST_F(Replacement, AFailedWriteKeepsTheOldFileAndSaysWhy) {
+  Write("f", "old");
+  const auto before = Snapshot();
+  const FileSizeLimit limit(100 * 1000);
+  int error = 0;
+  EXPECT_FALSE(ReplaceFileContents(Path("f"), std::string(200 * 1000, 'x'), FileSync::FILE_AND_FOLDER, &error));
+  EXPECT_EQ(error, EFBIG);
+  EXPECT_EQ(FileErrorText(error), "File too large");
+  EXPECT_EQ(Snapshot(), before);
+
+  FileReplacement streamed;
+  ASSERT_TRUE(streamed.Begin(Path("f")));
+  for (int line = 0; line < 20000; ++line) streamed.Write("a line of the listing\n");
+  EXPECT_NE(Snapshot(), before) << "the temporary stands beside the file while it is written";
+  EXPECT_FALSE(streamed.Commit(FileSync::NONE));
+  EXPECT_EQ(streamed.Error(), EFBIG);
+  EXPECT_FALSE(streamed.IsOpen());
+  EXPECT_EQ(Snapshot(), before);
+}
+
+TEST_F(Replacement, ManySmallWritesMakeTheWholeFileOnlyAtCommit) {
+  Write("f", "old");
+  std::string expected;
+  {
+    FileReplacement replacement;
+    ASSERT_TRUE(replacement.Begin(Path("f")));
+    for (int line = 0; line < 20000; ++line) {
+      const std::string text = "S1" + std::to_string(line) + "\n";
+      replacement.Write(text);
+      expected += text;
+    }
+    EXPECT_EQ(Read("f"), "old");
+    EXPECT_TRUE(replacement.Commit(FileSync::NONE));
+    EXPECT_EQ(replacement.Error(), 0);
+  }
+  EXPECT_EQ(Read("f"), expected);
+
+  const auto before = Snapshot();
+  {
+    FileReplacement discarded;
+    ASSERT_TRUE(discarded.Begin(Path("f")));
+    discarded.Write("lost");
+    discarded.Discard();
+    EXPECT_FALSE(discarded.Commit(FileSync::NONE));
+    FileReplacement dropped;
+    ASSERT_TRUE(dropped.Begin(Path("f")));
+    dropped.Write("lost too");
+  }
+  EXPECT_EQ(Snapshot(), before);
+}
+
+// A killed writer leaves its temporary; the next writer of the file removes
+// it, and keeps what may still be written: a running writer's, a locked
+// one's, one whose pid runs again, and anything that is not a temporary of
+// this file.
+TEST_F(Replacement, TemporariesOfGoneWritersGoAtTheNextWrite) {
+  Write("f", "old");
+  const pid_t killed = ::fork();
+  ASSERT_GE(killed, 0);
+  if (killed == 0) {
+    FileReplacement replacement;
+    replacement.Begin(Path("f"));
+    replacement.Write(std::string(100 * 1000, 'x'));
+    ::_exit(0);  // as a kill would: nothing is cleaned up
+  }
+  ASSERT_EQ(::waitpid(killed, nullptr, 0), killed);
+  const std::string killedTemporary = TemporaryOf(killed);
+  ASSERT_NE(killedTemporary, "");
+
+  int toRunning[2];
+  int fromRunning[2];
+  ASSERT_EQ(::pipe(toRunning), 0);
+  ASSERT_EQ(::pipe(fromRunning), 0);
+  const pid_t running = ::fork();
+  ASSERT_GE(running, 0);
+  if (running == 0) {
+    ::close(toRunning[1]);
+    FileReplacement replacement;
+    const char started = replacement.Begin(Path("f")) ? 'y' : 'n';
+    [[maybe_unused]] const ssize_t sent = ::write(fromRunning[1], &started, 1);
+    char go = 0;
+    [[maybe_unused]] const ssize_t got = ::read(toRunning[0], &go, 1);
+    ::_exit(0);
+  }
+  char started = 0;
+  ASSERT_EQ(::read(fromRunning[0], &started, 1), 1);
+  ASSERT_EQ(started, 'y');
+  const std::string runningTemporary = TemporaryOf(running);
+  ASSERT_NE(runningTemporary, "");
+
+  const pid_t ended = special_files::EndedPid();
+  const std::string locked = "f." + std::to_string(ended) + "-7.tmp";
+  Write(locked, "written from where its pid cannot be seen");
+  const int lockedFd = ::open(Path(locked).c_str(), O_RDONLY | O_CLOEXEC);
+  ASSERT_EQ(::flock(lockedFd, LOCK_EX), 0);
+  const std::string ended2 = std::to_string(special_files::EndedPid());
+  const std::string kept[] = {"f.1-0.tmp",
+                              "f.tmp",
+                              "f.12x-0.tmp",
+                              "f." + ended2 + ".tmp",
+                              "g." + ended2 + "-0.tmp",
+                              "f." + ended2 + "-0",
+                              "f." + ended2 + "-0.tmp.old"};
+  for (const std::string& name : kept) Write(name, "not a leftover");
+  const std::string abandoned = special_files::LeaveAbandonedTemporary(Path("f"));
+
+  ASSERT_TRUE(ReplaceFileContents(Path("f"), "new", FileSync::NONE));
+  EXPECT_FALSE(fs::exists(Path(killedTemporary)));
+  EXPECT_FALSE(fs::exists(abandoned));
+  EXPECT_TRUE(fs::exists(Path(runningTemporary)));
+  EXPECT_TRUE(fs::exists(Path(locked)));
+  for (const std::string& name : kept) EXPECT_TRUE(fs::exists(Path(name))) << name;
+
+  ::close(toRunning[1]);
+  ASSERT_EQ(::waitpid(running, nullptr, 0), running);
+  ::close(lockedFd);
+  ASSERT_TRUE(ReplaceFileContents(Path("f"), "newer", FileSync::NONE));
+  EXPECT_FALSE(fs::exists(Path(runningTemporary)));
+  EXPECT_FALSE(fs::exists(Path(locked)));
+  EXPECT_EQ(Read("f"), "newer");
+  ::close(toRunning[0]);
+  ::close(fromRunning[0]);
+  ::close(fromRunning[1]);
+}
+
+}  // namespace
