@@ -47,12 +47,13 @@ static_assert(offsetof(ConfigRecord, note) == 92);
 extern const ConfigRecord ConfigDefaults;
 
 // Fixes the file's path to the current directory and reads it; a missing,
-// short-versioned or foreign file leaves the defaults, silently.
+// short-versioned or foreign file leaves the defaults, silently, and so does
+// a name that is not a regular file (a FIFO would hang the start).
 void ConfigLoad();
-// Writes the record to the path fixed by ConfigLoad: into a temporary file in
-// the same folder, synced, then renamed over the old one, so a full disk or a
-// kill during the save leaves the old file whole. False on any failure; the
-// program shows nothing, as it is exiting.
+// Replaces the file at the path fixed by ConfigLoad whole, synced, so a full
+// disk or a kill during the save leaves the old file whole; a link is written
+// through, and a read-only file or anything but a regular file is left
+// alone. False on any failure; the program shows nothing, as it is exiting.
 bool ConfigSave();
 // Indices outside 0..19 read as 0 and are ignored on write.
 int ConfigGet(int index);

@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdio>
-#include <fstream>
 #include <vector>
 
+#include "platform/filewrite/regular_file.h"
 #include "simulator/core/breakpoints.h"
 #include "simulator/core/exceptions.h"
 #include "simulator/resources/resource_ids.h"
@@ -64,7 +64,9 @@ std::string ProgramPathOf(const std::string& source) {
 // user can do something about.
 std::string CannotAssembleText(const std::string& path) {
   if (path.empty()) return "The editor's text has not been saved to a file yet.";
-  if (!std::ifstream(path)) return "The source file \"" + path + "\" could not be opened.";
+  std::FILE* source = FopenRegularFile(path);
+  if (source == nullptr) return "The source file \"" + path + "\" could not be opened.";
+  std::fclose(source);
   return "The program or listing file of \"" + path + "\" could not be written.";
 }
 

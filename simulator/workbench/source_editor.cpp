@@ -5,6 +5,8 @@
 #include <memory>
 #include <vector>
 
+#include "platform/filewrite/file_error.h"
+#include "platform/filewrite/file_replacement.h"
 #include "platform/win32/commdlg.h"
 #include "simulator/core/cpu.h"
 #include "simulator/resources/resource_ids.h"
@@ -67,9 +69,9 @@ void Complain(HWND owner, const std::string& text) {
 
 // A failed write leaves the file on disk as it was, and says why.
 bool WriteEditorText(HWND editor, const std::string& path) {
-  std::string reason;
-  if (WriteFileReplacing(path, EditorText(editor), &reason)) return true;
-  Complain(editor, "\"" + path + "\" could not be saved: " + reason + ".");
+  int error = 0;
+  if (ReplaceFileContents(path, EditorText(editor), FileSync::FILE_AND_FOLDER, &error)) return true;
+  Complain(editor, "\"" + path + "\" could not be saved: " + FileErrorText(error) + ".");
   return false;
 }
 

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "cmake/test_file_size_limit.h"
+#include "platform/filewrite/tests/special_files.h"
 
 namespace fs = std::filesystem;
 
@@ -171,6 +172,50 @@ TEST_F(ConfigFile, ASaveThroughASymbolicLinkReplacesWhatTheLinkNames) {
   ConfigSet(CFG_MEMORY_X, 0);
   ConfigLoad();
   EXPECT_EQ(ConfigGet(CFG_MEMORY_X), 321);
+}
+
+// A FIFO in the file's place would block the start until something wrote
+// to it; the program starts with its defaults instead.
+TEST_F(ConfigFile, AFifoInTheFilesPlaceGivesDefaultsWithoutWaiting) {
+  special_files::MakeFifo("pipe");
+  for (const char* name : {CONFIG_FILE_NAME, "link"}) {
+    SCOPED_TRACE(name);
+    if (std::string(name) == "link") {
+      fs::remove(CONFIG_FILE_NAME);
+      fs::create_symlink("pipe", CONFIG_FILE_NAME);
+    } else {
+      special_files::MakeFifo(CONFIG_FILE_NAME);
+    }
+    ConfigSet(CFG_FRAME_WIDTH, 1234);
+    ConfigLoad();
+    ExpectDefaults();
+  }
+}
+
+// Neither the FIFO a link names nor a file its owner made read-only becomes
+// a new file, and a killed save's leftover goes at the next save.
+TEST_F(ConfigFile, ASaveLeavesWhatMayNotBeReplacedAndClearsAKilledSavesLeftover) {
+  special_files::MakeFifo("pipe");
+  fs::create_symlink("pipe", CONFIG_FILE_NAME);
+  ConfigLoad();
+  EXPECT_FALSE(ConfigSave());
+  EXPECT_TRUE(fs::is_fifo(CONFIG_FILE_NAME));
+  EXPECT_TRUE(fs::is_symlink(CONFIG_FILE_NAME));
+
+  fs::remove(CONFIG_FILE_NAME);
+  fs::remove("pipe");
+  ASSERT_TRUE(ConfigSave());
+  const std::vector<char> before = ReadBytes(CONFIG_FILE_NAME);
+  fs::permissions(CONFIG_FILE_NAME, fs::perms(0444));
+  ConfigSet(CFG_FRAME_WIDTH, 999);
+  EXPECT_FALSE(ConfigSave());
+  EXPECT_EQ(ReadBytes(CONFIG_FILE_NAME), before);
+
+  fs::permissions(CONFIG_FILE_NAME, fs::perms(0644));
+  const std::string leftover = special_files::LeaveAbandonedTemporary((dir_ / CONFIG_FILE_NAME).string());
+  ASSERT_TRUE(ConfigSave());
+  EXPECT_FALSE(fs::exists(leftover));
+  EXPECT_EQ(NamesIn(dir_), std::vector<std::string>{CONFIG_FILE_NAME});
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 
+#include "platform/filewrite/regular_file.h"
 #include "simulator/tools/asm/asm_line.h"
 #include "simulator/tools/asm/asm_listing.h"
 #include "simulator/tools/asm/asm_messages.h"
@@ -177,7 +178,7 @@ void WriteSummary() {
 int Assemble(const char* sourcePath, uint8_t createListing, uint32_t* warnings, uint32_t* errors) {
   AsmClearMessages();
   StoreCounts(warnings, errors, 0, 0);
-  std::unique_ptr<std::FILE, FileCloser> source(sourcePath == nullptr ? nullptr : std::fopen(sourcePath, "rb"));
+  std::unique_ptr<std::FILE, FileCloser> source(sourcePath == nullptr ? nullptr : FopenRegularFile(sourcePath));
   if (!source) return 1;
   SymbolTableFree();
   if (createListing != 0 && !OpenListing(OutputName(sourcePath, ".lst").c_str())) return 1;

@@ -2,14 +2,14 @@
 
 #include <cstdio>
 
-#include "simulator/tools/asm/asm_output_file.h"
+#include "platform/filewrite/file_replacement.h"
 
 namespace {
 
 constexpr int CODE_COLUMN_MAX = 40;
 constexpr int CODE_START = 10;
 
-AsmOutputFile ListingFile;
+FileReplacement ListingFile;
 char CodeColumn[64];
 int CodePosition = 0;
 bool Continuation = false;
@@ -21,16 +21,17 @@ const char* SourceText = "";
 bool OpenListing(const char* path) {
   CodeColumn[0] = '\0';
   CodePosition = 0;
-  return OutputFileOpen(&ListingFile, path);
+  return ListingFile.Begin(path);
 }
 
-bool ListingIsOpen() { return OutputFileIsOpen(ListingFile); }
+bool ListingIsOpen() { return ListingFile.IsOpen(); }
 
-void ListingWriteText(const char* text) { OutputFileWrite(&ListingFile, text); }
+void ListingWriteText(const char* text) { ListingFile.Write(text); }
 
-bool CloseListing() { return OutputFileCommit(&ListingFile); }
+// Not synced: the source makes it again at will.
+bool CloseListing() { return ListingFile.Commit(FileSync::NONE); }
 
-void DiscardListing() { OutputFileDiscard(&ListingFile); }
+void DiscardListing() { ListingFile.Discard(); }
 
 void RestartListingLine(uint32_t location) {
   std::snprintf(CodeColumn, sizeof CodeColumn, "%08X  ", location);
@@ -68,6 +69,6 @@ void WriteListingLine() {
   if (!ListingIsOpen()) return;
   char row[64];
   std::snprintf(row, sizeof row, Continuation ? "%-41.41s\n" : "%-41.41s%5d  ", CodeColumn, LineNumber);
-  OutputFileWrite(&ListingFile, row);
-  if (!Continuation) OutputFileWrite(&ListingFile, SourceText);
+  ListingFile.Write(row);
+  if (!Continuation) ListingFile.Write(SourceText);
 }

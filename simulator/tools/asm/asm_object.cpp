@@ -3,13 +3,13 @@
 #include <cstdio>
 #include <string>
 
-#include "simulator/tools/asm/asm_output_file.h"
+#include "platform/filewrite/file_replacement.h"
 
 namespace {
 
 constexpr uint32_t RECORD_BYTES_MAX = 36;  // address and data bytes of one record
 
-AsmOutputFile ObjectFile;
+FileReplacement ObjectFile;
 bool RecordPending = false;
 std::string RecordText;
 uint32_t RecordNextAddress = 0;
@@ -28,8 +28,8 @@ uint32_t AddressChecksum(uint32_t value) { return ((value >> 24) + (value >> 16)
 
 bool OpenObjectFile(const char* path) {
   RecordPending = false;
-  if (!OutputFileOpen(&ObjectFile, path)) return false;
-  OutputFileWrite(&ObjectFile, "S004000020DB\n");
+  if (!ObjectFile.Begin(path)) return false;
+  ObjectFile.Write("S004000020DB\n");
   return true;
 }
 
@@ -73,18 +73,19 @@ void FlushSrecord() {
   RecordSum += RecordByteCount;
   AppendHex(~RecordSum & 0xFF, 2);
   RecordText += '\n';
-  OutputFileWrite(&ObjectFile, RecordText.c_str());
+  ObjectFile.Write(RecordText);
   RecordPending = false;
 }
 
 bool CloseObjectFile() {
-  if (!OutputFileIsOpen(ObjectFile)) return false;
+  if (!ObjectFile.IsOpen()) return false;
   FlushSrecord();
-  OutputFileWrite(&ObjectFile, "S9030000FC\n");
-  return OutputFileCommit(&ObjectFile);
+  ObjectFile.Write("S9030000FC\n");
+  // Not synced: the source makes it again at will.
+  return ObjectFile.Commit(FileSync::NONE);
 }
 
 void DiscardObjectFile() {
   RecordPending = false;
-  OutputFileDiscard(&ObjectFile);
+  ObjectFile.Discard();
 }

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <string>
 
+#include "platform/filewrite/regular_file.h"
 #include "simulator/core/debug_access.h"
 
 namespace {
@@ -98,7 +99,7 @@ int32_t ParseSrecord(const char* line, size_t length) {
 
 int32_t LoadSrecordFile(const char* path) {
   if (!path) return LOAD_CANNOT_OPEN;
-  FILE* file = std::fopen(path, "rb");
+  FILE* file = FopenRegularFile(path);
   if (!file) return LOAD_CANNOT_OPEN;
 
   // Lines end in LF or CR LF; the last one may have no line end at all. Of a
@@ -125,7 +126,7 @@ int32_t LoadSrecordFile(const char* path) {
     }
   }
   if (result == LOAD_OK && pending) finishLine();
-  // A folder opens on this system but cannot be read: it is no loadable file.
+  // A file that cannot be read to its end is no loadable file.
   if (result == LOAD_OK && std::ferror(file)) result = LOAD_CANNOT_OPEN;
   std::fclose(file);
   return result;

@@ -18,10 +18,10 @@ enum LoadResult : int32_t {
 constexpr size_t SRECORD_MAX_LINE = 510;
 
 // 0 when every record was accepted (an empty file too), 1 when the file
-// cannot be opened, else the code of the first record refused; the records
-// before it stay loaded. A line longer than SRECORD_MAX_LINE is refused with
-// the code of its first SRECORD_MAX_LINE characters, 4 when they are a good
-// record.
+// cannot be opened or is no regular file (a FIFO would block the load),
+// else the code of the first record refused; the records before it stay
+// loaded. A line longer than SRECORD_MAX_LINE is refused with the code of
+// its first SRECORD_MAX_LINE characters, 4 when they are a good record.
 int32_t LoadSrecordFile(const char* path);
 
 // Checks one record given without its line end and, for S1 to S3, pokes its

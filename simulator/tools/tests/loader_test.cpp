@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <vector>
 
+#include "platform/filewrite/tests/special_files.h"
 #include "simulator/tools/loader/srecord_loader.h"
 #include "simulator/tools/tests/tools_fixture.h"
 
@@ -107,6 +108,10 @@ TEST_F(Loader, Files) {
   EXPECT_EQ(LoadSrecordFile(Path("missing.h68").c_str()), LOAD_CANNOT_OPEN);
   EXPECT_EQ(LoadSrecordFile(folder_.c_str()), LOAD_CANNOT_OPEN);
   EXPECT_EQ(LoadSrecordFile(nullptr), LOAD_CANNOT_OPEN);
+  special_files::MakeFifo(Path("pipe.h68"));
+  std::filesystem::create_symlink("pipe.h68", Path("link.h68"));
+  EXPECT_EQ(LoadSrecordFile(Path("pipe.h68").c_str()), LOAD_CANNOT_OPEN);
+  EXPECT_EQ(LoadSrecordFile(Path("link.h68").c_str()), LOAD_CANNOT_OPEN);
 }
 
 TEST_F(Loader, ALineLongerThanAnyRecordIsJudgedByTheRecordItStartsWith) {

@@ -6,6 +6,7 @@
 #include <QImage>
 
 #include "cmake/test_pictures.h"
+#include "platform/filewrite/tests/special_files.h"
 #include "simulator/core/breakpoints.h"
 #include "simulator/workbench/disasm_window.h"
 #include "simulator/workbench/memory_window.h"
@@ -107,6 +108,16 @@ TEST_F(AssemblerTest, AFileThatCannotBeAssembledIsNamedWithoutCounts) {
   const auto missing = AssembleFile(Path("missing.asm"), {IDC_ASM_LOAD});
   EXPECT_EQ(missing,
             (std::vector<std::string>{"The source file \"" + Path("missing.asm") + "\" could not be opened."}));
+  // A FIFO would block the program until something wrote to it.
+  special_files::MakeFifo(Path("pipe.asm"));
+  EXPECT_EQ(AssembleFile(Path("pipe.asm"), {}),
+            (std::vector<std::string>{"The source file \"" + Path("pipe.asm") + "\" could not be opened."}));
+  WriteFile("kept.asm", CLEAN_SOURCE);
+  WriteFile("kept.h68", "kept");
+  std::filesystem::permissions(scratch_ / "kept.h68", std::filesystem::perms(0444));
+  EXPECT_EQ(
+      AssembleFile(Path("kept.asm"), {}),
+      (std::vector<std::string>{"The program or listing file of \"" + Path("kept.asm") + "\" could not be written."}));
   // A path far longer than any fixed buffer of old.
   const std::string deep = Path(std::string(600, 'd') + ".asm");
   const auto long_ = AssembleFile(deep, {});

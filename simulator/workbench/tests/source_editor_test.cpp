@@ -7,9 +7,11 @@
 #include <cstring>
 
 #include "cmake/test_pictures.h"
+#include "platform/filewrite/tests/special_files.h"
 #include "platform/win32/commdlg.h"
 #include "simulator/workbench/find_dialog.h"
 #include "simulator/workbench/registers_window.h"
+#include "simulator/workbench/source_file.h"
 #include "simulator/workbench/tests/editor_fixture.h"
 
 namespace {
@@ -76,7 +78,7 @@ TEST_F(EditorTest, CaptionsFollowNewOpenTypingSaveAndSaveAs) {
   EXPECT_EQ(FileContents("prog.asm"), "\tMOVEQ #1,D0\r\n\tEND\r\n");
   EXPECT_EQ(WindowText(editor), "Assembly Editor - prog.asm");
   for (const auto& entry : std::filesystem::directory_iterator(scratch_))
-    EXPECT_EQ(entry.path().filename().string().find(".saving"), std::string::npos) << entry.path();
+    EXPECT_EQ(entry.path().filename().string().find(".tmp"), std::string::npos) << entry.path();
 }
 
 TEST_F(EditorTest, EachEditorSavesIntoItsOwnFolderWithCrLfWhateverItRead) {
@@ -111,6 +113,50 @@ TEST_F(EditorTest, ALongTextIsSavedWhole) {
   const std::string saved = FileContents("long.asm");
   EXPECT_EQ(saved.size(), lines.size() - 1);
   EXPECT_TRUE(saved == lines.substr(1));
+}
+
+// A save goes through a link, even to a file not made yet, and keeps the
+// file's permissions; what may not be replaced is left as it is, and the
+// message says why.
+TEST_F(EditorTest, SavesGoThroughLinksAndSayWhyAFileIsLeftAlone) {
+  namespace fs = std::filesystem;
+  Start();
+  WriteFile("kept.asm", "OLD\r\n");
+  fs::permissions(scratch_ / "kept.asm", fs::perms(0444));
+  WriteFile("shared.asm", "OLD\r\n");
+  fs::permissions(scratch_ / "shared.asm", fs::perms(0640));
+  special_files::MakeFifo(Path("pipe"));
+  fs::create_symlink("pipe", scratch_ / "piped.asm");
+  fs::create_directories(scratch_ / "made");
+  fs::create_symlink("made/new.asm", scratch_ / "linked.asm");
+  Command(CMD_NEW_SOURCE);
+  Type("NEW");
+
+  const struct {
+    const char* name;
+    const char* reason;
+  } refused[] = {{"kept.asm", "Permission denied"}, {"piped.asm", "Not a regular file"}};
+  for (const auto& c : refused) {
+    SCOPED_TRACE(c.name);
+    Script({Path(c.name)}, {IDYES, IDOK});  // replace it, then the failure
+    Win32ClearModalLog();
+    Command(CMD_SAVE_SOURCE_AS);
+    ASSERT_FALSE(Win32ModalLog().empty());
+    EXPECT_EQ(Win32ModalLog().back().text, "\"" + Path(c.name) + "\" could not be saved: " + c.reason + ".");
+  }
+  EXPECT_EQ(FileContents("kept.asm"), "OLD\r\n");
+  EXPECT_TRUE(fs::is_fifo(scratch_ / "piped.asm"));
+  std::string contents;
+  EXPECT_FALSE(ReadWholeFile(Path("piped.asm"), &contents)) << "a FIFO would block the open";
+
+  Script({Path("shared.asm"), Path("linked.asm")}, {IDYES});
+  Command(CMD_SAVE_SOURCE_AS);
+  EXPECT_EQ(FileContents("shared.asm"), "NEW");
+  EXPECT_EQ(fs::status(scratch_ / "shared.asm").permissions(), fs::perms(0640));
+  Command(CMD_SAVE_SOURCE);
+  EXPECT_TRUE(fs::is_symlink(scratch_ / "linked.asm"));
+  EXPECT_EQ(FileContents("made/new.asm"), "NEW");
+  EXPECT_EQ(WindowText(GetActiveEditor()), "Assembly Editor - linked.asm");
 }
 
 TEST_F(EditorTest, ClosingAModifiedEditorAsksFirst) {

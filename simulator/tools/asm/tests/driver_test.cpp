@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "cmake/test_file_size_limit.h"
+#include "platform/filewrite/tests/special_files.h"
 #include "simulator/tools/asm/assembler.h"
 #include "simulator/tools/asm/tests/asm_test_util.h"
 
@@ -131,6 +132,38 @@ TEST(AssemblerDriver, OpenFailuresReturnOneWithZeroCounts) {
   EXPECT_EQ(Assemble(ws.Path("b.asm").c_str(), 1, nullptr, &errors), 1);
   EXPECT_EQ(errors, 0u);
   EXPECT_EQ(Assemble(ws.Path("b.asm").c_str(), 1, nullptr, nullptr), 1);
+}
+
+// A source that is a FIFO would block the run; an output that is one, or a
+// read-only file, is not replaced; an output that is a link is written
+// through; a killed run's leftover goes at the next run.
+TEST(AssemblerDriver, SourcesAndOutputsAreOnlyRegularFiles) {
+  AsmWorkspace ws;
+  special_files::MakeFifo(ws.Path("pipe.asm"));
+  std::filesystem::create_symlink("pipe.asm", ws.Path("piped.asm"));
+  uint32_t errors = 7;
+  EXPECT_EQ(Assemble(ws.Path("pipe.asm").c_str(), 1, nullptr, &errors), 1);
+  EXPECT_EQ(Assemble(ws.Path("piped.asm").c_str(), 1, nullptr, &errors), 1);
+  EXPECT_EQ(errors, 0u);
+
+  ws.WriteFile("a.asm", " NOP\n");
+  std::filesystem::create_symlink("pipe.asm", ws.Path("a.h68"));
+  EXPECT_EQ(Assemble(ws.Path("a.asm").c_str(), 1, nullptr, nullptr), 1);
+  EXPECT_TRUE(std::filesystem::is_fifo(ws.Path("a.h68")));
+  EXPECT_FALSE(std::filesystem::exists(ws.Path("a.lst")));
+
+  ws.WriteFile("b.h68", "kept");
+  std::filesystem::permissions(ws.Path("b.h68"), std::filesystem::perms(0444));
+  EXPECT_EQ(ws.AssembleText(" NOP\n", true, "b.asm"), 1);
+  EXPECT_EQ(ws.ReadFile("b.h68"), "kept");
+
+  std::filesystem::create_directory(ws.Path("out"));
+  std::filesystem::create_symlink("out/listing.txt", ws.Path("c.lst"));
+  const std::string leftover = special_files::LeaveAbandonedTemporary(ws.Path("c.h68").string());
+  EXPECT_EQ(ws.AssembleText(" NOP\n", true, "c.asm"), 0);
+  EXPECT_TRUE(std::filesystem::is_symlink(ws.Path("c.lst")));
+  EXPECT_EQ(ws.ReadFile("out/listing.txt"), ListingRow("00000000  4E71 ", 1, " NOP\n") + CLEAN_SUMMARY);
+  EXPECT_FALSE(std::filesystem::exists(leftover));
 }
 
 TEST(AssemblerDriver, CrlfSourceAssemblesAsLf) {
