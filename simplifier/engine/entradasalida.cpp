@@ -1,16 +1,11 @@
 #include "simplifier/engine/entradasalida.h"
 
+#include "platform/filewrite/file_replacement.h"
+#include "platform/filewrite/regular_file.h"
 #include "platform/text1252/text1252.h"
 #include "simplifier/engine/evalexplog.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
-#include <cerrno>
-#include <filesystem>
-#include <fstream>
 #include <string>
 #include <string_view>
 
@@ -203,56 +198,20 @@ int LeerNumeros(LectorLineas& lector, const char* clave, int faltaClave, int lis
   return 1;
 }
 
-bool EscribirTodo(int descriptor, std::string_view texto) {
-  while (!texto.empty()) {
-    const ssize_t escritos = ::write(descriptor, texto.data(), texto.size());
-    if (escritos < 0 && errno == EINTR) continue;
-    if (escritos <= 0) return false;
-    texto.remove_prefix(static_cast<size_t>(escritos));
-  }
-  return true;
-}
-
 }  // namespace
 
 int EscribirFuncion(const char* fichero, const TFunLogicaCan& f) {
   const std::string texto = TextoFichero(f);
   if (!fichero) return -1;
-  struct stat anterior {};
-  const bool existe = ::stat(fichero, &anterior) == 0;
-  if (existe && S_ISDIR(anterior.st_mode)) return -1;
-  // A device or a pipe is written in place: it cannot be replaced, and
-  // holds no file to keep.
-  if (existe && !S_ISREG(anterior.st_mode)) {
-    const int descriptor = ::open(fichero, O_WRONLY | O_TRUNC | O_CLOEXEC);
-    if (descriptor < 0) return -1;
-    const bool escrito = EscribirTodo(descriptor, texto);
-    return ::close(descriptor) == 0 && escrito ? 1 : -2;
-  }
-
-  // The text goes to a new file beside the old one, which is replaced only
-  // when every byte is on the disk: a full disk or a crash leaves the old
-  // file whole.
-  std::string temporal;
-  int descriptor = -1;
-  for (int intento = 0; descriptor < 0 && intento < 100; ++intento) {
-    temporal = std::string(fichero) + ".tmp" + std::to_string(::getpid()) + "_" + std::to_string(intento);
-    descriptor = ::open(temporal.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-    if (descriptor < 0 && errno != EEXIST) return -1;
-  }
-  if (descriptor < 0) return -1;
-  bool escrito = (!existe || ::fchmod(descriptor, anterior.st_mode & 07777) == 0) && EscribirTodo(descriptor, texto) &&
-                 ::fsync(descriptor) == 0;
-  escrito = ::close(descriptor) == 0 && escrito;
-  if (escrito && ::rename(temporal.c_str(), fichero) == 0) return 1;
-  ::unlink(temporal.c_str());
-  return -2;
+  FileReplacement reemplazo;
+  if (!reemplazo.Begin(fichero)) return -1;
+  reemplazo.Write(texto);
+  return reemplazo.Commit(FileSync::FILE_AND_FOLDER) ? 1 : -2;
 }
 
 int LeerFuncion(const char* fichero, TFunLogicaCan& f) {
-  std::error_code error;
-  if (!fichero || std::filesystem::is_directory(fichero, error)) return -1;
-  std::ifstream entrada(fichero, std::ios::binary);
+  if (!fichero) return -1;
+  RegularFileStream entrada(fichero);
   if (!entrada) return -1;
   LectorLineas lector(entrada, EsUtf8(entrada));
 

@@ -5,14 +5,15 @@
 #include "simplifier/engine/funlogicacan.h"
 #include "simplifier/engine/quinemcclases.h"
 
-// Creates or replaces the file. Returns 1 when written, -1 when the file
-// cannot be created, -2 when writing failed after that (a full disk); an
-// old file is then left as it was.
+// Creates or replaces the file whole, through a link. Returns 1 when
+// written, -1 when the file cannot be created or may not be replaced (it is
+// read-only, or no regular file), -2 when writing failed after that (a full
+// disk); an old file is then left as it was.
 // Throws TExcStd when f holds fewer names than NumVar, before the file is touched.
 int EscribirFuncion(const char* fichero, const TFunLogicaCan& f);
 
 // Reads the file, in Windows-1252 or in UTF-8, into f: 1, or a code from -1
-// to -9 (see TextoErrorLectura).
+// to -9 (see TextoErrorLectura); -1 also for anything but a regular file.
 // f is not emptied first; on a failure it keeps what was read until then.
 int LeerFuncion(const char* fichero, TFunLogicaCan& f);
 

@@ -1,7 +1,9 @@
 #include "simplifier/engine/evalexplog.h"
 
+#include "platform/filewrite/file_replacement.h"
+
 #include <algorithm>
-#include <fstream>
+#include <sstream>
 #include <string>
 #include <string_view>
 #include <unordered_set>
@@ -281,15 +283,16 @@ int MinterminosDesdeExpresion(const char* nombre, const char* variables, const c
     if (parse.ConstruyeParse(TqzString(expresion).QuitarCaracteres(" \n\t")) != 1) return -1;
     // A trace for the user; a folder that cannot take it costs nothing else.
     // A long expression's tree is deep, and its dump grows with the square of
-    // its length, so the dump stops at a bound and says so.
-    std::ofstream traza("SalidaParse.txt", std::ios::binary | std::ios::trunc);
-    if (traza) {
+    // its length, so the dump stops at a bound and says so. It is made again
+    // at will, so it is not synced.
+    std::ostringstream traza;
+    {
       TTrazaLimitada limitada(traza, LIMITE_SALIDA_PARSE);
       std::ostream salida(&limitada);
       parse.Raiz.Volcar(salida, 0);
       if (limitada.Cortada()) traza << TEXTO_SALIDA_CORTADA << '\n';
     }
-    traza.close();
+    ReplaceFileContents("SalidaParse.txt", traza.str(), FileSync::NONE);
 
     // Up to 2^15 rows: each variable's nodes are found once, and the rows,
     // rising and distinct, need no duplicate test.

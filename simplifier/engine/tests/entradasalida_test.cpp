@@ -1,5 +1,6 @@
 #include "simplifier/engine/entradasalida.h"
 
+#include "platform/filewrite/tests/special_files.h"
 #include "platform/text1252/text1252.h"
 #include "simplifier/engine/tests/carpetatemporal.h"
 
@@ -140,12 +141,25 @@ TEST_F(FicheroFuncion, WriterLeavesEmptyValuesAfterTheEqualsSign) {
   EXPECT_NE(texto.find("ListaIndiferencias = \n\n"), std::string::npos);
 }
 
-TEST_F(FicheroFuncion, WriterReportsFilesItCannotCreateOrFill) {
+// Neither a FIFO or a device a link names nor a file made read-only is
+// replaced by a file.
+TEST_F(FicheroFuncion, WriterReportsFilesItCannotCreateOrReplace) {
+  namespace fs = std::filesystem;
   const TFunLogicaCan f = Funcion(PEQUENA);
   EXPECT_EQ(EscribirFuncion(carpeta_.Ruta("no/existe.txt").c_str(), f), -1);
-  if (std::filesystem::exists("/dev/full")) {
-    EXPECT_EQ(EscribirFuncion("/dev/full", f), -2);
+  special_files::MakeFifo(carpeta_.Ruta("tuberia"));
+  fs::create_symlink("tuberia", carpeta_.Ruta("enlace.txt"));
+  EXPECT_EQ(EscribirFuncion(carpeta_.Ruta("enlace.txt").c_str(), f), -1);
+  EXPECT_TRUE(fs::is_fifo(carpeta_.Ruta("enlace.txt")));
+  if (special_files::MakeFullDevice(carpeta_.Ruta("lleno"))) {
+    EXPECT_EQ(EscribirFuncion(carpeta_.Ruta("lleno").c_str(), f), -1);
+    EXPECT_TRUE(special_files::IsCharacterDevice(carpeta_.Ruta("lleno")));
   }
+  const std::string fija = carpeta_.Ruta("fija.txt");
+  EscribirBytes(fija, "kept");
+  fs::permissions(fija, fs::perms(0444));
+  EXPECT_EQ(EscribirFuncion(fija.c_str(), f), -1);
+  EXPECT_EQ(LeerBytes(fija), "kept");
 
   TFunLogicaCan sinNombres(2);
   EXPECT_THROW(EscribirFuncion(ruta_.c_str(), sinNombres), TExcStd);
@@ -243,6 +257,11 @@ TEST_F(FicheroFuncion, ReaderCodesNameEveryFailure) {
   }
   EXPECT_EQ(LeerFuncion(carpeta_.Ruta("falta.txt").c_str(), leida_), -1);
   EXPECT_EQ(LeerFuncion(carpeta_.Ruta().c_str(), leida_), -1);
+  // A FIFO would block the reading until something wrote to it.
+  special_files::MakeFifo(carpeta_.Ruta("tuberia"));
+  std::filesystem::create_symlink("tuberia", carpeta_.Ruta("enlace.txt"));
+  EXPECT_EQ(LeerFuncion(carpeta_.Ruta("tuberia").c_str(), leida_), -1);
+  EXPECT_EQ(LeerFuncion(carpeta_.Ruta("enlace.txt").c_str(), leida_), -1);
 }
 
 // A legal list may name a row again in other words ("1", "01", "1x"); the
@@ -389,6 +408,19 @@ TEST_F(FicheroFuncion, AFailedSaveLeavesTheOldFileWhole) {
   ASSERT_EQ(EscribirFuncion(ruta_.c_str(), grande), 1);
   ASSERT_EQ(LeerFuncion(ruta_.c_str(), leida_), 1);
   EXPECT_EQ(leida_.Minterminos.NumElementos, 32768);
+}
+
+// A link stays a link, and the file it names, not there yet, is made; a
+// killed save's leftover goes at the next save.
+TEST_F(FicheroFuncion, WriterGoesThroughALinkAndClearsAKilledSavesLeftover) {
+  namespace fs = std::filesystem;
+  fs::create_directory(carpeta_.Ruta("guardadas"));
+  fs::create_symlink("guardadas/f.txt", ruta_);
+  const std::string resto = special_files::LeaveAbandonedTemporary(carpeta_.Ruta("guardadas/f.txt"));
+  EXPECT_EQ(Escribir(PEQUENA), FICHERO_PEQUENA);
+  EXPECT_TRUE(fs::is_symlink(ruta_));
+  EXPECT_EQ(LeerBytes(carpeta_.Ruta("guardadas/f.txt")), FICHERO_PEQUENA);
+  EXPECT_FALSE(fs::exists(resto));
 }
 
 TEST_F(FicheroFuncion, ReaderKeepsWhatItSetBeforeAFailure) {

@@ -1,5 +1,6 @@
 #include "simplifier/engine/evalexplog.h"
 
+#include "platform/filewrite/tests/special_files.h"
 #include "simplifier/engine/tests/ayuda_test.h"
 #include "simplifier/engine/tests/carpetatemporal.h"
 
@@ -143,6 +144,28 @@ TEST_F(Expresion, TraceShowsTheTreeOneNodePerLine) {
   std::filesystem::remove("SalidaParse.txt");
   Excepcion("x", "(x");
   EXPECT_FALSE(std::filesystem::exists("SalidaParse.txt"));
+}
+
+// The trace is replaced whole, as every file is: through a link, and never
+// over a FIFO (which would block until read) or a file made read-only.
+TEST_F(Expresion, TraceGoesThroughALinkAndNeverIntoAFifoOrAReadOnlyFile) {
+  namespace fs = std::filesystem;
+  fs::create_directory("trazas");
+  fs::create_symlink("trazas/ultima.txt", "SalidaParse.txt");
+  ASSERT_EQ(MinterminosDesdeExpresion("F", "x", "~x", " ,", funcion_), 1);
+  EXPECT_TRUE(fs::is_symlink("SalidaParse.txt"));
+  EXPECT_EQ(LeerBytes("trazas/ultima.txt"), " ~\n  x\n");
+
+  fs::remove("trazas/ultima.txt");
+  special_files::MakeFifo("trazas/ultima.txt");
+  ASSERT_EQ(MinterminosDesdeExpresion("F", "x", "~x", " ,", funcion_), 1);
+  EXPECT_TRUE(fs::is_fifo("SalidaParse.txt"));
+
+  fs::remove("SalidaParse.txt");
+  EscribirBytes("SalidaParse.txt", "kept");
+  fs::permissions("SalidaParse.txt", fs::perms(0444));
+  ASSERT_EQ(MinterminosDesdeExpresion("F", "x", "~x", " ,", funcion_), 1);
+  EXPECT_EQ(LeerBytes("SalidaParse.txt"), "kept");
 }
 
 // The dump of a long sum grows with the square of its length: it stops at

@@ -1,5 +1,8 @@
 #include "simplifier/forms/tests/formularios_test.h"
 
+#include "cmake/test_file_size_limit.h"
+#include "platform/filewrite/tests/special_files.h"
+
 #include "simplifier/forms/formcomparar.h"
 #include "simplifier/forms/formexc.h"
 #include "simplifier/forms/formimpmux.h"
@@ -8,6 +11,8 @@
 #include "simplifier/forms/texto.h"
 
 #include <QTimer>
+
+#include <optional>
 
 #include <regex>
 
@@ -258,18 +263,35 @@ TEST_F(FormMainTest, SaveReportsFilesThatCannotBeOpenedOrWritten) {
   Especificar(F3);
   struct Caso {
     std::string ruta, mensaje;
+    bool discoLleno;
   };
+  // Neither a folder, a FIFO a link names nor a read-only file is replaced.
   fs::create_directory(carpeta.Ruta("carpeta"));
-  for (const Caso& c : {Caso{carpeta.Ruta("carpeta"), "No se puede abrir el fichero especificado."},
-                        Caso{"/dev/full", "No se puede escribir el fichero especificado."}}) {
+  special_files::MakeFifo(carpeta.Ruta("tuberia"));
+  fs::create_symlink("tuberia", carpeta.Ruta("enlace.txt"));
+  EscribirBytes(carpeta.Ruta("fija.txt"), "vieja");
+  fs::permissions(carpeta.Ruta("fija.txt"), fs::perms(0444));
+  EscribirBytes(carpeta.Ruta("llena.txt"), "vieja");
+  const std::string abrir = "No se puede abrir el fichero especificado.";
+  for (const Caso& c : {Caso{carpeta.Ruta("carpeta"), abrir, false}, Caso{carpeta.Ruta("enlace.txt"), abrir, false},
+                        Caso{carpeta.Ruta("fija.txt"), abrir, false},
+                        Caso{carpeta.Ruta("llena.txt"), "No se puede escribir el fichero especificado.", true}}) {
+    SCOPED_TRACE(c.ruta);
     Esperar(Elegir(c.ruta));
     Esperar(Contestar(IDYES));  // it exists: replace it
     Esperar(Contestar(IDOK));
-    FormMain->Guardarcomo1Click(nullptr);
+    {
+      std::optional<FileSizeLimit> lleno;
+      if (c.discoLleno) lleno.emplace(16);
+      FormMain->Guardarcomo1Click(nullptr);
+    }
     EXPECT_EQ(ModalLog().back().Text, c.mensaje);
     EXPECT_EQ(Utf8(ModalLog().back().Caption), "Guardar Función Lógica");
     EXPECT_TRUE(SinPendientes());
   }
+  EXPECT_TRUE(fs::is_fifo(carpeta.Ruta("enlace.txt")));
+  EXPECT_EQ(LeerBytes(carpeta.Ruta("fija.txt")), "vieja");
+  EXPECT_EQ(LeerBytes(carpeta.Ruta("llena.txt")), "vieja");
 }
 
 TEST_F(FormMainTest, DoubleClickShowsTheRowInTheInformationBox) {
