@@ -10,13 +10,14 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
 #include <mutex>
 #include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "platform/filewrite/file_replacement.h"
+#include "platform/filewrite/regular_file.h"
 #include "platform/vbrt/text.h"
 
 namespace vbrt {
@@ -199,7 +200,7 @@ Loaded Load(const std::filesystem::path& file, const std::filesystem::path& name
   const auto status = std::filesystem::status(file, ec);
   if (status.type() == std::filesystem::file_type::not_found) return {};
   if (std::filesystem::is_directory(status)) return Damaged(RegistryDamage::Kind::Folder, named);
-  std::ifstream in(file, std::ios::binary);
+  RegularFileStream in(file.string());
   if (ec || !in) return Damaged(RegistryDamage::Kind::Unreadable, named);
   Loaded loaded;
   Store& store = loaded.store;
@@ -240,40 +241,9 @@ Loaded Load(const std::filesystem::path& file, const std::filesystem::path& name
   return loaded;
 }
 
-bool WriteAll(int fd, const std::string& text) {
-  const char* p = text.data();
-  size_t left = text.size();
-  while (left > 0) {
-    ssize_t n = ::write(fd, p, left);
-    if (n <= 0) return false;
-    p += n;
-    left -= static_cast<size_t>(n);
-  }
-  return true;
-}
-
 std::filesystem::path WithSuffix(std::filesystem::path file, const std::string& suffix) {
   file += suffix;
   return file;
-}
-
-constexpr const char* TEMP_SUFFIX = ".tmp";
-
-// Only a writer holding the lock makes a temporary file, so any found under
-// the lock was left by a writer that was killed.
-void RemoveLeftTemporaries(const std::filesystem::path& file) {
-  const std::string prefix = file.filename().string() + TEMP_SUFFIX;
-  std::error_code ec;
-  std::vector<std::filesystem::path> left;
-  for (const auto& entry : std::filesystem::directory_iterator(file.parent_path(), ec)) {
-    std::string name = entry.path().filename().string();
-    if (name.size() > prefix.size() && name.starts_with(prefix) &&
-        std::all_of(name.begin() + static_cast<ptrdiff_t>(prefix.size()), name.end(),
-                    [](char c) { return c >= '0' && c <= '9'; })) {
-      left.push_back(entry.path());
-    }
-  }
-  for (const auto& path : left) std::filesystem::remove(path, ec);
 }
 
 bool Save(const std::filesystem::path& file, const Store& store) {
@@ -291,30 +261,15 @@ bool Save(const std::filesystem::path& file, const Store& store) {
     out << "\n[" << key.path << "]\n";
     for (const Value& v : key.values) out << FormatValue(v) << '\n';
   }
-  RemoveLeftTemporaries(file);
-  const std::filesystem::path temp = WithSuffix(file, TEMP_SUFFIX + std::to_string(::getpid()));
-  int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
-  if (fd < 0) return false;
-  bool ok = WriteAll(fd, out.str()) && ::fsync(fd) == 0;
-  ok = ::close(fd) == 0 && ok;
-  if (ok && std::rename(temp.c_str(), file.c_str()) == 0) return true;
-  std::error_code ec;
-  std::filesystem::remove(temp, ec);
-  return false;
+  return ReplaceFileContents(file.string(), out.str(), FileSync::FILE_AND_FOLDER, nullptr, 0600);
 }
 
-// The file at the end of a chain of links, so that a write replaces the
-// target and leaves the link in place.
-std::filesystem::path FollowLinks(std::filesystem::path file) {
-  constexpr int MAX_LINKS = 40;
-  for (int i = 0; i < MAX_LINKS; ++i) {
-    std::error_code ec;
-    if (!std::filesystem::is_symlink(file, ec)) break;
-    std::filesystem::path target = std::filesystem::read_symlink(file, ec);
-    if (ec) break;
-    file = target.is_absolute() ? target : file.parent_path() / target;
-  }
-  return file;
+// The file at the end of a chain of links, so that every writer locks the
+// same file however it names it.
+std::filesystem::path LinkedFile(const std::filesystem::path& file) {
+  std::string target;
+  int error = 0;
+  return FollowLinks(file.string(), &target, &error) ? std::filesystem::path(target) : file;
 }
 
 // An exclusive lock on a file beside the registry file, held for one
@@ -349,7 +304,7 @@ std::optional<InMemory> in_memory;
 // from reading to Commit.
 class Session {
  public:
-  explicit Session(bool changing) : named_(RegistryFile()), file_(FollowLinks(named_)) {
+  explicit Session(bool changing) : named_(RegistryFile()), file_(LinkedFile(named_)) {
     if (changing) {
       std::error_code ec;
       if (file_.has_parent_path()) std::filesystem::create_directories(file_.parent_path(), ec);

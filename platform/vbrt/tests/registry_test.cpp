@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/filewrite/tests/special_files.h"
 #include "platform/vbrt/tests/test_support.h"
 
 using namespace vbrt;
@@ -224,7 +225,8 @@ TEST_F(RegistryTest, ADamagedFileIsLeftAsItIsAndTheRunKeepsItsSettingsInMemory) 
 
 TEST_F(RegistryTest, TemporariesLeftByAKilledWriterGoAtTheNextWrite) {
   const auto folder = sandbox.File().parent_path();
-  vbrt_test::WriteText(folder / "registry.txt.tmp999999", "half a file");
+  std::filesystem::create_directories(folder);
+  special_files::LeaveAbandonedTemporary(sandbox.File().string());
   vbrt_test::WriteText(folder / "notes.tmp1", "not ours");
   HKEY key = Create("SOFTWARE\\ORVENTA");
   for (int i = 0; i < 5; ++i) SetText(key, "Ejecutable", std::to_string(i));
@@ -247,6 +249,42 @@ TEST_F(RegistryTest, ALinkedFileIsWrittenThroughToItsTarget) {
   const std::string text = ReadText(real);
   EXPECT_NE(text.find("\"Ejecutable\"=\"matlab.exe\""), std::string::npos) << text;
   EXPECT_NE(text.find("\"CD\"=\"d:\""), std::string::npos) << text;
+}
+
+// A FIFO, or a link to one, would block every launcher at its first call: it
+// is named as unreadable and never replaced. A read-only file is read and
+// never replaced.
+TEST_F(RegistryTest, OnlyAWritableRegularFileIsReplaced) {
+  namespace fs = std::filesystem;
+  fs::create_directories(sandbox.File().parent_path());
+  special_files::MakeFifo((sandbox.Folder() / "pipe").string());
+  for (bool linked : {false, true}) {
+    SCOPED_TRACE(linked ? "a link to a FIFO" : "a FIFO");
+    fs::remove(sandbox.File());
+    if (linked) {
+      fs::create_symlink(sandbox.Folder() / "pipe", sandbox.File());
+    } else {
+      special_files::MakeFifo(sandbox.File().string());
+    }
+    const auto damage = RegistryDamaged();
+    ASSERT_TRUE(damage.has_value());
+    EXPECT_EQ(damage->kind, RegistryDamage::Kind::Unreadable);
+    HKEY key = Create("SOFTWARE\\ORVENTA");
+    EXPECT_EQ(SetText(key, "Directorio", "E:\\Matlab"), ERROR_SUCCESS);
+    RegCloseKey(key);
+    EXPECT_TRUE(fs::is_fifo(sandbox.File()));
+  }
+
+  fs::remove(sandbox.File());
+  const std::string text = "[HKEY_LOCAL_MACHINE\\SOFTWARE\\ORVENTA]\n\"CD\"=\"d:\"\n";
+  sandbox.Write(text);
+  fs::permissions(sandbox.File(), fs::perms(0444));
+  HKEY key = 0;
+  ASSERT_EQ(RegOpenKeyExA(HKEY_LOCAL_MACHINE, "SOFTWARE\\ORVENTA", 0, ACCESS, &key), ERROR_SUCCESS);
+  EXPECT_EQ(SetText(key, "CD", "e:"), ERROR_ACCESS_DENIED);
+  RegCloseKey(key);
+  EXPECT_EQ(ReadValue("SOFTWARE\\ORVENTA", "CD"), "d:");
+  EXPECT_EQ(ReadText(sandbox.File()), text);
 }
 
 // Each writer is a process of its own, as two launchers started at once are.
