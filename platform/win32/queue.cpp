@@ -140,8 +140,13 @@ void PostInput(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
   QuietPolls = 0;
 }
 
+// A key let go over a window that is gone is still let go.
 void DropWindowMessages(HWND hwnd) {
-  std::erase_if(Q().posted, [hwnd](const MSG& m) { return m.hwnd == hwnd; });
+  std::erase_if(Q().posted, [hwnd](const MSG& m) {
+    if (m.hwnd != hwnd) return false;
+    NoteKeyState(m);
+    return true;
+  });
 }
 
 void KillWindowTimers(HWND hwnd) {

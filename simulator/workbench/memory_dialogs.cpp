@@ -139,6 +139,8 @@ bool MatchesAt(uint32_t address, uint32_t value, int size) {
 
 }  // namespace
 
+void ResetMemoryDialogs() { g = MemoryDialogsState{}; }
+
 INT_PTR FillMemoryCommand(HWND owner) {
   g.firstAddress = g.length = g.fillValue = 0;
   g.fillSize = 0;

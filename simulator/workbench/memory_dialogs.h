@@ -6,6 +6,9 @@
 
 #include "platform/win32/win32.h"
 
+// No Find confirmed yet and every value 0, as a run of the program begins.
+void ResetMemoryDialogs();
+
 // Each returns the dialog's result (IDOK, or 0 for Cancel).
 INT_PTR FillMemoryCommand(HWND owner);
 INT_PTR ClearMemoryCommand(HWND owner);

@@ -3,6 +3,7 @@
 #include "simulator/config/config.h"
 #include "simulator/core/cpu.h"
 #include "simulator/workbench/frame.h"
+#include "simulator/workbench/memory_dialogs.h"
 #include "simulator/workbench/registers_window.h"
 #include "simulator/workbench/tool_window.h"
 #include "simulator/workbench/viewer_control.h"
@@ -26,7 +27,10 @@ void EnableViewer(BOOL enable) {
 
 }  // namespace
 
-void RegisterMemoryClass() { g.registered = RegisterToolWindowClass(MEMORY_CLASS_NAME, MemoryWndProc); }
+void RegisterMemoryClass() {
+  g.registered = RegisterToolWindowClass(MEMORY_CLASS_NAME, MemoryWndProc);
+  ResetMemoryDialogs();
+}
 
 void UnregisterMemoryClass() {
   UnregisterToolWindowClass(MEMORY_CLASS_NAME);

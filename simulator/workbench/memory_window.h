@@ -13,6 +13,7 @@ constexpr int MEMORY_CLIENT_WIDTH = 520;
 constexpr int MEMORY_CLIENT_HEIGHT = 242;
 constexpr int MEMORY_VIEWER_ID = 1000;
 
+// Also forgets the last Find: it lives for one run of the program.
 void RegisterMemoryClass();
 void UnregisterMemoryClass();
 

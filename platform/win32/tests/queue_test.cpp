@@ -125,6 +125,26 @@ TEST_F(QueueTest, KeysWaitInTheQueueForTheProgramsLoop) {
   EXPECT_EQ(Of(WM_CHAR).size(), 1u);
 }
 
+// Ctrl+W closing the focused window: the rest of the keys were posted to it.
+TEST_F(QueueTest, KeysLetGoOverAWindowThatIsGoneAreLetGo) {
+  HWND top = MakeTop("closing");
+  HWND child = MakeChild(top, 1);
+  SetFocus(child);
+  ASSERT_TRUE(QtWindowTitled("closing"));
+  QWidget* target = QtWindowTitled("closing")->focusWidget();
+  ASSERT_TRUE(target);
+  Press(target, Qt::Key_W, Qt::ControlModifier, QString(QChar(23)));
+  QKeyEvent letGo(QEvent::KeyRelease, Qt::Key_Control, Qt::ControlModifier);
+  QCoreApplication::sendEvent(target, &letGo);
+  MSG m{};
+  ASSERT_TRUE(PeekMessage(&m, nullptr, 0, 0, PM_REMOVE));
+  ASSERT_EQ(m.message, WM_KEYDOWN);
+  EXPECT_TRUE(GetKeyState(VK_CONTROL) & KEY_STATE_DOWN);
+  DestroyWindow(child);
+  EXPECT_FALSE(GetKeyState(VK_CONTROL) & KEY_STATE_DOWN);
+  EXPECT_FALSE(GetKeyState('W') & KEY_STATE_DOWN);
+}
+
 TEST_F(QueueTest, TranslateTurnsKeysIntoTheCharactersTheyType) {
   HWND top = MakeTop();
   struct Case {

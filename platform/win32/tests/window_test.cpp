@@ -69,7 +69,10 @@ TEST_F(WindowTest, StaleAndForeignHandlesAreRefusedQuietly) {
     EXPECT_FALSE(MoveWindow(h, 0, 0, 1, 1, TRUE));
     EXPECT_FALSE(SetWindowText(h, "x"));
     EXPECT_EQ(GetWindowText(h, text, sizeof text), 0);
-    EXPECT_EQ(SetTimer(h, 1, 10, nullptr), h ? 0u : 1u);
+    // Without a window the timer is the thread's, under a fresh id.
+    const UINT_PTR timer = SetTimer(h, 1, 10, nullptr);
+    EXPECT_EQ(timer != 0, h == nullptr);
+    if (!h) KillTimer(nullptr, timer);
     EXPECT_EQ(SetWindowLongPtr(h, GWLP_USERDATA, 5), 0);
     EXPECT_EQ(GetWindowLongPtr(h, GWLP_USERDATA), 0);
     EXPECT_FALSE(InvalidateRect(h, nullptr, TRUE) && h);
@@ -78,7 +81,6 @@ TEST_F(WindowTest, StaleAndForeignHandlesAreRefusedQuietly) {
       EXPECT_FALSE(PostMessage(h, WM_USER, 0, 0));
     }
   }
-  KillTimer(nullptr, 1);
 }
 
 LRESULT CALLBACK OnlyNotX(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {

@@ -44,10 +44,7 @@ class EditorTest : public WorkbenchTest {
   void Key(int key, Qt::KeyboardModifiers mods = Qt::NoModifier, const QString& text = {}) {
     QWidget* frame = FrameWidget();
     ASSERT_TRUE(frame);
-    QKeyEvent press(QEvent::KeyPress, key, mods, text);
-    QCoreApplication::sendEvent(frame, &press);
-    QKeyEvent release(QEvent::KeyRelease, key, mods, text);
-    QCoreApplication::sendEvent(frame, &release);
+    SendKey(frame, key, mods, text);
     Turns(16);
   }
 

@@ -241,8 +241,14 @@ TEST_F(MemoryWindowTest, FindStartsAfterTheCursorAndFindNextOneByteFurtherEachTi
   EXPECT_EQ(GetMemoryCursor(), 0x3000u);
 }
 
+// A Find confirmed in an earlier run of the program is not the next run's.
 TEST_F(MemoryWindowTest, FindNextBeforeAnyFindAsksAsFindDoes) {
+  Answer({{{IDC_FIND_VALUE, "77"}}});
+  Command(CMD_FIND_VALUE);
+  Finish();
+  Start();
   MemPokeWord(0x10, 0xBEEF);
+  Win32ClearModalLog();
   Answer({{{IDC_FIND_VALUE, "BEEF"}}, IDC_FIND_SIZE, 1});
   Command(CMD_FIND_NEXT_VALUE);
   ASSERT_FALSE(Win32ModalLog().empty());

@@ -13,6 +13,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <utility>
 
 #include "platform/win32/testing.h"
 #include "platform/win32/win32.h"
@@ -101,11 +102,25 @@ class WorkbenchTest : public ::testing::Test {
   static void Press(int key, Qt::KeyboardModifiers mods = Qt::NoModifier) {
     QWidget* frame = FrameWidget();
     ASSERT_TRUE(frame);
-    QWidget* target = frame->focusWidget() ? frame->focusWidget() : frame;
-    QKeyEvent press(QEvent::KeyPress, key, mods);
+    SendKey(frame->focusWidget() ? frame->focusWidget() : frame, key, mods);
+  }
+
+  // A key and then its modifiers let go, as a keyboard sends them: a
+  // modifier left down would reach the next test's key state.
+  static void SendKey(QWidget* target, int key, Qt::KeyboardModifiers mods, const QString& text = {}) {
+    QKeyEvent press(QEvent::KeyPress, key, mods, text);
     QCoreApplication::sendEvent(target, &press);
-    QKeyEvent release(QEvent::KeyRelease, key, mods);
+    QKeyEvent release(QEvent::KeyRelease, key, mods, text);
     QCoreApplication::sendEvent(target, &release);
+    const std::pair<Qt::KeyboardModifier, int> modifierKeys[] = {
+        {Qt::ShiftModifier, Qt::Key_Shift}, {Qt::ControlModifier, Qt::Key_Control}, {Qt::AltModifier, Qt::Key_Alt}};
+    for (const auto& [modifier, modifierKey] : modifierKeys) {
+      if (!(mods & modifier)) continue;
+      // Qt takes a modifier key's own event to carry the state before it.
+      QKeyEvent letGo(QEvent::KeyRelease, modifierKey, mods);
+      QCoreApplication::sendEvent(target, &letGo);
+      mods &= ~modifier;
+    }
   }
 
   static std::string WindowText(HWND hwnd) {
