@@ -9,6 +9,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QTextBlock>
+#include <QTextDocument>
 
 namespace w32 {
 
@@ -31,7 +32,22 @@ QString WithoutCr(QString s) {
 
 QString WithCrLf(QString s) { return s.replace(QLatin1Char('\n'), QLatin1String("\r\n")); }
 
-QString Text(const EditState& s) { return s.multi ? WithCrLf(s.multi->toPlainText()) : s.line->text(); }
+// Qt's plain text, and its own copy to the clipboard, give no-break spaces
+// back as spaces: the raw text keeps them, with its own line separators.
+QString WithLineFeeds(QString raw) {
+  for (QChar& c : raw)
+    if (c == QChar::ParagraphSeparator || c == QChar::LineSeparator) c = QLatin1Char('\n');
+  return raw;
+}
+
+QString Text(const EditState& s) {
+  return s.multi ? WithCrLf(WithLineFeeds(s.multi->document()->toRawText())) : s.line->text();
+}
+
+void CopyMultiLine(const QPlainTextEdit& e) {
+  const QTextCursor c = e.textCursor();
+  if (c.hasSelection()) QApplication::clipboard()->setText(WithLineFeeds(c.selectedText()));
+}
 
 int ToWin(const EditState& s, int pos) {
   if (!s.multi) return pos;
@@ -206,11 +222,14 @@ LRESULT CALLBACK EditWndProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) 
       if (s->multi) s->multi->document()->clearUndoRedoStacks();
       return 0;
     case WM_CUT:
-      if (s->multi) s->multi->cut();
-      else s->line->cut();
+      if (!s->multi) s->line->cut();
+      else if (!s->multi->isReadOnly()) {
+        CopyMultiLine(*s->multi);
+        s->multi->textCursor().removeSelectedText();
+      }
       return 0;
     case WM_COPY:
-      if (s->multi) s->multi->copy();
+      if (s->multi) CopyMultiLine(*s->multi);
       else s->line->copy();
       return 0;
     case WM_PASTE: Insert(hwnd, *s, QApplication::clipboard()->text(), true); return 0;

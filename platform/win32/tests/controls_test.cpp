@@ -53,6 +53,28 @@ TEST_F(ControlsTest, MultiLineEditSpeaksCrLfAndCountsItInOffsets) {
   EXPECT_TRUE(SendMessage(edit, EM_SETTABSTOPS, 1, reinterpret_cast<LPARAM>(&tabs)));
 }
 
+// A no-break space among them, which Qt's plain text turns into a space.
+TEST_F(ControlsTest, EditsGiveBackEveryCharacterTheyWereGiven) {
+  std::string every;
+  for (int c = 1; c <= 0xFF; ++c)
+    if (c != '\r' && c != '\n') every += static_cast<char>(c);
+  HWND top = MakeTop();
+  for (const DWORD style : {ES_MULTILINE | ES_AUTOVSCROLL, ES_AUTOHSCROLL}) {
+    SCOPED_TRACE(style & ES_MULTILINE ? "multi-line" : "one line");
+    HWND edit =
+        CreateWindowEx(0, WC_EDIT, "", WS_CHILD | WS_VISIBLE | style, 0, 0, 200, 100, top, nullptr, nullptr, nullptr);
+    SendMessage(edit, EM_SETLIMITTEXT, 0x1000, 0);
+    const std::string text = style & ES_MULTILINE ? every + "\r\n" + every : every;
+    SetWindowText(edit, text.c_str());
+    EXPECT_EQ(TextOf(edit), text);
+    SendMessage(edit, EM_SETSEL, 0, -1);
+    SendMessage(edit, WM_COPY, 0, 0);
+    SendMessage(edit, EM_SETSEL, -1, 0);
+    SendMessage(edit, WM_PASTE, 0, 0);
+    EXPECT_EQ(TextOf(edit), text + text) << "through the clipboard";
+  }
+}
+
 TEST_F(ControlsTest, StatusBarKeepsItsTextAndSitsAtTheBottom) {
   HWND top = MakeTop("status", 400, 300);
   HWND bar = CreateWindowEx(0, STATUSCLASSNAME, "", WS_CHILD | WS_VISIBLE | SBARS_SIZEGRIP, 0, 0, 0, 0, top,
