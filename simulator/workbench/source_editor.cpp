@@ -137,6 +137,12 @@ HWND OpenSourceFile() {
     Complain(GetFrameWindow(), "\"" + path + "\" could not be read.");
     return nullptr;
   }
+  // The edit control's text ends at a NUL, so a save would cut the file there.
+  if (const size_t nul = contents.find('\0'); nul != std::string::npos) {
+    Complain(GetFrameWindow(), "\"" + path + "\" was not opened: it holds a NUL byte (at offset " +
+                                   std::to_string(nul) + "), which the editor cannot keep.");
+    return nullptr;
+  }
   HWND editor = NewSourceWindow();
   EditorRecord* r = RecordOf(editor);
   if (!r) return nullptr;

@@ -30,8 +30,9 @@ void RegisterEditorClass();
 void UnregisterEditorClass();
 
 HWND NewSourceWindow();
-// Open dialog, then a new editor holding the file; none when cancelled or
-// when the file cannot be read (which is said in a message box).
+// Open dialog, then a new editor holding the file; none when cancelled, or
+// when the file cannot be read or holds a NUL byte (which is said in a
+// message box).
 HWND OpenSourceFile();
 // True once the text is on disk. Without a path the save dialog asks for
 // one first; its cancel, or a failed write, returns false and leaves the

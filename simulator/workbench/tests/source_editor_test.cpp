@@ -100,6 +100,44 @@ TEST_F(EditorTest, EachEditorSavesIntoItsOwnFolderWithCrLfWhateverItRead) {
   EXPECT_EQ(FileContents("two/second.asm"), "EC\r\nD");
 }
 
+// Only line ends change: LF and a lone CR are written as CR LF.
+TEST_F(EditorTest, EveryByteComesBackAsItWasRead) {
+  std::string every;
+  std::string lines;
+  for (int c = 1; c <= 0xFF; ++c) {
+    every += static_cast<char>(c);
+    lines += c == '\n' || c == '\r' ? std::string("\r\n") : std::string(1, static_cast<char>(c));
+  }
+  const std::string crLf = lines + lines;
+  WriteFile("every.asm", every);
+  WriteFile("crlf.asm", crLf);
+  Start();
+  Script({Path("every.asm"), Path("every copy.asm"), Path("crlf.asm")});
+  Command(CMD_OPEN_SOURCE);
+  Command(CMD_SAVE_SOURCE_AS);
+  EXPECT_TRUE(FileContents("every copy.asm") == lines) << "0xA0 once came back as 0x20";
+  Command(CMD_OPEN_SOURCE);
+  Type("x");
+  Key(Qt::Key_Backspace);
+  Command(CMD_SAVE_SOURCE);
+  EXPECT_TRUE(FileContents("crlf.asm") == crLf);
+  EXPECT_TRUE(BoxCaptions().empty());
+}
+
+TEST_F(EditorTest, ASourceHoldingANulIsNotOpenedAndTheBoxSaysWhy) {
+  const std::string source("\tDC.B 1\r\n\0\tDC.B 2\r\n\tEND\r\n", 25);
+  WriteFile("nul.asm", source);
+  Start();
+  Script({Path("nul.asm")});
+  Command(CMD_OPEN_SOURCE);
+  EXPECT_EQ(GetEditorCount(), 0);
+  ASSERT_EQ(BoxCaptions(), std::vector<std::string>{"TAVRIN"});
+  const std::string& text = Win32ModalLog().back().text;
+  EXPECT_NE(text.find("\"" + Path("nul.asm") + "\""), std::string::npos) << text;
+  EXPECT_NE(text.find("NUL byte (at offset 9)"), std::string::npos) << text;
+  EXPECT_TRUE(FileContents("nul.asm") == source);
+}
+
 TEST_F(EditorTest, ALongTextIsSavedWhole) {
   Start();
   std::string lines;
