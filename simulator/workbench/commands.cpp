@@ -104,7 +104,11 @@ void RequestAutovector(uint8_t level) { CpuRequestInterrupt(VEC_AUTOVECTOR_BASE 
 
 void DispatchCommand(HWND frame, WPARAM command, LPARAM) {
   switch (LOWORD(command)) {
-    case CMD_EXIT: DestroyFrameWindow(); break;
+    case CMD_EXIT:
+      // As the close box does, every changed source is asked about first; the
+      // tool windows stay open for the next start.
+      if (CloseAllSourceWindows()) DestroyFrameWindow();
+      break;
     case CMD_WINDOW_REGISTERS: ToggleWindow(IsRegistersWindowOpen, OpenRegistersWindow, CloseRegistersWindow); break;
     case CMD_WINDOW_MEMORY: ToggleWindow(IsMemoryWindowOpen, OpenMemoryWindow, CloseMemoryWindow); break;
     case CMD_WINDOW_DISASSEMBLY:

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 
 #include "cmake/test_pictures.h"
 #include "platform/filewrite/tests/special_files.h"
@@ -268,13 +269,90 @@ TEST_F(EditorTest, ClosingTheFrameAsksEveryEditorAndAnEditorThatStaysKeepsIt) {
   EXPECT_FALSE(IsWindow(GetFrameWindow()));
 }
 
-TEST_F(EditorTest, ExitDiscardsChangesWithoutAsking) {
-  Start();
-  Command(CMD_NEW_SOURCE);
-  Type("A");
-  Win32ClearModalLog();
-  EXPECT_EQ(Finish(), 0);
-  EXPECT_TRUE(Win32ModalLog().empty());
+// Exit asks as the close box does, but leaves the tool windows open for the
+// next start.
+TEST_F(EditorTest, ExitAsksAboutEveryChangedSourceAndCancelKeepsTheProgramRunning) {
+  struct Case {
+    const char* name;
+    int answer;
+    bool ends;
+    const char* onDisk;
+  };
+  const Case cases[] = {
+      {"Yes saves, then ends", IDYES, true, "\tNOP\r\n\tEND\r\n"},
+      {"No ends without saving", IDNO, true, "\tEND\n"},
+      {"Cancel keeps it all", IDCANCEL, false, "\tEND\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    WriteFile("prog.asm", "\tEND\n");
+    std::filesystem::remove(scratch_ / CONFIG_FILE_NAME);
+    Start();
+    Command(CMD_WINDOW_REGISTERS);
+    Script({Path("prog.asm")}, {c.answer});
+    Command(CMD_OPEN_SOURCE);
+    HWND changed = GetActiveEditor();
+    Type("\tNOP\n");
+    Command(CMD_NEW_SOURCE);
+    HWND untouched = GetActiveEditor();
+    Win32ClearModalLog();
+    Command(CMD_EXIT);
+    ASSERT_EQ(BoxCaptions(), std::vector<std::string>{"TAVRIN"}) << "one question, for the changed source only";
+    EXPECT_EQ(Win32ModalLog()[0].text, "\"prog.asm\" has changed. Do you wish to save changes?");
+    EXPECT_EQ(Win32ModalLog()[0].flags, MB_YESNOCANCEL | MB_ICONEXCLAMATION);
+    EXPECT_EQ(FileContents("prog.asm"), c.onDisk);
+    if (c.ends) {
+      EXPECT_FALSE(IsWindow(GetFrameWindow()));
+      EXPECT_EQ(Finish(), 0);
+      EXPECT_EQ(ReadConfig().values[CFG_REGISTERS_OPEN], 1);
+    } else {
+      EXPECT_TRUE(IsWindow(GetFrameWindow()));
+      MSG m{};
+      EXPECT_FALSE(PeekMessage(&m, nullptr, WM_QUIT, WM_QUIT, PM_NOREMOVE)) << "no quit on its way";
+      EXPECT_EQ(GetEditorCount(), 2);
+      EXPECT_TRUE(IsWindow(untouched));
+      EXPECT_EQ(WindowText(changed), "Assembly Editor - prog.asm *");
+      EXPECT_TRUE(IsRegistersWindowOpen());
+      Finish();
+    }
+  }
+}
+
+// Every way of ending the program asks the same question; Cancel keeps it.
+TEST_F(EditorTest, EveryRoadOutOfTheProgramAsksAboutAChangedSource) {
+  struct Road {
+    const char* name;
+    std::function<void()> take;
+  };
+  const Road roads[] = {
+      {"File > Exit", [this] { Command(CMD_EXIT); }},
+      {"Alt+F4", [this] { Key(Qt::Key_F4, Qt::AltModifier); }},
+      {"the system menu's Close", [] { SendMessage(GetFrameWindow(), WM_SYSCOMMAND, SC_CLOSE, 0); }},
+      {"the window manager's close",
+       [this] {
+         FrameWidget()->close();
+         Turns(16);
+       }},
+  };
+  for (const Road& road : roads) {
+    SCOPED_TRACE(road.name);
+    Start();
+    Command(CMD_NEW_SOURCE);
+    Type("A");
+    const std::string question = "\"" + GetEditorRecord(0)->title + "\" has changed. Do you wish to save changes?";
+    Script({}, {IDCANCEL});
+    Win32ClearModalLog();
+    road.take();
+    ASSERT_EQ(BoxCaptions(), std::vector<std::string>{"TAVRIN"});
+    EXPECT_EQ(Win32ModalLog()[0].text, question);
+    EXPECT_TRUE(IsWindow(GetFrameWindow()));
+    EXPECT_TRUE(IsEditorModified(GetActiveEditor()));
+
+    Script({}, {IDNO});
+    road.take();
+    EXPECT_FALSE(IsWindow(GetFrameWindow()));
+    EXPECT_EQ(Finish(), 0);
+  }
 }
 
 TEST_F(EditorTest, TheEditMenuAndItsKeysEditTheActiveEditor) {

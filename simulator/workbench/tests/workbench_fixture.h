@@ -59,18 +59,22 @@ class WorkbenchTest : public ::testing::Test {
   void Start() {
     WorkbenchStart(GetModuleHandle(nullptr));
     started_ = true;
+    ended_ = false;
+    exitCode_ = -1;
   }
 
-  // Exit from the menu, the loop to its end, then shutdown.
+  // Exit from the menu (a source still changed is not saved), the loop to
+  // its end, then shutdown.
   int Finish() {
     if (CpuIsRunning()) CpuStop();
-    if (IsWindow(GetFrameWindow())) Command(40001);
-    int exitCode = -1;
-    for (int turns = 0; turns < 10000 && MainLoopTurn(&exitCode); ++turns) {
+    if (IsWindow(GetFrameWindow())) {
+      Win32SetModalResponder([](ModalRecord& r) { r.answer = IDNO; });
+      Command(40001);
     }
+    for (int turns = 0; turns < 10000 && !ended_; ++turns) Turn();
     WorkbenchShutdown();
     started_ = false;
-    return exitCode;
+    return exitCode_;
   }
 
   void Command(WORD id) { SendMessage(GetFrameWindow(), WM_COMMAND, id, 0); }
@@ -78,19 +82,16 @@ class WorkbenchTest : public ::testing::Test {
   // Runs turns while something can happen without blocking: a run in
   // progress, or messages queued.
   void Turns(int limit) {
-    int exitCode = 0;
     MSG m{};
-    for (int i = 0; i < limit; ++i) {
+    for (int i = 0; i < limit && !ended_; ++i) {
       if (!CpuIsRunning() && !PeekMessage(&m, nullptr, 0, 0, PM_NOREMOVE)) return;
-      if (!MainLoopTurn(&exitCode)) return;
+      Turn();
     }
   }
 
-  // One turn of the loop; the queue must not be empty while stopped.
-  void Turn() {
-    int exitCode = 0;
-    MainLoopTurn(&exitCode);
-  }
+  // One turn of the loop; the queue must not be empty while stopped. The
+  // loop's end is kept for Finish, which must not wait for a second one.
+  void Turn() { ended_ = ended_ || !MainLoopTurn(&exitCode_); }
 
   static QWidget* FrameWidget() {
     for (QWidget* w : QApplication::topLevelWidgets())
@@ -168,4 +169,6 @@ class WorkbenchTest : public ::testing::Test {
   std::filesystem::path startDir_;
   std::filesystem::path scratch_;
   bool started_ = false;
+  bool ended_ = false;
+  int exitCode_ = -1;
 };
