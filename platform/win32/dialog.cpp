@@ -46,6 +46,14 @@ HWND DefaultButton(HWND dialog) {
   return nullptr;
 }
 
+// The dialog's own moves of the focus select the whole text of an edit, so
+// that typing replaces it; a click places the caret instead.
+void FocusByNavigation(HWND control) {
+  SetFocus(control);
+  if (GetFocus() == control && (SendMessage(control, WM_GETDLGCODE, 0, 0) & DLGC_HASSETSEL))
+    SendMessage(control, EM_SETSEL, 0, -1);
+}
+
 void PressButton(HWND dialog, int id) {
   HWND button = GetDlgItem(dialog, id);
   if (button && !IsWindowEnabled(button)) return;
@@ -134,7 +142,9 @@ HWND CreateDialogFromResource(HINSTANCE instance, const DialogResource& res, HWN
     if (control) SendMessage(control, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
   }
   HWND first = GetNextDlgTabItem(dialog, nullptr, FALSE);
-  if (SendMessage(dialog, WM_INITDIALOG, reinterpret_cast<WPARAM>(first), param) && IsWindow(first)) SetFocus(first);
+  // WM_INITDIALOG may have disabled the first stop, so it is looked up again.
+  if (SendMessage(dialog, WM_INITDIALOG, reinterpret_cast<WPARAM>(first), param) && IsWindow(dialog))
+    if (HWND focus = GetNextDlgTabItem(dialog, nullptr, FALSE)) FocusByNavigation(focus);
   return IsWindow(dialog) ? dialog : nullptr;
 }
 
@@ -252,10 +262,8 @@ BOOL IsDialogMessage(HWND dialog, LPMSG msg) {
     switch (msg->wParam) {
       case VK_TAB:
         if (code & (DLGC_WANTTAB | DLGC_WANTALLKEYS)) break;
-        if (HWND next = GetNextDlgTabItem(dialog, GetFocus(), (msg->lParam & KF_SHIFT_DOWN) ? TRUE : FALSE)) {
-          SetFocus(next);
-          if (SendMessage(next, WM_GETDLGCODE, 0, 0) & DLGC_HASSETSEL) SendMessage(next, EM_SETSEL, 0, -1);
-        }
+        if (HWND next = GetNextDlgTabItem(dialog, GetFocus(), (msg->lParam & KF_SHIFT_DOWN) ? TRUE : FALSE))
+          FocusByNavigation(next);
         return TRUE;
       case VK_RETURN: {
         if (code & DLGC_WANTALLKEYS) break;

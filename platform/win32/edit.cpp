@@ -142,10 +142,6 @@ bool IsNavigationKey(WPARAM vk) {
 void OnChar(HWND hwnd, EditState& s, char c) {
   QWidget* widget = s.multi ? static_cast<QWidget*>(s.multi) : s.line;
   switch (static_cast<unsigned char>(c)) {
-    case 1:
-      if (s.multi) s.multi->selectAll();
-      else s.line->selectAll();
-      return;
     case 3: SendMessage(hwnd, WM_COPY, 0, 0); return;
     case 22: SendMessage(hwnd, WM_PASTE, 0, 0); return;
     case 24: SendMessage(hwnd, WM_CUT, 0, 0); return;
@@ -248,8 +244,15 @@ LRESULT CALLBACK EditWndProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) 
       else s->line->setReadOnly(wParam != 0);
       return TRUE;
     }
+    // Ctrl+A is taken as a key, not as the character it types, so that a
+    // subclass filtering characters leaves it alone.
     case WM_KEYDOWN:
-      if (IsNavigationKey(wParam)) DeliverKeyDown(widget, wParam, lParam);
+      if (wParam == 'A' && (lParam & KF_CONTROL_DOWN) && !(lParam & KF_ALT_DOWN)) {
+        if (s->multi) s->multi->selectAll();
+        else s->line->selectAll();
+      } else if (IsNavigationKey(wParam)) {
+        DeliverKeyDown(widget, wParam, lParam);
+      }
       return 0;
     case WM_CHAR: OnChar(hwnd, *s, static_cast<char>(wParam)); return 0;
     case WM_SETFOCUS: NotifyParent(hwnd, EN_SETFOCUS); return 0;
