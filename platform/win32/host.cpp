@@ -172,7 +172,8 @@ class InputFilter : public QObject {
         return true;
       }
       case QEvent::FocusIn:
-        if (Window* w = KeyWindowOf(obj)) FocusFromQt(w->handle);
+        if (Window* w = KeyWindowOf(obj))
+          FocusFromQt(w->handle, static_cast<QFocusEvent*>(e)->reason() == Qt::MouseFocusReason);
         return false;
       default: return false;
     }

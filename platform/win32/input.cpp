@@ -16,6 +16,8 @@ struct InputState {
   HWND capture = nullptr;
   std::array<bool, 256> keyDown{};
   int passingKeys = 0;
+  // The focus is where the user clicked, not where the program put it.
+  bool focusByClick = false;
 };
 
 InputState& In() {
@@ -39,6 +41,7 @@ void DropQtFocus() {
 HWND ChangeFocus(HWND hwnd, bool moveQtFocus) {
   auto& in = In();
   if (hwnd && !FindWin(hwnd)) return nullptr;
+  in.focusByClick = false;
   HWND old = FindWin(in.focus) ? in.focus : nullptr;
   if (hwnd == old) {
     if (hwnd && moveQtFocus) GiveQtFocus(hwnd);
@@ -59,9 +62,12 @@ HWND ChangeFocus(HWND hwnd, bool moveQtFocus) {
 
 }  // namespace
 
-void FocusFromQt(HWND hwnd) {
+void FocusFromQt(HWND hwnd, bool byClick) {
   if (hwnd != In().focus) ChangeFocus(hwnd, false);
+  if (hwnd == In().focus) In().focusByClick = byClick;
 }
+
+bool FocusTakenByClick() { return In().focusByClick && FocusOwner(); }
 
 HWND FocusOwner() { return FindWin(In().focus) ? In().focus : nullptr; }
 

@@ -162,8 +162,10 @@ void KillWindowTimers(HWND hwnd);
 void DropWindowMessages(HWND hwnd);
 // Keeps GetKeyState in step with the key and mouse messages retrieved.
 void NoteKeyState(const MSG& m);
-void FocusFromQt(HWND hwnd);
+void FocusFromQt(HWND hwnd, bool byClick);
 HWND FocusOwner();
+// Whether the user's click put the focus where it is.
+bool FocusTakenByClick();
 // Keys the layer hands to a Qt widget itself pass its filter.
 void DeliverToWidget(QWidget* widget, QEvent* event);
 bool PassingKeys();

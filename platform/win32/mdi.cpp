@@ -59,7 +59,10 @@ void UpdateWindowMenu(HWND client) {
   }
 }
 
-void Activate(HWND client, HWND child) {
+// Activation by the keyboard, a menu or the program gives the child the
+// focus, and its own procedure passes it on; a click into one of its
+// controls leaves the focus on what was clicked.
+void Activate(HWND client, HWND child, bool byQt = false) {
   auto* s = StateOf<MdiState>(client);
   Window* c = FindWin(child);
   if (!s || (child && (!c || c->parent != client))) return;
@@ -73,7 +76,7 @@ void Activate(HWND client, HWND child) {
   if (IsWindow(old)) SendMessage(old, WM_MDIACTIVATE, reinterpret_cast<WPARAM>(old), reinterpret_cast<LPARAM>(child));
   if (IsWindow(child)) {
     SendMessage(child, WM_MDIACTIVATE, reinterpret_cast<WPARAM>(old), reinterpret_cast<LPARAM>(child));
-    SetFocus(child);
+    if (!(byQt && FocusTakenByClick() && IsChild(child, GetFocus()))) SetFocus(child);
   }
   UpdateWindowMenu(client);
 }
@@ -190,7 +193,7 @@ QWidget* CreateMdiClient(Window& w, QWidget* parent) {
   area->setVerticalScrollBarPolicy((w.style & WS_VSCROLL) ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
   QObject::connect(area, &QMdiArea::subWindowActivated, [hwnd](QMdiSubWindow* sub) {
     if (!sub) return;
-    if (Window* child = WindowOfWidget(sub)) Activate(hwnd, child->handle);
+    if (Window* child = WindowOfWidget(sub)) Activate(hwnd, child->handle, true);
   });
   state->area = area;
   w.client = area->viewport();

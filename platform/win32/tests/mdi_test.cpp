@@ -5,6 +5,7 @@
 
 #include <QApplication>
 #include <QKeyEvent>
+#include <QTest>
 #include <QWidget>
 
 namespace {
@@ -134,6 +135,35 @@ TEST_F(MdiTest, ChildCreationCarriesTheCreateRecordAndTilingKeepsChildren) {
   shot.save(QString::fromStdString(TestPicturePath("mdi_test.png")));
   DestroyWindow(frame);
   EXPECT_FALSE(IsWindow(a));
+}
+
+// A click into a control of an inactive child activates the child and
+// leaves the focus on that control; a click on the caption, like the
+// keyboard, gives the focus to the child, whose procedure may pass it on.
+TEST_F(MdiTest, AClickIntoAnInactiveChildKeepsTheFocusWhereItLands) {
+  HWND a = Child("first");
+  HWND edit = CreateWindowEx(WS_EX_CLIENTEDGE, WC_EDIT, "1234", WS_CHILD | WS_VISIBLE | WS_TABSTOP, 10, 10, 80, 20, a,
+                             nullptr, nullptr, nullptr);
+  HWND b = Child("second", 250, 40);
+  ASSERT_EQ(Active(), b);
+  SetForegroundWindow(frame);
+  QCoreApplication::processEvents();
+  SetFocus(b);
+  log.clear();
+  QWidget* field = Win32WidgetOf(edit);
+  QTest::mouseClick(field, Qt::LeftButton, {}, QPoint(5, field->height() / 2));
+  Drain();
+  EXPECT_EQ(Active(), a);
+  EXPECT_EQ(GetFocus(), edit);
+  for (const Recorded& r : Of(WM_SETFOCUS)) EXPECT_NE(r.hwnd, a) << "the child never had the focus on the way";
+
+  SendMessage(client, WM_MDIACTIVATE, reinterpret_cast<WPARAM>(b), 0);
+  ASSERT_EQ(GetFocus(), b);
+  QWidget* frameOfA = Win32WidgetOf(a);
+  QTest::mouseClick(frameOfA, Qt::LeftButton, {}, QPoint(frameOfA->width() / 2, 6));
+  Drain();
+  EXPECT_EQ(Active(), a);
+  EXPECT_EQ(GetFocus(), a);
 }
 
 // Qt's sub-windows and MDI area have keys of their own (close, cycle,
