@@ -63,8 +63,7 @@ keys() {
 }
 
 # menu <n>: opens the menu n places left of File (wrapping round to the
-# right end), by a click on File and arrow keys. Alt+letter is not used: the
-# workbench's menu bar does not take it.
+# right end), by a click on File and arrow keys.
 menu() {
   xdotool windowactivate --sync "$WIN" 2>/dev/null || true
   xdotool mousemove --window "$WIN" 20 9 click 1

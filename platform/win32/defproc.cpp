@@ -32,8 +32,17 @@ LRESULT DefWindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     case WM_SYSKEYDOWN:
       if (wParam == VK_F4 && (lParam & KF_ALT_DOWN)) SendMessage(TopLevelOf(hwnd), WM_SYSCOMMAND, SC_CLOSE, 0);
       return 0;
+    case WM_SYSKEYUP:
+      if ((wParam == VK_MENU || wParam == VK_F10) && TakeMenuKeyAlone(wParam))
+        SendMessage(TopLevelOf(hwnd), WM_SYSCOMMAND, SC_KEYMENU, 0);
+      return 0;
+    // The menu bar belongs to the top-level window, whatever child has the focus.
+    case WM_SYSCHAR:
+      if (wParam > ' ') SendMessage(TopLevelOf(hwnd), WM_SYSCOMMAND, SC_KEYMENU, static_cast<LPARAM>(wParam));
+      return 0;
     case WM_SYSCOMMAND:
       switch (wParam) {
+        case SC_KEYMENU: KeyMenu(hwnd, static_cast<char>(lParam)); break;
         case SC_CLOSE: SendMessage(hwnd, WM_CLOSE, 0, 0); break;
         case SC_MINIMIZE: ShowWindow(hwnd, SW_MINIMIZE); break;
         case SC_MAXIMIZE: ShowWindow(hwnd, SW_MAXIMIZE); break;

@@ -6,6 +6,7 @@
 #include <QGuiApplication>
 #include <QScreen>
 
+#include <cctype>
 #include <cstdlib>
 
 namespace w32 {
@@ -52,6 +53,40 @@ void FocusByNavigation(HWND control) {
   SetFocus(control);
   if (GetFocus() == control && (SendMessage(control, WM_GETDLGCODE, 0, 0) & DLGC_HASSETSEL))
     SendMessage(control, EM_SETSEL, 0, -1);
+}
+
+// The control whose caption underlines the character acts: a button is
+// pressed, a label hands the focus to the next tab stop. The search starts
+// after the focused control, so a letter shared by several reaches each in
+// turn.
+bool PressMnemonic(HWND dialog, char typed) {
+  Window* w = FindWin(dialog);
+  const char wanted = static_cast<char>(std::toupper(static_cast<unsigned char>(typed)));
+  if (!w || static_cast<unsigned char>(typed) <= ' ' || w->children.empty()) return false;
+  HWND focus = GetFocus();
+  while (focus && GetParent(focus) != dialog && GetParent(focus)) focus = GetParent(focus);
+  const std::vector<HWND> children = w->children;
+  auto at = std::find(children.begin(), children.end(), focus);
+  const size_t start = at == children.end() ? 0 : static_cast<size_t>(at - children.begin()) + 1;
+  for (size_t n = 0; n < children.size(); ++n) {
+    HWND control = children[(start + n) % children.size()];
+    Window* c = FindWin(control);
+    if (!c || !(c->style & WS_VISIBLE) || (c->style & WS_DISABLED)) continue;
+    const LRESULT code = SendMessage(control, WM_GETDLGCODE, 0, 0);
+    if (!(code & (DLGC_BUTTON | DLGC_STATIC))) continue;
+    if (c->cls->name == WC_STATIC && (c->style & SS_NOPREFIX)) continue;
+    char text[256];
+    GetWindowText(control, text, sizeof text);
+    if (MnemonicOf(text) != wanted) continue;
+    if (code & DLGC_STATIC) {
+      if (HWND next = GetNextDlgTabItem(dialog, control, FALSE)) FocusByNavigation(next);
+    } else {
+      SetFocus(control);
+      SendMessage(control, BM_CLICK, 0, 0);
+    }
+    return true;
+  }
+  return false;
 }
 
 void PressButton(HWND dialog, int id) {
@@ -279,6 +314,12 @@ BOOL IsDialogMessage(HWND dialog, LPMSG msg) {
       default: break;
     }
   }
+  // Alt and a letter, or the letter alone where the focused control takes
+  // no characters.
+  if (msg->message == WM_SYSCHAR ||
+      (msg->message == WM_CHAR &&
+       !(SendMessage(msg->hwnd, WM_GETDLGCODE, msg->wParam, reinterpret_cast<LPARAM>(msg)) & DLGC_WANTCHARS)))
+    if (PressMnemonic(dialog, static_cast<char>(msg->wParam))) return TRUE;
   TranslateMessage(msg);
   DispatchMessage(msg);
   return TRUE;

@@ -11,6 +11,7 @@
 #include <QPainter>
 #include <QProxyStyle>
 #include <QStyleFactory>
+#include <QStyleOptionMenuItem>
 #include <QTimer>
 
 namespace w32 {
@@ -164,11 +165,15 @@ class InputFilter : public QObject {
         WPARAM vk = VirtualKeyOf(ke->key(), ke->modifiers());
         if (!vk) return true;
         bool up = e->type() == QEvent::KeyRelease;
-        bool sys = (ke->modifiers() & Qt::AltModifier) || vk == VK_F10;
+        Qt::KeyboardModifiers mods = ke->modifiers();
+        // Window systems differ on whether Alt's own press and release carry
+        // the Alt modifier; here the press does and the release does not.
+        if (vk == VK_MENU) mods = up ? mods & ~Qt::AltModifier : mods | Qt::AltModifier;
+        bool sys = (mods & Qt::AltModifier) || vk == VK_F10 || vk == VK_MENU;
         UINT msg = up ? (sys ? WM_SYSKEYUP : WM_KEYUP) : (sys ? WM_SYSKEYDOWN : WM_KEYDOWN);
         QChar ch = ke->text().isEmpty() ? QChar() : ke->text().front();
         HWND target = FocusOwner() ? FocusOwner() : TopLevelOf(w->handle);
-        PostInput(target, msg, vk, KeyLParam(ke->modifiers(), ch, ke->isAutoRepeat(), up));
+        PostInput(target, msg, vk, KeyLParam(mods, ch, ke->isAutoRepeat(), up));
         return true;
       }
       case QEvent::FocusIn:
@@ -189,6 +194,20 @@ class ClassicStyle : public QProxyStyle {
   int pixelMetric(PixelMetric metric, const QStyleOption* option, const QWidget* widget) const override {
     if (metric == PM_CheckBoxLabelSpacing || metric == PM_RadioButtonLabelSpacing) return BOX_TEXT_GAP;
     return QProxyStyle::pixelMetric(metric, option, widget);
+  }
+
+  // Fusion highlights a menu bar item only while its menu is open; one
+  // chosen from the keyboard (Alt, F10) must show too.
+  void drawControl(ControlElement element, const QStyleOption* option, QPainter* painter,
+                   const QWidget* widget) const override {
+    const auto* item = qstyleoption_cast<const QStyleOptionMenuItem*>(option);
+    if (element == CE_MenuBarItem && item && (item->state & State_Selected) && widget && widget->hasFocus()) {
+      QStyleOptionMenuItem chosen = *item;
+      chosen.state |= State_Sunken;
+      QProxyStyle::drawControl(element, &chosen, painter, widget);
+      return;
+    }
+    QProxyStyle::drawControl(element, option, painter, widget);
   }
 
  private:

@@ -18,6 +18,8 @@ struct InputState {
   int passingKeys = 0;
   // The focus is where the user clicked, not where the program put it.
   bool focusByClick = false;
+  // Alt or F10 while it is down with no other key or button since.
+  WPARAM menuKeyAlone = 0;
 };
 
 InputState& In() {
@@ -60,6 +62,25 @@ HWND ChangeFocus(HWND hwnd, bool moveQtFocus) {
   return old;
 }
 
+// Alt or F10 counts as pressed alone until another key or a button goes
+// down.
+void NoteMenuKeyAlone(const MSG& m) {
+  auto& in = In();
+  switch (m.message) {
+    case WM_KEYDOWN:
+    case WM_SYSKEYDOWN: {
+      if (m.wParam == in.menuKeyAlone && (m.lParam & KF_REPEAT)) return;
+      const bool menuKey = m.wParam == VK_MENU || (m.wParam == VK_F10 && !(m.lParam & KF_ALT_DOWN));
+      const bool plain = !(m.lParam & (KF_REPEAT | KF_SHIFT_DOWN | KF_CONTROL_DOWN));
+      in.menuKeyAlone = menuKey && plain ? m.wParam : 0;
+      return;
+    }
+    case WM_LBUTTONDOWN:
+    case WM_RBUTTONDOWN: in.menuKeyAlone = 0; return;
+    default: return;
+  }
+}
+
 }  // namespace
 
 void FocusFromQt(HWND hwnd, bool byClick) {
@@ -68,6 +89,12 @@ void FocusFromQt(HWND hwnd, bool byClick) {
 }
 
 bool FocusTakenByClick() { return In().focusByClick && FocusOwner(); }
+
+bool TakeMenuKeyAlone(WPARAM vk) {
+  const bool alone = vk && In().menuKeyAlone == vk;
+  In().menuKeyAlone = 0;
+  return alone;
+}
 
 HWND FocusOwner() { return FindWin(In().focus) ? In().focus : nullptr; }
 
@@ -81,6 +108,7 @@ void DeliverToWidget(QWidget* widget, QEvent* event) {
 bool PassingKeys() { return In().passingKeys > 0; }
 
 void NoteKeyState(const MSG& m) {
+  NoteMenuKeyAlone(m);
   auto& keys = In().keyDown;
   switch (m.message) {
     case WM_KEYDOWN:

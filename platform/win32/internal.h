@@ -166,6 +166,9 @@ void FocusFromQt(HWND hwnd, bool byClick);
 HWND FocusOwner();
 // Whether the user's click put the focus where it is.
 bool FocusTakenByClick();
+// Whether this key, Alt or F10, is released with nothing else pressed since
+// it went down; asking ends that.
+bool TakeMenuKeyAlone(WPARAM vk);
 // Keys the layer hands to a Qt widget itself pass its filter.
 void DeliverToWidget(QWidget* widget, QEvent* event);
 bool PassingKeys();
@@ -190,6 +193,12 @@ HMENU MenuFromTemplate(std::span<const MenuTemplateItem> items);
 void AttachMenu(HWND hwnd);  // builds a top-level window's menu bar
 bool IsMenuCommandEnabled(HMENU menu, UINT id, bool* found);
 const std::vector<ACCEL>* AcceleratorsOf(HACCEL table);
+// The letter or digit a caption underlines ("&File": 'F'), upper case; 0
+// for none.
+char MnemonicOf(const std::string& text);
+// A top-level window's menu bar by the keyboard: the popup of a mnemonic,
+// or with 0 the bar itself.
+void KeyMenu(HWND hwnd, char mnemonic);
 QIcon IconOf(HICON icon);
 
 // Built-in controls.

@@ -288,7 +288,8 @@ LRESULT DefFrameProc(HWND frame, HWND client, UINT msg, WPARAM wParam, LPARAM lP
       if (IsWindow(client)) SetFocus(client);
       return 0;
     case WM_SYSCOMMAND:
-      if (s && IsZoomed(s->active) && wParam != SC_CLOSE) return SendMessage(s->active, msg, wParam, lParam);
+      if (s && IsZoomed(s->active) && wParam != SC_CLOSE && wParam != SC_KEYMENU)
+        return SendMessage(s->active, msg, wParam, lParam);
       return DefWindowProc(frame, msg, wParam, lParam);
     default: return DefWindowProc(frame, msg, wParam, lParam);
   }

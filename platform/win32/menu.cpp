@@ -3,9 +3,11 @@
 #include "platform/win32/internal.h"
 #include "platform/win32/menus.h"
 
+#include <QKeyEvent>
 #include <QMenu>
 #include <QMenuBar>
 
+#include <cctype>
 #include <unordered_map>
 
 namespace w32 {
@@ -160,6 +162,50 @@ HMENU MenuFromTemplate(std::span<const MenuTemplateItem> items) {
 void AttachMenu(HWND hwnd) {
   Window* w = FindWin(hwnd);
   if (w && IsTopLevel(*w)) Rebuild(*w);
+}
+
+char MnemonicOf(const std::string& text) {
+  for (size_t i = 0; i + 1 < text.size(); ++i) {
+    if (text[i] != '&') continue;
+    if (text[i + 1] != '&') return static_cast<char>(std::toupper(static_cast<unsigned char>(text[i + 1])));
+    ++i;
+  }
+  return 0;
+}
+
+void KeyMenu(HWND hwnd, char mnemonic) {
+  Window* w = FindWin(hwnd);
+  if (!w || !IsTopLevel(*w)) return;
+  RebuildAll();
+  Menu* menu = FindMenu(w->menu);
+  QMenuBar* bar = w->menuBar;
+  if (!menu || !bar || !bar->isVisible()) return;
+  if (!mnemonic) {
+    // Qt's menu bar takes the keyboard when it sees Alt pressed and
+    // released alone; it is handed that pair.
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_Alt, Qt::AltModifier);
+    DeliverToWidget(bar->window(), &press);
+    QKeyEvent release(QEvent::KeyRelease, Qt::Key_Alt, Qt::AltModifier);
+    DeliverToWidget(bar->window(), &release);
+    return;
+  }
+  const char wanted = static_cast<char>(std::toupper(static_cast<unsigned char>(mnemonic)));
+  const QList<QAction*> actions = bar->actions();
+  for (size_t i = 0; i < menu->items.size() && i < static_cast<size_t>(actions.size()); ++i) {
+    const MenuItem& item = menu->items[i];
+    if (!(item.flags & (MF_GRAYED | MF_DISABLED | MF_SEPARATOR)) && MnemonicOf(item.text) == wanted) {
+      QAction* popup = actions[static_cast<qsizetype>(i)];
+      bar->setActiveAction(popup);
+      // Opened from the keyboard, a menu shows its first item chosen.
+      if (QMenu* opened = popup->menu())
+        for (QAction* first : opened->actions())
+          if (!first->isSeparator() && first->isVisible() && first->isEnabled()) {
+            opened->setActiveAction(first);
+            break;
+          }
+      return;
+    }
+  }
 }
 
 bool IsMenuCommandEnabled(HMENU menu, UINT id, bool* found) {

@@ -96,6 +96,9 @@ inline constexpr WPARAM SC_MINIMIZE = 0x11;
 inline constexpr WPARAM SC_MAXIMIZE = 0x12;
 inline constexpr WPARAM SC_RESTORE = 0x13;
 inline constexpr WPARAM SC_NEXTWINDOW = 0x14;
+// Keyboard access to the menu bar; lParam is the mnemonic typed with Alt,
+// or 0 for Alt or F10 pressed and released alone.
+inline constexpr WPARAM SC_KEYMENU = 0x15;
 
 // WM_VSCROLL / WM_HSCROLL request codes (LOWORD of wParam).
 inline constexpr WORD SB_LINEUP = 0;

@@ -10,6 +10,7 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <cctype>
 #include <chrono>
 #include <deque>
 #include <map>
@@ -221,6 +222,11 @@ BOOL TranslateMessage(const MSG* msg) {
   bool control = (msg->lParam & KF_CONTROL_DOWN) != 0;
   if (control && ch >= 'a' && ch <= 'z') ch = static_cast<char>(ch - 'a' + 1);
   else if (control && ch >= 'A' && ch <= 'Z') ch = static_cast<char>(ch - 'A' + 1);
+  // Alt and a letter or digit names a mnemonic even where the window system
+  // gives the key no text.
+  if (!ch && !control && msg->message == WM_SYSKEYDOWN &&
+      ((msg->wParam >= 'A' && msg->wParam <= 'Z') || (msg->wParam >= '0' && msg->wParam <= '9')))
+    ch = static_cast<char>(std::tolower(static_cast<int>(msg->wParam)));
   if (!ch) {
     switch (msg->wParam) {
       case VK_BACK:

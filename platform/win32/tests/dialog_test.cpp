@@ -20,12 +20,13 @@ constexpr int ID_UPDOWN = 1006;
 constexpr int ID_LEVEL = 1007;
 
 const DialogItemTemplate ITEMS[] = {
-    {WC_STATIC, "&Value:", 0xFFFF, SS_LEFT, 0, 7, 9, 40, 8},
+    {WC_STATIC, "&Value:", 0xFFFF, SS_LEFT | WS_VISIBLE, 0, 7, 9, 40, 8},
     {WC_EDIT, "", ID_HEX, ES_UPPERCASE | ES_AUTOHSCROLL | WS_TABSTOP | WS_VISIBLE, WS_EX_CLIENTEDGE, 50, 7, 60, 12},
     {WC_EDIT, "1", ID_LEVEL, ES_NUMBER | WS_TABSTOP | WS_VISIBLE, WS_EX_CLIENTEDGE, 50, 23, 20, 12},
     {UPDOWN_CLASS, "", ID_UPDOWN, UDS_SETBUDDYINT | UDS_ARROWKEYS | WS_VISIBLE, 0, 70, 23, 10, 12},
     {WC_EDIT, "", ID_NUMBER, ES_NUMBER | WS_TABSTOP | WS_VISIBLE, WS_EX_CLIENTEDGE, 90, 23, 30, 12},
-    {WC_BUTTON, "Break when condition is true", ID_CHECK, BS_AUTOCHECKBOX | WS_TABSTOP | WS_VISIBLE, 0, 7, 40, 120, 10},
+    {WC_BUTTON, "&Break when condition is true", ID_CHECK, BS_AUTOCHECKBOX | WS_TABSTOP | WS_VISIBLE, 0, 7, 40, 120,
+     10},
     {WC_LISTBOX, "", ID_LIST, LBS_NOTIFY | LBS_USETABSTOPS | WS_VSCROLL | WS_TABSTOP | WS_VISIBLE, WS_EX_CLIENTEDGE, 7,
      54, 120, 40},
     {WC_COMBOBOX, "", ID_COMBO, CBS_DROPDOWNLIST | WS_TABSTOP | WS_VISIBLE, 0, 135, 54, 60, 60},
@@ -182,6 +183,36 @@ TEST_F(DialogTest, TabMovesBetweenStopsAndEscapeCancels) {
   EXPECT_EQ(result, IDCANCEL);
   EXPECT_EQ(g_focusAfterTabs, cancel);
   EXPECT_EQ(seen.commits, 2) << "the hex field committed each time the focus left it";
+}
+
+struct AfterMnemonics {
+  bool focusOnHex = false;
+  bool checked = false;
+  std::string hex;
+};
+AfterMnemonics g_afterMnemonics;
+
+// Alt and a letter acts on the control whose caption underlines it: a
+// button is pressed, a label leads to the next field, whose text is then
+// selected. The letter alone does the same unless the focused control takes
+// characters, where it is typed.
+TEST_F(DialogTest, MnemonicsPressButtonsAndLeadFromALabelToItsField) {
+  Run([](HWND dlg) {
+    HWND number = GetDlgItem(dlg, ID_NUMBER);
+    SetFocus(number);
+    PostMessage(number, WM_SYSKEYDOWN, 'B', KF_ALT_DOWN | 1);
+    PostMessage(GetDlgItem(dlg, ID_CHECK), WM_CHAR, 'v', 1);
+    PostMessage(GetDlgItem(dlg, ID_HEX), WM_CHAR, 'b', 1);
+    SetTimer(dlg, 1, 10, [](HWND d, UINT, UINT_PTR, DWORD) {
+      KillTimer(d, 1);
+      g_afterMnemonics = {GetFocus() == GetDlgItem(d, ID_HEX), IsDlgButtonChecked(d, ID_CHECK) == BST_CHECKED,
+                          Text(GetDlgItem(d, ID_HEX))};
+      EndDialog(d, IDCANCEL);
+    });
+  });
+  EXPECT_TRUE(g_afterMnemonics.checked) << "Alt+B clicked the check box";
+  EXPECT_TRUE(g_afterMnemonics.focusOnHex);
+  EXPECT_EQ(g_afterMnemonics.hex, "B") << "v led to the field after its label, selected, and b replaced the text";
 }
 
 std::string g_hexAtEnd, g_numberAtEnd;

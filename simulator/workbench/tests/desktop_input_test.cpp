@@ -1,7 +1,13 @@
 // What a desktop user does with the mouse and the keyboard: clicks into
-// tool windows that are not active, fields that select their text when the
-// dialog moves the focus into them, Ctrl+A.
+// tool windows that are not active, menus by Alt, dialog mnemonics, fields
+// that select their text when the dialog moves the focus into them.
+#include <QImage>
+#include <QMenu>
+#include <QMenuBar>
 #include <QTest>
+
+#include <filesystem>
+#include <fstream>
 
 #include "simulator/resources/resource_ids.h"
 #include "simulator/workbench/disasm_window.h"
@@ -11,6 +17,8 @@
 #include "simulator/workbench/viewer_control.h"
 
 namespace {
+
+constexpr uint16_t NOP = 0x4E71;
 
 class DesktopInputTest : public WorkbenchTest {
  protected:
@@ -50,6 +58,26 @@ class DesktopInputTest : public WorkbenchTest {
       QTest::keyClick(target, static_cast<Qt::Key>(key), mods);
       Settle();
     }
+  }
+
+  static QMenuBar* MenuBar() { return FrameWidget() ? FrameWidget()->findChild<QMenuBar*>() : nullptr; }
+  static QString OpenMenu() {
+    auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    return menu ? menu->title() : QString();
+  }
+  static QString Highlighted() {
+    QAction* action = MenuBar() ? MenuBar()->activeAction() : nullptr;
+    return action ? action->text() : QString();
+  }
+
+  // Whether the menu bar draws the highlight colour inside the rectangle.
+  static bool ShowsHighlight(const QRect& area) {
+    const QImage bar = MenuBar()->grab().toImage();
+    const QColor highlight = MenuBar()->palette().color(QPalette::Highlight);
+    for (int y = area.top(); y <= area.bottom(); ++y)
+      for (int x = area.left(); x <= area.right(); ++x)
+        if (bar.pixelColor(x, y) == highlight) return true;
+    return false;
   }
 
   static std::pair<DWORD, DWORD> Selection(HWND edit) {
@@ -164,6 +192,81 @@ TEST_F(DesktopInputTest, AClickIntoTheInactiveDisassemblyWindowTypesIntoItsAddre
   EXPECT_EQ(WindowText(GetDisassemblyFromEdit()), "00000400");
   EXPECT_EQ(ViewerGetTop(GetDisassemblyViewer()), 0x400u);
   EXPECT_EQ(CpuGetRegister(REG_D0), d0);
+}
+
+TEST_F(DesktopInputTest, AltAndALetterOpensItsMenuWhereArrowsEnterAndEscWork) {
+  Start();
+  Program(0x1000, {NOP, NOP});
+  Command(CMD_WINDOW_REGISTERS);
+  Settle();
+  ASSERT_EQ(GetFocus(), GetRegisterEdit(REG_D0));
+
+  Keys({Qt::Key_F}, Qt::AltModifier);
+  EXPECT_EQ(OpenMenu(), "&File");
+  EXPECT_EQ(WindowText(GetRegisterEdit(REG_D0)), "00000000") << "the letter typed nothing";
+  Keys({Qt::Key_Right});
+  EXPECT_EQ(OpenMenu(), "&CPU") << "past Edit, grayed without a source window";
+  Keys({Qt::Key_Escape});
+  EXPECT_EQ(OpenMenu(), "");
+  Keys({Qt::Key_Escape});
+  EXPECT_EQ(Highlighted(), "");
+
+  Keys({Qt::Key_C}, Qt::AltModifier);
+  EXPECT_EQ(OpenMenu(), "&CPU");
+  Keys({Qt::Key_Return});
+  EXPECT_EQ(OpenMenu(), "");
+  EXPECT_EQ(CpuGetRegister(REG_PC), 0x1002u) << "Enter chose the first item, Step";
+  EXPECT_EQ(GetFocus(), GetRegisterEdit(REG_D0)) << "the focus stays where it was";
+}
+
+TEST_F(DesktopInputTest, ALoneAltOrF10SelectsTheMenuBarAndEscLeavesIt) {
+  Start();
+  Program(0x1000, {NOP, NOP});
+  Command(CMD_WINDOW_REGISTERS);
+  Settle();
+  QWidget* field = Win32WidgetOf(GetRegisterEdit(REG_D0));
+  for (int key : {Qt::Key_Alt, Qt::Key_F10}) {
+    SCOPED_TRACE(key);
+    Keys({key});
+    EXPECT_EQ(Highlighted(), "&File");
+    EXPECT_EQ(OpenMenu(), "") << "selected, not opened";
+    EXPECT_EQ(QApplication::focusWidget(), MenuBar());
+    EXPECT_TRUE(ShowsHighlight(MenuBar()->actionGeometry(MenuBar()->activeAction())));
+    Keys({Qt::Key_Right});
+    EXPECT_EQ(Highlighted(), "&CPU") << "past Edit, grayed without a source window";
+    Keys({Qt::Key_Escape});
+    EXPECT_EQ(Highlighted(), "");
+    EXPECT_EQ(QApplication::focusWidget(), field) << "the field has the keys again";
+    EXPECT_EQ(GetFocus(), GetRegisterEdit(REG_D0));
+  }
+  Keys({Qt::Key_Alt});
+  Keys({Qt::Key_Right, Qt::Key_Down});
+  EXPECT_EQ(OpenMenu(), "&CPU");
+  Keys({Qt::Key_Return});
+  EXPECT_EQ(CpuGetRegister(REG_PC), 0x1002u);
+
+  Keys({Qt::Key_Alt}, Qt::ShiftModifier);
+  Keys({Qt::Key_F10}, Qt::ShiftModifier);
+  EXPECT_EQ(Highlighted(), "") << "Alt or F10 with another key held selects nothing";
+}
+
+TEST_F(DesktopInputTest, AltAPressesAssembleAndAltCClosesTheAssemblerDialog) {
+  Start();
+  std::ofstream(scratch_ / "prog.asm") << "\tORG\t$1000\nstart\tNOP\n\tEND\tstart\n";
+  bool focusedFirst = false;
+  Win32SetModalResponder([&](ModalRecord& r) {
+    if (r.kind != ModalKind::DIALOG) return;
+    HWND name = GetDlgItem(r.window, IDC_ASM_FILE_NAME);
+    focusedFirst = GetFocus() == name;
+    SetWindowText(name, (scratch_ / "prog.asm").c_str());
+    QTest::keyClick(Win32WidgetOf(name), Qt::Key_A, Qt::AltModifier);
+    QTest::keyClick(Win32WidgetOf(name), Qt::Key_C, Qt::AltModifier);
+  });
+  Command(CMD_ASSEMBLE_FILE);
+  EXPECT_TRUE(focusedFirst);
+  EXPECT_TRUE(std::filesystem::exists(scratch_ / "prog.h68")) << "Alt+A assembled";
+  ASSERT_EQ(Win32ModalLog().size(), 1u);
+  EXPECT_EQ(Win32ModalLog()[0].answer, 0) << "Alt+C closed the dialog";
 }
 
 }  // namespace
