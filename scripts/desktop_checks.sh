@@ -11,7 +11,7 @@ JOBS="${BUILD_JOBS:-$JOBS}"
 
 OUT="$(realpath -m "${1:-$ROOT/build/desktop-checks}")"
 BUILD="$ROOT/build/default"
-PROGRAMS=(Ejemplos)
+PROGRAMS=(Ejemplos TAVRIN)
 
 ensure_packages
 for p in "${PROGRAMS[@]}"; do
@@ -124,9 +124,284 @@ check_ejemplos_aceptar_brings_the_location_form_in_front() {
   return "$ok"
 }
 
+# --- TAVRIN ------------------------------------------------------------------
+# A TAVRIN check reads its result back from outside the window system: a
+# device plug-in logs every long the simulated program stores into it, and
+# the settings file keeps the reset parameters.
+
+# build_probe <folder>: the device at 0x80000; each long written at 0x80000 +
+# offset becomes a line "offset value" of probe.txt in that folder.
+build_probe() {
+  cat >"$1/probe.c" <<'EOF'
+#include <stdio.h>
+#include "device_plugin.h"
+
+static void WriteLong(uint32_t offset, uint32_t value) {
+  FILE* f = fopen(PROBE_LOG, "a");
+  if (!f) return;
+  fprintf(f, "%X %08X\n", (unsigned)offset, (unsigned)value);
+  fclose(f);
+}
+
+static DeviceDescriptor Descriptor = {
+    "Probe", "Logs every long the program writes to it.", NULL, 0, 0,
+    {DEVICE_MAGIC, 0x80000, 16, NULL, NULL, NULL, NULL, NULL, NULL, NULL, WriteLong},
+};
+
+DeviceDescriptor* GetDeviceInterface(void) { return &Descriptor; }
+EOF
+  cc -shared -fPIC -I "$ROOT/simulator/plugin" -DPROBE_LOG="\"$1/probe.txt\"" -o "$1/probe.so" "$1/probe.c"
+  rm "$1/probe.c"
+}
+
+# srec <address> <hex bytes>: one S1 record.
+srec() {
+  local address=$(($1)) data=$2 count sum i
+  count=$((${#data} / 2 + 3))
+  sum=$((count + (address >> 8) + (address & 255)))
+  for ((i = 0; i < ${#data}; i += 2)); do sum=$((sum + 16#${data:i:2})); done
+  printf 'S1%02X%04X%s%02X\n' "$count" "$address" "$data" $((~sum & 255))
+}
+
+# The program: reset vectors (stack 0x8000, start 0x1000), then
+#   1000 MOVE.L D0,$80000 / MOVE.L D3,$80004 / JMP $400
+#   0400 MOVE.L D1,$80008 / MOVE.L D2,$8000C / STOP #$2700
+# so the probe shows D0 and D3 and which of 0x400 and 0x406 the run passed.
+write_program() {
+  {
+    srec 0x0000 0000800000001000
+    srec 0x1000 23C00008000023C3000800044EF900000400
+    srec 0x0400 23C10008000823C20008000C4E722700
+  } >"$1/prog.h68"
+}
+
+# The settings file, laid out by hand: version 3, 20 values, then a note.
+le32() {
+  local v=$(($1 & 0xFFFFFFFF)) i
+  for i in 0 8 16 24; do printf "\\x$(printf %02x $(((v >> i) & 255)))"; done
+}
+write_config() {
+  local folder=$1 v
+  shift
+  {
+    le32 3 && le32 20 && le32 1
+    for v in "$@"; do le32 "$v"; done
+    head -c 256 /dev/zero
+  } >"$folder/tavrin.cfg"
+}
+# read_config <folder> <index>: one value of the settings file, in hex.
+read_config() { printf '%X' "$(od -A n -t d4 -j $((12 + 4 * $2)) -N 4 "$1/tavrin.cfg" | tr -d ' ')"; }
+
+# Where things are on the screen. The frame sits where openbox put it; inside
+# it the layer's menu line is 20 pixels, the MDI client has no margin, and a
+# tool window's client starts 4 pixels right and 24 down from its corner (the
+# sub-window's border and caption as Qt's Fusion style draws them).
+MENU_LINE=20
+CHILD_LEFT=4
+CHILD_TOP=24
+REGISTERS_AT=(10 10)
+DISASSEMBLY_AT=(630 10)
+
+# settings <registers open> <disassembly open>: the frame 1200 x 880, the
+# registers and disassembly windows open or not (1 or 0); of the two, the
+# disassembly window opens last at start, so it is the active one.
+settings() { echo 20 40 1200 880 "$1" "${REGISTERS_AT[@]}" 0 50 50 0 50 50 "$2" "${DISASSEMBLY_AT[@]}" 0 0 0 0; }
+
+# start_tavrin <settings...>: TAVRIN in a scratch folder of its own with the
+# probe, the program and these settings; sets DIR, PID, WIN, FRAME_X, FRAME_Y.
+start_tavrin() {
+  DIR="$(mktemp -d "$SCRATCH/TAVRIN.XXXX")"
+  build_probe "$DIR"
+  write_program "$DIR"
+  write_config "$DIR" "$@"
+  (cd "$DIR" && exec "$BUILD/bin/TAVRIN") >"$DIR.log" 2>&1 &
+  PID=$!
+  PIDS+=("$PID")
+  WIN="$(timeout 20 xdotool search --sync --onlyvisible --pid "$PID" | head -1)" || {
+    echo "TAVRIN showed no window; its output:" >&2
+    cat "$DIR.log" >&2
+    return 1
+  }
+  sleep 1
+  xdotool windowactivate --sync "$WIN" 2>/dev/null || true
+  eval "$(xwininfo -id "$WIN" | awk '/Absolute upper-left X/ {print "FRAME_X=" $NF} /Absolute upper-left Y/ {print "FRAME_Y=" $NF}')"
+}
+
+# exits: the program ended by itself within ten seconds.
+exits() {
+  for _ in $(seq 100); do
+    kill -0 "$PID" 2>/dev/null || return 0
+    sleep 0.1
+  done
+  return 1
+}
+
+keys() {
+  xdotool key --delay 120 "$@"
+  sleep 0.5
+}
+
+type_text() {
+  xdotool type --delay 60 "$1"
+  sleep 0.3
+}
+
+# wait_window <title>: until a window with exactly this title shows.
+wait_window() { timeout 10 xdotool search --sync --onlyvisible --name "^$1\$" >/dev/null; }
+
+# screen <window x> <window y> <client x> <client y>: a point of a tool
+# window's client on the screen, as "X Y".
+screen() { echo $((FRAME_X + $1 + CHILD_LEFT + $3)) $((FRAME_Y + MENU_LINE + $2 + CHILD_TOP + $4)); }
+
+# click_field <x> <y>: clicks the middle of the edit field (72 x 19) whose
+# top left corner is there, after making sure that a field's white is just
+# inside its top edge (else the layout is not the one above).
+click_field() {
+  local colour
+  colour="$(import -window root -crop 1x1+$(($1 + 36))+$(($2 + 3)) txt:- | tail -1 | awk '{print $NF}')"
+  if [ "$colour" != white ]; then
+    echo "  no edit field at $1,$2 (found $colour): the window layout differs from this script's" >&2
+    return 1
+  fi
+  xdotool mousemove $(($1 + 36)) $(($2 + 9)) click 1
+  sleep 0.5
+}
+
+# load_program: File > Load Program by its accelerator, the path typed into
+# the open dialog, then a system reset onto the program's vectors.
+load_program() {
+  keys ctrl+p
+  wait_window Open || return 1
+  type_text "$DIR/prog.h68"
+  keys Return F3
+}
+
+# probe_log: what the program stored, as "offset=value ...".
+probe_log() {
+  if [ -f "$DIR/probe.txt" ]; then awk '{print $1 "=" $2}' "$DIR/probe.txt" | paste -sd ' '; fi
+}
+
+# With the disassembly window active, a click on D3 of the registers window,
+# End, eight Backspaces, 77 and Enter set D3; D0 keeps its value.
+check_tavrin_click_into_inactive_registers() {
+  local ok=0
+  start_tavrin $(settings 1 1) || return 1
+  load_program || return 1
+  click_field $(screen "${REGISTERS_AT[@]}" 336 32) || return 1
+  keys End BackSpace BackSpace BackSpace BackSpace BackSpace BackSpace BackSpace BackSpace 7 7 Return
+  shot tavrin-click-registers
+  keys F2
+  sleep 1
+  expect "D0 and D3 as the program stored them" "0=00000000 4=00000077" "$(probe_log | cut -d' ' -f1-2)" || ok=1
+  stop
+  return "$ok"
+}
+
+# With the registers window active, a click into the disassembly window's
+# "Disassemble from" field, Ctrl+A, 400 and Enter show the code from 0x400: a
+# click in the margin of the first line then sets a breakpoint at 0x400, where
+# the run stops before storing D1.
+check_tavrin_click_into_inactive_disassembly() {
+  local ok=0
+  start_tavrin $(settings 0 1) || return 1
+  load_program || return 1
+  keys ctrl+r
+  click_field $(screen "${DISASSEMBLY_AT[@]}" 100 5) || return 1
+  keys ctrl+a 4 0 0 Return
+  shot tavrin-click-disassembly
+  xdotool mousemove $(screen "${DISASSEMBLY_AT[@]}" 6 $((30 + 8))) click 1
+  sleep 0.5
+  shot tavrin-disassembly-breakpoint
+  keys F2
+  sleep 1
+  expect "what the run stored before it stopped at 0x400" "0=00000000 4=00000000" "$(probe_log)" || ok=1
+  stop
+  return "$ok"
+}
+
+# Alt and a letter open a menu and a letter chooses in it; Alt or F10 alone
+# selects the menu bar, where letters, arrows, Enter and Esc work.
+check_tavrin_alt_menus() {
+  local ok=0
+  start_tavrin $(settings 1 0) || return 1
+  keys alt+f
+  shot tavrin-alt-f-file-menu
+  keys p
+  wait_window Open || return 1
+  type_text "$DIR/prog.h68"
+  keys Return
+  keys alt+i r
+  keys alt
+  shot tavrin-alt-selects-menu-bar
+  keys c s
+  keys F10 Right Down
+  shot tavrin-f10-right-down-cpu-menu
+  keys Return
+  keys alt Escape
+  expect "what Alt, C, S and F10, Right, Down, Enter stepped" "0=00000000 4=00000000" "$(probe_log)" || ok=1
+  keys alt+f x
+  exits || expect "Alt+F, X" "the program ends" "it runs on" || ok=1
+  stop
+  return "$ok"
+}
+
+# In the assembler dialog Alt+A presses "&Assemble" and Alt+C "&Close".
+check_tavrin_dialog_mnemonics() {
+  local ok=0 made=no open=no
+  start_tavrin $(settings 1 0) || return 1
+  printf '\tORG\t$1000\nstart\tNOP\n\tEND\tstart\n' >"$DIR/small.asm"
+  keys alt+a Return
+  wait_window Assembler || return 1
+  type_text "$DIR/small.asm"
+  keys alt+a
+  shot tavrin-assembler-alt-a
+  [ -f "$DIR/small.h68" ] && made=yes
+  expect "small.h68 made by Alt+A" yes "$made" || ok=1
+  keys alt+c
+  xdotool search --onlyvisible --name '^Assembler$' >/dev/null 2>&1 && open=yes
+  expect "the dialog still open after Alt+C" no "$open" || ok=1
+  stop
+  return "$ok"
+}
+
+# A dialog's first field and the fields Tab reaches have their text selected,
+# so what is typed replaces it: Set Breakpoint opens on its address, and the
+# reset parameters are reached by Tab; the settings file keeps the latter.
+check_tavrin_selected_fields() {
+  local ok=0
+  start_tavrin $(settings 1 0) || return 1
+  load_program || return 1
+  keys ctrl+b
+  wait_window 'Set Breakpoint' || return 1
+  type_text 406
+  shot tavrin-set-breakpoint-typed
+  keys Return F2
+  sleep 1
+  expect "what the run stored before the breakpoint typed at 0x406" "0=00000000 4=00000000 8=00000000" \
+    "$(probe_log)" || ok=1
+  keys alt+c Up Return
+  wait_window 'System Reset Parameters' || return 1
+  keys space Tab
+  type_text 2000
+  keys Tab
+  type_text 9000
+  shot tavrin-reset-parameters-typed
+  keys Return alt+f x
+  exits || true
+  expect "the initial PC typed after Tab" 2000 "$(read_config "$DIR" 18)" || ok=1
+  expect "the initial stack typed after Tab" 9000 "$(read_config "$DIR" 19)" || ok=1
+  stop
+  return "$ok"
+}
+
 CHECKS=(
   check_ejemplos_location_form_in_front
   check_ejemplos_aceptar_brings_the_location_form_in_front
+  check_tavrin_click_into_inactive_registers
+  check_tavrin_click_into_inactive_disassembly
+  check_tavrin_alt_menus
+  check_tavrin_dialog_mnemonics
+  check_tavrin_selected_fields
 )
 
 FAILED=()
