@@ -1,6 +1,7 @@
 #include "simplifier/engine/evalexplog.h"
 
 #include "platform/filewrite/file_replacement.h"
+#include "simplifier/engine/filasexpresion.h"
 
 #include <algorithm>
 #include <sstream>
@@ -15,11 +16,6 @@
 // the host's.
 
 namespace {
-
-struct Pendiente {
-  TNodo* nodo;
-  TqzString texto;
-};
 
 // '~', '*' or '+' for an operator node (its text is exactly that
 // character); '\0' for a leaf.
@@ -43,77 +39,124 @@ void Preorden(Nodo& raiz, int profundidad, Visita visita) {
   }
 }
 
-// Sets the node up for one operator and queues its operands, the left one
-// to be parsed first.
-void Preparar(TNodo& nodo, const TqzString& operador, TqzString izquierda, TqzString derecha,
-              std::vector<Pendiente>& pendientes) {
-  if (operador.Longitud() == 0) {
-    if (derecha.Longitud() != 0)
-      throw "TNodo::ConstruyeParse() -> Expresi\xF3n derecha deber\xED" "a ser vacia.";
-    nodo.Texto = std::move(izquierda);
-    return;
-  }
-  const bool negacion = std::string_view(operador.Cadena()) == "~";
-  if (negacion && derecha.Longitud() != 0)
-    throw TExcStd(1004,
-                  "TNodo::ConstruyeParse() -> Expresi\xF3n derecha deber\xED"
-                  "a ser vacia.");
-  nodo.Texto = operador;
-  nodo.Izquierdo = std::make_unique<TNodo>(izquierda);
-  if (negacion) {
-    pendientes.push_back({nodo.Izquierdo.get(), std::move(izquierda)});
-    return;
-  }
-  nodo.Derecho = std::make_unique<TNodo>(derecha);
-  pendientes.push_back({nodo.Derecho.get(), std::move(derecha)});
-  pendientes.push_back({nodo.Izquierdo.get(), std::move(izquierda)});
-}
-
-// "+" binds loosest and "*" next, and the first one found at the top level
-// splits the text, so both group to the right.
-void Analizar(Pendiente& actual, std::vector<Pendiente>& pendientes) {
-  const TqzString& t = actual.texto;
-  const char* const s = t.Cadena();
-  const int32_t longitud = t.Longitud();
-  char operador = '\0';
-  int32_t posicion = 0;
-  for (int32_t i = 1; i < longitud; ++i) {
-    const char c = s[i - 1];
-    if (c == '+' && operador != '+') {
-      operador = '+';
-      posicion = i;
-    } else if (c == '*' && operador == '\0') {
-      operador = '*';
-      posicion = i;
-    } else if (c == '(') {
-      int32_t nivel = 1;
-      int32_t j = i + 1;
-      for (; j <= longitud; ++j) {
-        if (s[j - 1] == '(') ++nivel;
-        else if (s[j - 1] == ')' && --nivel == 0) break;
-      }
-      if (j > longitud) throw TExcStd(1003, "TNodo::ConstruyeParse() -> Par\xE9ntesis no balanceados.");
-      i = j;
+// What the split of any part of the text needs, found once for the whole
+// text, so that no part is copied or scanned again. With P(x) the
+// parentheses opened minus those closed before position x (0-based), a scan
+// of a part from b stays outside parentheses exactly at the positions x
+// where P(x) is the least of P(b..x); each such position leads to the next
+// one, the first y > x with P(y) <= P(x).
+class TIndiceTexto {
+ public:
+  explicit TIndiceTexto(std::string_view texto)
+      : longitud_(static_cast<int32_t>(texto.size())),
+        hojas_(longitud_ + 1),
+        minimos_(2 * static_cast<size_t>(hojas_)),
+        primerMas_(texto.size()),
+        primerPor_(texto.size()) {
+    int32_t balance = 0;
+    for (int32_t x = 0; x <= longitud_; ++x) {
+      minimos_[static_cast<size_t>(hojas_ + x)] = balance;
+      if (x < longitud_) balance += texto[x] == '(' ? 1 : texto[x] == ')' ? -1 : 0;
+    }
+    for (int32_t i = hojas_ - 1; i > 0; --i)
+      minimos_[static_cast<size_t>(i)] =
+          std::min(minimos_[2 * static_cast<size_t>(i)], minimos_[2 * static_cast<size_t>(i) + 1]);
+    // From the right: the positions still waiting for a lower or equal P,
+    // nearest on top.
+    std::vector<int32_t> pila{longitud_};
+    for (int32_t x = longitud_ - 1; x >= 0; --x) {
+      while (!pila.empty() && P(pila.back()) > P(x)) pila.pop_back();
+      const int32_t siguiente = pila.empty() ? longitud_ : pila.back();
+      const bool fuera = siguiente < longitud_;
+      primerMas_[x] = texto[x] == '+' ? x : fuera ? primerMas_[siguiente] : NINGUNO;
+      primerPor_[x] = texto[x] == '*' ? x : fuera ? primerPor_[siguiente] : NINGUNO;
+      pila.push_back(x);
     }
   }
-  if (posicion > 0) {
-    const char texto[] = {operador, '\0'};
-    Preparar(*actual.nodo, texto, t.SubString(1, posicion - 1), t.SubString(posicion + 1, longitud - posicion),
-             pendientes);
-  } else if (t[1] == '~') {
-    Preparar(*actual.nodo, "~", t.SubString(2, longitud - 1), "", pendientes);
-  } else if (t[1] == '(' && t[longitud] == ')') {
-    pendientes.push_back({actual.nodo, t.SubString(2, longitud - 2)});
-  } else {
-    actual.nodo->Texto = std::move(actual.texto);
+
+  // Whether the scan of the part [b, e), which looks at b .. e - 2, meets a
+  // "(" whose ")" is not in the part: the least P there is below P at the
+  // part's last two bounds.
+  bool ParentesisSinCerrar(int32_t b, int32_t e) const {
+    return e - b >= 2 && Minimo(b, e - 2) < std::min(P(e - 1), P(e));
   }
+
+  // The position of the operator that splits the part [b, e): the first "+"
+  // outside parentheses, else the first "*", among b .. e - 2; -1 for none.
+  int32_t Division(int32_t b, int32_t e) const {
+    if (e - b < 2) return -1;
+    if (primerMas_[b] <= e - 2) return primerMas_[b];
+    if (primerPor_[b] <= e - 2) return primerPor_[b];
+    return -1;
+  }
+
+ private:
+  static constexpr int32_t NINGUNO = INT32_MAX;
+
+  int32_t P(int32_t x) const { return minimos_[static_cast<size_t>(hojas_ + x)]; }
+
+  // The least P over b .. u, both included.
+  int32_t Minimo(int32_t b, int32_t u) const {
+    int32_t menor = INT32_MAX;
+    for (size_t i = static_cast<size_t>(hojas_ + b), j = static_cast<size_t>(hojas_ + u) + 1; i < j; i /= 2, j /= 2) {
+      if (i & 1) menor = std::min(menor, minimos_[i++]);
+      if (j & 1) menor = std::min(menor, minimos_[--j]);
+    }
+    return menor;
+  }
+
+  int32_t longitud_;
+  int32_t hojas_;
+  std::vector<int32_t> minimos_;                // a tree of minima over P, its leaves from hojas_ on
+  std::vector<int32_t> primerMas_, primerPor_;  // first "+" / "*" outside parentheses from x on
+};
+
+struct Parte {
+  TNodo* nodo;
+  int32_t inicio, fin;
+};
+
+TqzString Trozo(std::string_view texto) {
+  TqzString trozo;
+  trozo.Datos = std::make_unique<char[]>(texto.size() + 1);
+  std::copy(texto.begin(), texto.end(), trozo.Datos.get());
+  trozo.Datos[texto.size()] = '\0';
+  return trozo;
 }
 
-void Completar(std::vector<Pendiente>& pendientes) {
+// "+" binds loosest and "*" next, and the first one found outside
+// parentheses splits the part, so both group to the right. Parts are
+// parsed left before right, so the first fault in that order is thrown.
+void ConstruirArbol(TNodo& raiz, const TqzString& texto) {
+  const std::string_view s(texto.Cadena(), static_cast<size_t>(texto.Longitud()));
+  const TIndiceTexto indice(s);
+  std::vector<Parte> pendientes{{&raiz, 0, static_cast<int32_t>(s.size())}};
   while (!pendientes.empty()) {
-    Pendiente actual = std::move(pendientes.back());
+    const Parte parte = pendientes.back();
     pendientes.pop_back();
-    Analizar(actual, pendientes);
+    TNodo& nodo = *parte.nodo;
+    const int32_t b = parte.inicio, e = parte.fin;
+    if (indice.ParentesisSinCerrar(b, e))
+      throw TExcStd(1003, "TNodo::ConstruyeParse() -> Par\xE9ntesis no balanceados.");
+    if (const int32_t division = indice.Division(b, e); division >= 0) {
+      nodo.Texto = s[static_cast<size_t>(division)] == '+' ? "+" : "*";
+      nodo.Izquierdo = std::make_unique<TNodo>(TqzString());
+      nodo.Derecho = std::make_unique<TNodo>(TqzString());
+      pendientes.push_back({nodo.Derecho.get(), division + 1, e});
+      pendientes.push_back({nodo.Izquierdo.get(), b, division});
+    } else if (b == e) {
+      static_cast<void>(TqzString()[1]);  // an empty part fails as reading its first character does
+    } else if (s[static_cast<size_t>(b)] == '~') {
+      // A lone "~" fails as taking its operand from the second character does.
+      if (e - b == 1) static_cast<void>(TqzString("~").SubString(2, 0));
+      nodo.Texto = "~";
+      nodo.Izquierdo = std::make_unique<TNodo>(TqzString());
+      pendientes.push_back({nodo.Izquierdo.get(), b + 1, e});
+    } else if (s[static_cast<size_t>(b)] == '(' && s[static_cast<size_t>(e - 1)] == ')') {
+      pendientes.push_back({&nodo, b + 1, e - 1});
+    } else {
+      nodo.Texto = Trozo(s.substr(static_cast<size_t>(b), static_cast<size_t>(e - b)));
+    }
   }
 }
 
@@ -209,15 +252,27 @@ void TNodo::BorrarSubarboles() {
 }
 
 int TNodo::ConstruyeParse(const TqzString& texto) {
-  std::vector<Pendiente> pendientes{{this, texto}};
-  Completar(pendientes);
+  ConstruirArbol(*this, texto);
   return 1;
 }
 
 int TNodo::ConstruyeNodo(const TqzString& operador, const TqzString& izquierda, const TqzString& derecha) {
-  std::vector<Pendiente> pendientes;
-  Preparar(*this, operador, izquierda, derecha, pendientes);
-  Completar(pendientes);
+  if (operador.Longitud() == 0) {
+    if (derecha.Longitud() != 0)
+      throw "TNodo::ConstruyeParse() -> Expresi\xF3n derecha deber\xED" "a ser vacia.";
+    Texto = izquierda;
+    return 1;
+  }
+  const bool negacion = std::string_view(operador.Cadena()) == "~";
+  if (negacion && derecha.Longitud() != 0)
+    throw TExcStd(1004,
+                  "TNodo::ConstruyeParse() -> Expresi\xF3n derecha deber\xED"
+                  "a ser vacia.");
+  Texto = operador;
+  Izquierdo = std::make_unique<TNodo>(izquierda);
+  if (!negacion) Derecho = std::make_unique<TNodo>(derecha);
+  Izquierdo->ConstruyeParse(izquierda);
+  if (Derecho) Derecho->ConstruyeParse(derecha);
   return 1;
 }
 
@@ -294,15 +349,8 @@ int MinterminosDesdeExpresion(const char* nombre, const char* variables, const c
     }
     ReplaceFileContents("SalidaParse.txt", traza.str(), FileSync::NONE);
 
-    // Up to 2^15 rows: each variable's nodes are found once, and the rows,
-    // rising and distinct, need no duplicate test.
-    std::vector<std::vector<TNodo*>> nodos;
-    for (int32_t j = 1; j <= n; ++j) nodos.push_back(NodosDeNombre(parse.Raiz, nombres(j)));
-    for (int32_t fila = 0; fila < f.NumFilas(); ++fila) {
-      for (int32_t j = 1; j <= n; ++j)
-        for (TNodo* nodo : nodos[static_cast<size_t>(j - 1)]) nodo->Valor = (fila >> (n - j)) & 1;
-      if (parse.Raiz.Evalua()) f.Minterminos.Agregar(fila);
-    }
+    // The rows come rising and distinct, so they need no duplicate test.
+    FilasVerdaderas(parse.Raiz, nombres, f.Minterminos);
     return 1;
   } catch (TExcStd& excepcion) {
     excepcion.Anadir("[MinterminosDesdeExpresion]");

@@ -3,9 +3,11 @@
 #include "platform/filewrite/tests/special_files.h"
 #include "simplifier/engine/tests/ayuda_test.h"
 #include "simplifier/engine/tests/carpetatemporal.h"
+#include "simplifier/engine/tests/evalexplogref.h"
 
 #include <gtest/gtest.h>
 
+#include <random>
 #include <string>
 #include <vector>
 
@@ -186,6 +188,215 @@ TEST_F(Expresion, TraceStopsAtItsBoundAndSaysSo) {
   const std::string medio = siguiente.substr(0, siguiente.find('\n') + 1);
   if (esperado.size() + medio.size() <= LIMITE_SALIDA_PARSE) esperado += medio;
   EXPECT_EQ(LeerBytes("SalidaParse.txt"), esperado + TEXTO_SALIDA_CORTADA + "\n");
+}
+
+// What one reading of an expression gives: its result, rows, fault and trace.
+struct Lectura {
+  int resultado = 0;
+  ExcLeida excepcion;
+  std::vector<int> filas;
+  std::string traza;
+};
+
+class ComoLaReferencia : public Expresion {
+ protected:
+  Lectura Leer(const std::string& variables, const std::string& expresion) {
+    std::filesystem::remove("SalidaParse.txt");
+    Lectura l;
+    l.excepcion = ExcStdDe(
+        [&] { l.resultado = MinterminosDesdeExpresion("F", variables.c_str(), expresion.c_str(), " ,", funcion_); });
+    l.filas = Numeros(funcion_.Minterminos);
+    if (std::filesystem::exists("SalidaParse.txt")) l.traza = LeerBytes("SalidaParse.txt");
+    return l;
+  }
+
+  Lectura LeerReferencia(const std::string& variables, const std::string& expresion, bool conTraza = true) {
+    Lectura l;
+    l.excepcion = ExcStdDe([&] {
+      l.resultado = MinterminosReferencia("F", variables.c_str(), expresion.c_str(), " ,", funcion_,
+                                          conTraza ? &l.traza : nullptr);
+    });
+    l.filas = Numeros(funcion_.Minterminos);
+    return l;
+  }
+
+  void Comparar(const std::string& variables, const std::string& expresion, bool conTraza = true) {
+    SCOPED_TRACE("[" + variables + "] " + expresion.substr(0, 80));
+    const Lectura nueva = Leer(variables, expresion);
+    const Lectura referencia = LeerReferencia(variables, expresion, conTraza);
+    EXPECT_EQ(nueva.resultado, referencia.resultado);
+    EXPECT_EQ(nueva.excepcion.codigo, referencia.excepcion.codigo);
+    EXPECT_EQ(nueva.excepcion.mensaje, referencia.excepcion.mensaje);
+    EXPECT_EQ(nueva.filas, referencia.filas);
+    if (conTraza) {
+      EXPECT_EQ(nueva.traza, referencia.traza);
+    }
+  }
+};
+
+// Parts that the split leaves odd: stray or misplaced parentheses, operators
+// at either end, names made of what is left, names that are operators.
+TEST_F(ComoLaReferencia, EveryOddExpressionReadsTheSame) {
+  const char* const expresiones[] = {
+      "",
+      "a",
+      "~",
+      "~~a",
+      "()",
+      "(a)",
+      "((a))",
+      "(a)(b)",
+      "(a)x()",
+      "a)+b",
+      ")a+b(",
+      "a+(",
+      "(a",
+      "a*(b+(a)",
+      "a+*",
+      "a*+",
+      "+a",
+      "a+",
+      "*a",
+      "a**b",
+      "a++b",
+      "~(a+b)*c",
+      "(a+b)*(c+~a)",
+      "~a+q",
+      "q+~a",
+      ")(",
+      "((a)",
+      "(a))",
+      "a(b)c",
+      "(a+b",
+      "~)",
+      "~(",
+      "a~b",
+      "a+~",
+      "~+a",
+      "(+)",
+      "(*)",
+      "(~)",
+      "(a)+(b",
+      "a+b)",
+      "(()a)",
+      "((a)+(b))",
+      "(a+(b*c))*~(c)",
+      "a*b+c*~(a+b)+~~c",
+      "~(a)(b)",
+      "(a)*(b)+(c",
+      "(((a+b)))*c",
+      "+",
+      "*",
+      "a*~",
+      "~~",
+      "(",
+      ")",
+      "a)(b",
+      "b*(a))+c",
+  };
+  for (const char* variables : {"a b c", "a b a", "a + b", "c ( a)x("})
+    for (const char* expresion : expresiones) Comparar(variables, expresion);
+}
+
+// Every short text over the characters that matter, drawn at random.
+TEST_F(ComoLaReferencia, RandomShortTextsReadTheSame) {
+  std::mt19937 azar(41);
+  const std::string letras = "abq+*~()";
+  for (int caso = 0; caso < 20000; ++caso) {
+    std::string expresion(azar() % 15, ' ');
+    for (char& c : expresion) c = letras[azar() % letras.size()];
+    Comparar("a b", expresion);
+    if (HasFailure()) return;
+  }
+}
+
+// Well-formed expressions of a few thousand characters, now and then with a
+// character changed.
+std::string ExpresionAlAzar(std::mt19937& azar, int profundidad) {
+  const int forma = profundidad > 6 ? 0 : static_cast<int>(azar() % 5);
+  switch (forma) {
+    case 0: return std::string(1, static_cast<char>('a' + azar() % 10));
+    case 1: return "~" + ExpresionAlAzar(azar, profundidad + 1);
+    case 2: return "(" + ExpresionAlAzar(azar, profundidad + 1) + ")";
+    default:
+      return ExpresionAlAzar(azar, profundidad + 1) + (forma == 3 ? "+" : "*") + ExpresionAlAzar(azar, profundidad + 1);
+  }
+}
+
+TEST_F(ComoLaReferencia, LongerRandomExpressionsReadTheSame) {
+  std::mt19937 azar(8);
+  for (int caso = 0; caso < 60; ++caso) {
+    std::string expresion;
+    while (expresion.size() < 2000) expresion += (expresion.empty() ? "" : "+") + ExpresionAlAzar(azar, 0);
+    if (caso % 2) expresion[azar() % expresion.size()] = "+*~()q"[azar() % 6];
+    Comparar("a b c d e f g h i j", expresion);
+  }
+}
+
+// Operators that alternate thousands deep over fifteen names take the rows
+// a share at a time; the one name without a value is first reached on row
+// 21844, in the second half, after the 8192 true rows of the first.
+TEST_F(ComoLaReferencia, DeepTreesOverFifteenNamesReadTheSame) {
+  const std::string nombres = "a b c d e f g h i j k l m n o";
+  std::string expresion = "~a*b+";
+  for (int nivel = 0; nivel < 6000; ++nivel) {
+    expresion += static_cast<char>('a' + nivel % 14);
+    expresion += nivel % 2 ? "+(" : "*(";
+  }
+  for (const char* fondo : {"a", "q"}) Comparar(nombres, expresion + fondo + std::string(6000, ')'), false);
+
+  const Lectura l = Leer(nombres, expresion + "q" + std::string(6000, ')'));
+  EXPECT_EQ(l.excepcion.mensaje, "TNodo::Evalua() -> Operador sin valor asignado. (q)[MinterminosDesdeExpresion]");
+  ASSERT_EQ(l.filas.size(), 8192u);
+  EXPECT_EQ(l.filas.front(), 8192);
+  EXPECT_EQ(l.filas.back(), 16383);
+}
+
+// A megabyte of one shape, and what it must give over "a b" (a the most
+// significant).
+TEST_F(Expresion, MegabyteExpressionsGiveTheirRows) {
+  const size_t mega = size_t{1} << 20;
+  std::string suma = "a", producto = "a", alternas;
+  while (suma.size() < mega) suma += "+a";
+  while (producto.size() < mega) producto += "*b";
+  while (alternas.size() < mega / 2) alternas += alternas.size() % 4 ? "b+(" : "a*(";
+  alternas += "a" + std::string(alternas.size() / 3, ')');
+  const CasoFilas casos[] = {
+      {"a b", suma.c_str(), {2, 3}},
+      {"a b", producto.c_str(), {3}},
+      {"a b", alternas.c_str(), {2, 3}},
+  };
+  for (const CasoFilas& caso : casos) {
+    ASSERT_EQ(MinterminosDesdeExpresion("F", caso.variables, caso.expresion, " ,", funcion_), 1);
+    EXPECT_EQ(Numeros(funcion_.Minterminos), caso.filas);
+  }
+  const std::string parentesis = std::string(mega / 2, '(') + "a" + std::string(mega / 2, ')');
+  ASSERT_EQ(MinterminosDesdeExpresion("F", "a b", parentesis.c_str(), " ,", funcion_), 1);
+  EXPECT_EQ(Numeros(funcion_.Minterminos), (std::vector<int>{2, 3}));
+  EXPECT_EQ(LeerBytes("SalidaParse.txt"), " a\n");
+  for (size_t negaciones : {mega, mega + 1}) {
+    const std::string expresion = std::string(negaciones, '~') + "b";
+    ASSERT_EQ(MinterminosDesdeExpresion("F", "a b", expresion.c_str(), " ,", funcion_), 1);
+    const std::vector<int> filas = negaciones % 2 ? std::vector<int>{0, 2} : std::vector<int>{1, 3};
+    EXPECT_EQ(Numeros(funcion_.Minterminos), filas);
+  }
+}
+
+TEST_F(Expresion, MegabyteExpressionsFailAsShortOnesDo) {
+  const size_t mega = size_t{1} << 20;
+  std::string sinValor = "~a";
+  while (sinValor.size() < mega) sinValor += "+b";
+  sinValor += "+q";
+  const ExcLeida excepcion = Excepcion("a b", sinValor.c_str());
+  EXPECT_EQ(excepcion.codigo, 1001);
+  EXPECT_EQ(excepcion.mensaje, "TNodo::Evalua() -> Operador sin valor asignado. (q)[MinterminosDesdeExpresion]");
+  EXPECT_EQ(Numeros(funcion_.Minterminos), (std::vector<int>{0, 1}));  // rows 0 and 1 never reach q
+
+  const std::string abierto = std::string(mega, '(') + "a";
+  EXPECT_EQ(Excepcion("a", abierto.c_str()).codigo, 1003);
+  const std::string cerrado = "a" + std::string(mega, ')');
+  EXPECT_EQ(Excepcion("a", cerrado.c_str()).mensaje,
+            ("TNodo::Evalua() -> Operador sin valor asignado. (" + cerrado).substr(0, 255));
 }
 
 TEST(Nodo, ConstruyeNodoRefusesARightPartWithoutBinaryOperator) {
