@@ -63,6 +63,14 @@ int TApplication::MessageBox(std::string_view Text, std::string_view Caption, un
   return answer;
 }
 
+// A name without an extension takes the default one, on a save always; on
+// an open only when no file has the name as given, so a file saved without
+// an extension opens again.
+bool TOpenDialog::TakesDefaultExt(const std::string& path) const {
+  std::error_code ec;
+  return !defaultExt_.empty() && !fs::path(path).has_extension() && (save_ || !fs::exists(fs::path(path), ec));
+}
+
 // Why a chosen path cannot be taken, or empty when it can.
 std::string TOpenDialog::Refusal(const std::string& path) const {
   std::error_code ec;
@@ -98,7 +106,7 @@ bool TOpenDialog::Execute() {
       return false;
     }
     std::string path = dialog.selectedFiles().first().toStdString();
-    if (!defaultExt_.empty() && !fs::path(path).has_extension()) path += "." + Q(defaultExt_).toStdString();
+    if (TakesDefaultExt(path)) path += "." + Q(defaultExt_).toStdString();
     ModalClosed(entry, 1, path);
 
     if (const std::string refusal = Refusal(path); !refusal.empty()) {

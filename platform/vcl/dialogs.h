@@ -18,7 +18,8 @@ class TOpenDialog : public TComponent {
 
   const std::string& Title() const { return title_; }
   void SetTitle(std::string_view Value) { title_ = Value; }
-  // Appended, after a dot, to a chosen name without an extension.
+  // Appended, after a dot, to a chosen name without an extension; by an
+  // open dialog only when no file has the name as chosen.
   const std::string& DefaultExt() const { return defaultExt_; }
   void SetDefaultExt(std::string_view Value) { defaultExt_ = Value; }
   // A path of the file system (UTF-8 bytes here), ready to open; not a
@@ -36,6 +37,7 @@ class TOpenDialog : public TComponent {
   TOpenDialog(TComponent* AOwner, bool save) : TComponent(AOwner), save_(save) {}
 
  private:
+  bool TakesDefaultExt(const std::string& path) const;
   std::string Refusal(const std::string& path) const;
 
   bool save_ = false;

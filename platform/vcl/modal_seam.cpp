@@ -5,9 +5,15 @@
 #include "platform/vcl/modal_seam_p.h"
 
 #include <QAbstractButton>
+#include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QFileDialog>
+#include <QFileInfo>
+#include <QFileSystemModel>
 #include <QFontDialog>
+#include <QListView>
 #include <QMessageBox>
+#include <QMouseEvent>
 #include <QTimer>
 #include <QVariant>
 
@@ -68,6 +74,33 @@ void TModalWindow::ChooseFile(std::string_view FileName) {
   if (!dialog) throw Exception("ChooseFile: la ventana no es un di\xE1logo de archivos");
   dialog->selectFile(QString::fromStdString(std::string(FileName)));
   static_cast<QDialog*>(dialog)->done(QDialog::Accepted);  // as typed, unchecked
+}
+
+void TModalWindow::DoubleClickFile(std::string_view FileName) {
+  auto* dialog = qobject_cast<QFileDialog*>(window_);
+  auto* list = dialog ? dialog->findChild<QListView*>("listView") : nullptr;
+  auto* model = list ? qobject_cast<QFileSystemModel*>(list->model()) : nullptr;
+  if (!model) throw Exception("DoubleClickFile: la ventana no es un di\xE1logo de archivos");
+  const QFileInfo file(QString::fromStdString(std::string(FileName)));
+  dialog->setDirectory(file.absolutePath());
+  // The folder is read and sorted in the background: wait until the file
+  // shows where it is clicked.
+  QRect place;
+  for (const QDeadlineTimer deadline(10000);; QCoreApplication::processEvents(QEventLoop::AllEvents, 20)) {
+    if (deadline.hasExpired()) throw Exception("DoubleClickFile: el archivo no aparece en la lista");
+    const QModelIndex index = model->index(file.absoluteFilePath());
+    place = index.isValid() ? list->visualRect(index) : QRect();
+    if (!place.isEmpty() && list->indexAt(place.center()) == index) break;
+  }
+  // A double click is two clicks, the second one doubled.
+  const QPointF at = place.center();
+  const QPointF global = list->viewport()->mapToGlobal(at);
+  for (const QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease, QEvent::MouseButtonDblClick,
+                                  QEvent::MouseButtonRelease}) {
+    const bool down = type != QEvent::MouseButtonRelease;
+    QMouseEvent event(type, at, global, Qt::LeftButton, down ? Qt::LeftButton : Qt::NoButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(list->viewport(), &event);
+  }
 }
 
 void TModalWindow::ChooseFont(const TFont& Font) {

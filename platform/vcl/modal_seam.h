@@ -38,6 +38,8 @@ class TModalWindow {
   void Answer(int Id);
   // A file dialog: type the path (of the file system) and accept.
   void ChooseFile(std::string_view FileName);
+  // A file dialog: double-click the file in the list of its folder.
+  void DoubleClickFile(std::string_view FileName);
   // A font dialog: pick the font and accept.
   void ChooseFont(const TFont& Font);
   // A dialog: press OK on what it shows.

@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <memory>
 
 namespace fs = std::filesystem;
@@ -44,6 +45,40 @@ TEST_F(DialogsTest, OpenDialogTakesTheNamedFileAddsTheDefaultExtensionAndMovesTh
   EXPECT_FALSE(form->OpenDialog1->Execute());
   EXPECT_EQ(form->OpenDialog1->FileName(), (dir / "sub" / "f.txt").string());
   EXPECT_EQ(ModalLog().back().Result, 0);
+}
+
+// A name without an extension takes the default one unless a file has it
+// as given: a file saved without an extension opens again, typed or
+// double-clicked. A save always adds it.
+TEST_F(DialogsTest, OpenDialogTakesAnExistingNameWithoutExtensionAsItStands) {
+  std::ofstream(dir / "sub" / "funcF") << "x";
+  const std::string funcF = (dir / "sub" / "funcF").string();
+  struct Caso {
+    std::function<void(TModalWindow&)> elegir;
+    std::string esperado;
+  };
+  const Caso casos[] = {
+      {[&](TModalWindow& w) { w.ChooseFile(funcF); }, funcF},
+      {[&](TModalWindow& w) { w.DoubleClickFile(funcF); }, funcF},
+      {[&](TModalWindow& w) { w.ChooseFile((dir / "sub" / "f").string()); }, (dir / "sub" / "f.txt").string()},
+      {[&](TModalWindow& w) { w.ChooseFile((dir / "sub" / "nada").string()); }, (dir / "sub" / "nada.txt").string()},
+  };
+  for (const Caso& c : casos) {
+    Respond(c.elegir);
+    ASSERT_TRUE(form->OpenDialog1->Execute()) << c.esperado;
+    EXPECT_EQ(form->OpenDialog1->FileName(), c.esperado);
+  }
+
+  fs::current_path(dir / "sub");
+  Respond([](TModalWindow& w) { w.ChooseFile("funcF"); });
+  ASSERT_TRUE(form->OpenDialog1->Execute());
+  EXPECT_EQ(form->OpenDialog1->FileName(), funcF);
+
+  TSaveDialog guardar(nullptr);
+  guardar.SetDefaultExt("txt");
+  Respond([&](TModalWindow& w) { w.ChooseFile(funcF); });
+  ASSERT_TRUE(guardar.Execute());
+  EXPECT_EQ(guardar.FileName(), funcF + ".txt");
 }
 
 TEST_F(DialogsTest, SaveDialogAsksBeforeOverwritingAndRefusesAMissingFolder) {

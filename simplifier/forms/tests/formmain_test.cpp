@@ -255,6 +255,33 @@ TEST_F(FormMainTest, SaveAndOpenRoundTripThroughTheFileDialogs) {
   EXPECT_EQ(Utf8(Celda(2, 0)), "Valor Función");
 }
 
+// A function saved without an extension opens again, whether its name is
+// typed or double-clicked in the list.
+TEST_F(FormMainTest, AFunctionSavedWithoutExtensionOpensAgain) {
+  const std::string ruta = carpeta.Ruta("funcF");
+  Especificar(F3);
+  Esperar(Elegir(ruta));
+  FormMain->Guardarcomo1Click(nullptr);
+  ASSERT_TRUE(fs::exists(ruta));
+  EXPECT_FALSE(fs::exists(ruta + ".txt"));
+
+  const TModalResponder doble = [ruta](TModalWindow& w) { w.DoubleClickFile(ruta); };
+  for (const TModalResponder& elegir : {Elegir(ruta), doble}) {
+    Esperar(elegir);
+    Esperar(Contestar(IDYES));  // closes the function shown
+    Esperar([](TModalWindow& w) {
+      EXPECT_EQ(w.Form(), FormEspFunLog);
+      EXPECT_EQ(FormEspFunLog->Edit3->Text(), "0, 4, 6, 7");
+      FormEspFunLog->Button1->Click();
+    });
+    FormMain->AbrirFuncin1Click(nullptr);
+    EXPECT_TRUE(SinPendientes());
+    EXPECT_EQ(ModalLog().back().Kind, mkForm);  // no error box
+    EXPECT_TRUE(FormMain->FuncionActiva);
+    EXPECT_EQ(FormMain->Funcion.Minterminos.NumElementos, 4);
+  }
+}
+
 TEST_F(FormMainTest, SaveReportsFilesThatCannotBeOpenedOrWritten) {
   Esperar(Contestar(IDOK));
   FormMain->Guardarcomo1Click(nullptr);
