@@ -13,6 +13,8 @@
 #include <QSignalBlocker>
 #include <QTextBlock>
 
+#include <climits>
+
 namespace {
 
 TForm* ParentForm(TControl* control) {
@@ -74,6 +76,8 @@ void TLabel::Fit() {
 
 TEdit::TEdit(TWinControl* AParent) : TControl(AParent, new QLineEdit(HostOf(AParent))) {
   SetBounds(0, 0, 121, 21);
+  // An edit takes any length, as its Windows counterpart does unless told.
+  edit()->setMaxLength(INT_MAX);
   QObject::connect(edit(), &QLineEdit::textChanged, edit(), [this] {
     RunGuarded(this, [this] {
       if (OnChange) OnChange(this);

@@ -72,6 +72,17 @@ TEST_F(ControlsTest, EditChangeFiresFromCodeAndFromTheUserButNotWithoutAChange) 
   EXPECT_EQ(form->Edit2->Text(), "A, BC");
 }
 
+// An edit has no length limit of its own: a long text, set or pasted, is
+// kept whole.
+TEST_F(ControlsTest, EditsKeepLongTextsWhole) {
+  const std::string largo(100000, 'a');
+  form->Edit1->SetText(largo);
+  EXPECT_EQ(form->Edit1->Text(), largo);
+  form->Edit2->SetText("");
+  static_cast<QLineEdit*>(form->Edit2->Handle())->insert(QString::fromStdString(largo));
+  EXPECT_EQ(form->Edit2->Text(), largo);
+}
+
 TEST_F(ControlsTest, RadioButtonsExcludeEachOtherAndFireWhenTheyBecomeChecked) {
   std::vector<TObject*> clicks;
   form->RBMin1->OnClick = [&](TObject* s) { clicks.push_back(s); };

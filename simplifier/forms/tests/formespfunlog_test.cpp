@@ -131,6 +131,22 @@ TEST_F(FormEspFunLogTest, AcceptedNamesReadBackFromTheFileAsTheyStand) {
   }
 }
 
+// A megabyte pasted into an expression edit reaches the parser whole: the
+// form's own example repeated gives its rows, and one character more makes
+// it the form's refusal.
+TEST_F(FormEspFunLogTest, MegabyteExpressionsAreTakenWhole) {
+  std::string ejemplo = "~A*B+C+B*~D";
+  while (ejemplo.size() < (size_t{1} << 20)) ejemplo += "+~A*B+C+B*~D";
+  ASSERT_EQ(Aceptar({"F", "A B C D", ejemplo, ejemplo, true, true}), "");
+  EXPECT_EQ(FormEspFunLog->Edit4->Text(), ejemplo);
+  const std::vector<int> filas{2, 3, 4, 5, 6, 7, 10, 11, 12, 14, 15};
+  EXPECT_EQ(Filas(FormEspFunLog->Funcion.Minterminos), filas);
+  EXPECT_EQ(Filas(FormEspFunLog->Funcion.Indiferencias), filas);
+
+  EXPECT_EQ(Aceptar({"F", "A B C D", ejemplo + "+E", "", true}), "La expresión lógica de la función no es correcta");
+  EXPECT_EQ(Aceptar({"F", "A B C D", "(" + ejemplo, "", true}), "La expresión lógica de la función no es correcta");
+}
+
 TEST_F(FormEspFunLogTest, RadioButtonsEnableTheirEdits) {
   FormEspFunLog->FuncionCargada = false;
   FormEspFunLog->FormShow(nullptr);
