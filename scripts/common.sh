@@ -39,24 +39,41 @@ build_target() {
   cmake --build "$dir" -j "$JOBS" --target "$target"
 }
 
-# start_desktop <scratch folder>: an X server (Xvfb) on a display it picks
-# itself, so that runs side by side never share one, with openbox managing its
-# windows; exports DISPLAY and adds both processes to PIDS.
-start_desktop() {
-  local scratch="$1"
-  Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$scratch/display" >"$scratch/xvfb.log" 2>&1 &
+# open_desktop <programs...>: builds the programs into $BUILD, makes a scratch
+# folder (SCRATCH) that goes when the script ends, with every process in PIDS,
+# and starts an X server (Xvfb) on a display it picks itself, so that runs side
+# by side never share one, with openbox managing its windows.
+open_desktop() {
+  REQUIRED_PACKAGES+=(xvfb openbox x11-utils xdotool imagemagick)
+  ensure_packages
+  local p
+  for p in "$@"; do
+    build_target "$BUILD" "$p" -DCMAKE_BUILD_TYPE=RelWithDebInfo
+  done
+  SCRATCH="$(mktemp -d)"
+  PIDS=()
+  trap close_desktop EXIT
+  Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$SCRATCH/display" >"$SCRATCH/xvfb.log" 2>&1 &
   PIDS+=($!)
-  for _ in $(seq 50); do [ -s "$scratch/display" ] && break; sleep 0.1; done
-  export DISPLAY=":$(cat "$scratch/display")"
-  xdpyinfo >/dev/null 2>&1 || { echo "Xvfb did not start; its output:" >&2; cat "$scratch/xvfb.log" >&2; return 1; }
-  openbox >"$scratch/openbox.log" 2>&1 &
+  for _ in $(seq 50); do [ -s "$SCRATCH/display" ] && break; sleep 0.1; done
+  export DISPLAY=":$(cat "$SCRATCH/display")"
+  xdpyinfo >/dev/null 2>&1 || { echo "Xvfb did not start; its output:" >&2; cat "$SCRATCH/xvfb.log" >&2; return 1; }
+  openbox >"$SCRATCH/openbox.log" 2>&1 &
   PIDS+=($!)
+  export QT_QPA_PLATFORM=xcb
   # Until a manager runs, xprop answers that the property is on no window.
   for _ in $(seq 100); do
     xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -F 'window id #' >/dev/null && return 0
     sleep 0.1
   done
   echo "openbox did not start on $DISPLAY; its output:" >&2
-  cat "$scratch/openbox.log" >&2
+  cat "$SCRATCH/openbox.log" >&2
   return 1
+}
+
+close_desktop() {
+  local pid
+  for pid in "${PIDS[@]}"; do kill "$pid" 2>/dev/null || true; done
+  for pid in "${PIDS[@]}"; do wait "$pid" 2>/dev/null || true; done
+  rm -rf "$SCRATCH"
 }

@@ -6,33 +6,15 @@
 # failed. The script exits non-zero when any check fails.
 set -euo pipefail
 source "$(dirname "$0")/common.sh"
-REQUIRED_PACKAGES+=(xvfb openbox x11-utils xdotool imagemagick)
 JOBS="${BUILD_JOBS:-$JOBS}"
 
 OUT="$(realpath -m "${1:-$ROOT/build/desktop-checks}")"
 BUILD="$ROOT/build/default"
 PROGRAMS=(Ejemplos TAVRIN)
 
-ensure_packages
-for p in "${PROGRAMS[@]}"; do
-  build_target "$BUILD" "$p" -DCMAKE_BUILD_TYPE=RelWithDebInfo
-done
+open_desktop "${PROGRAMS[@]}"
 mkdir -p "$OUT"
 rm -f "$OUT"/*.png
-
-SCRATCH="$(mktemp -d)"
-PIDS=()
-cleanup() {
-  local pid
-  for pid in "${PIDS[@]}"; do kill "$pid" 2>/dev/null || true; done
-  for pid in "${PIDS[@]}"; do wait "$pid" 2>/dev/null || true; done
-  rm -rf "$SCRATCH"
-}
-trap cleanup EXIT
-
-start_desktop "$SCRATCH"
-
-export QT_QPA_PLATFORM=xcb
 
 # start <program> [arguments...]: runs it from a scratch folder of its own
 # with an empty settings file; sets PID and WIN (its first visible window).

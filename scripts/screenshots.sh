@@ -5,33 +5,15 @@
 # windows.txt listing the title of the active window in every picture.
 set -euo pipefail
 source "$(dirname "$0")/common.sh"
-REQUIRED_PACKAGES+=(xvfb openbox x11-utils xdotool imagemagick)
 JOBS="${BUILD_JOBS:-$JOBS}"
 
 OUT="$(realpath -m "${1:-$ROOT/build/screenshots}")"
 BUILD="$ROOT/build/default"
 PROGRAMS=(TAVRIN Tolbane Kadi1 Ejemplos)
 
-ensure_packages
-for p in "${PROGRAMS[@]}"; do
-  build_target "$BUILD" "$p" -DCMAKE_BUILD_TYPE=RelWithDebInfo
-done
+open_desktop "${PROGRAMS[@]}"
 mkdir -p "$OUT"
 rm -f "$OUT"/*.png "$OUT/windows.txt"
-
-SCRATCH="$(mktemp -d)"
-PIDS=()
-cleanup() {
-  local pid
-  for pid in "${PIDS[@]}"; do kill "$pid" 2>/dev/null || true; done
-  for pid in "${PIDS[@]}"; do wait "$pid" 2>/dev/null || true; done
-  rm -rf "$SCRATCH"
-}
-trap cleanup EXIT
-
-start_desktop "$SCRATCH"
-
-export QT_QPA_PLATFORM=xcb
 # The launchers keep their settings here, never in the user's own file.
 export VBRT_REGISTRY="$SCRATCH/registry.txt"
 
