@@ -71,6 +71,21 @@ open_desktop() {
   return 1
 }
 
+# launch <folder> <log> <program> [arguments...]: the program, started from
+# that folder, in the background; sets PID and WIN (its first visible window).
+launch() {
+  local folder="$1" log="$2" program="$3"
+  shift 3
+  (cd "$folder" && exec "$BUILD/bin/$program" "$@") >"$log" 2>&1 &
+  PID=$!
+  PIDS+=("$PID")
+  WIN="$(timeout 20 xdotool search --sync --onlyvisible --pid "$PID" | head -1)" || {
+    echo "$program showed no window; its output:" >&2
+    cat "$log" >&2
+    return 1
+  }
+}
+
 close_desktop() {
   local pid
   for pid in "${PIDS[@]}"; do kill "$pid" 2>/dev/null || true; done

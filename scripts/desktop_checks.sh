@@ -23,14 +23,7 @@ start() {
   shift
   local folder
   folder="$(mktemp -d "$SCRATCH/$program.XXXX")"
-  (cd "$folder" && VBRT_REGISTRY="$folder/registry.txt" exec "$BUILD/bin/$program" "$@") >"$folder.log" 2>&1 &
-  PID=$!
-  PIDS+=("$PID")
-  WIN="$(timeout 20 xdotool search --sync --onlyvisible --pid "$PID" | head -1)" || {
-    echo "$program showed no window; its output:" >&2
-    cat "$folder.log" >&2
-    return 1
-  }
+  VBRT_REGISTRY="$folder/registry.txt" launch "$folder" "$folder.log" "$program" "$@"
 }
 
 stop() {
@@ -196,14 +189,7 @@ start_tavrin() {
   build_probe "$DIR"
   write_program "$DIR"
   write_config "$DIR" "$@"
-  (cd "$DIR" && exec "$BUILD/bin/TAVRIN") >"$DIR.log" 2>&1 &
-  PID=$!
-  PIDS+=("$PID")
-  WIN="$(timeout 20 xdotool search --sync --onlyvisible --pid "$PID" | head -1)" || {
-    echo "TAVRIN showed no window; its output:" >&2
-    cat "$DIR.log" >&2
-    return 1
-  }
+  launch "$DIR" "$DIR.log" TAVRIN || return 1
   sleep 1
   xdotool windowactivate --sync "$WIN" 2>/dev/null || true
   eval "$(xwininfo -id "$WIN" | awk '/Absolute upper-left X/ {print "FRAME_X=" $NF} /Absolute upper-left Y/ {print "FRAME_Y=" $NF}')"

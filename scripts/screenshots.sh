@@ -20,14 +20,7 @@ export VBRT_REGISTRY="$SCRATCH/registry.txt"
 # start <program>: runs it from its own scratch folder; sets PID and WIN.
 start() {
   mkdir -p "$SCRATCH/$1"
-  (cd "$SCRATCH/$1" && exec "$BUILD/bin/$1") >"$SCRATCH/$1.log" 2>&1 &
-  PID=$!
-  PIDS+=("$PID")
-  WIN="$(timeout 20 xdotool search --sync --onlyvisible --pid "$PID" | head -1)" || {
-    echo "$1 showed no window; its output:" >&2
-    cat "$SCRATCH/$1.log" >&2
-    exit 1
-  }
+  launch "$SCRATCH/$1" "$SCRATCH/$1.log" "$1"
   sleep 1
 }
 
