@@ -41,6 +41,16 @@ int SyncFolderOf(const std::string& file) {
   return error;
 }
 
+// What the system itself does when fs.protected_symlinks is set, which it
+// may not be.
+bool MayFollow(const std::filesystem::path& link, const struct stat& linkStatus) {
+  if (linkStatus.st_uid == ::geteuid()) return true;
+  struct stat folder {};
+  if (::stat(FolderOf(link.string()).c_str(), &folder) != 0) return false;
+  const bool sharedSticky = (folder.st_mode & (S_ISVTX | S_IWOTH)) == (S_ISVTX | S_IWOTH);
+  return !sharedSticky || folder.st_uid == linkStatus.st_uid;
+}
+
 }  // namespace
 
 bool FollowLinks(const std::string& path, std::string* target, int* error) {
@@ -50,6 +60,11 @@ bool FollowLinks(const std::string& path, std::string* target, int* error) {
     if (::lstat(current.c_str(), &status) != 0 || !S_ISLNK(status.st_mode)) {
       *target = current.string();
       return true;
+    }
+    if (!MayFollow(current, status)) {
+      *target = current.string();
+      *error = FILE_PLANTED_LINK;
+      return false;
     }
     std::error_code ec;
     const std::filesystem::path named = std::filesystem::read_symlink(current, ec);

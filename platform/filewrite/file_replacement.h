@@ -6,6 +6,10 @@
 // The same rules hold for every file:
 // - a symbolic link is written through: the file it names is replaced (or
 //   created, when it does not exist yet) and the link stays;
+// - except a link that another user made in a sticky folder anyone may
+//   write (as /tmp), unless that user owns the folder: it may have been
+//   planted to make us write over a file of ours, so it is never followed,
+//   by writers nor readers, whatever the system's own setting for this;
 // - what is not a regular file (a folder, a FIFO, a device) is never
 //   replaced, and neither is a file without write permission, even for a
 //   user the system would let write it;
@@ -65,5 +69,6 @@ bool ReplaceFileContents(const std::string& path, std::string_view contents, Fil
                          mode_t newFileMode = 0666);
 
 // The file a path names once its symbolic links are followed, whether or not
-// that file exists; false with error set for a loop of links.
+// that file exists; false with error set for a loop of links, or with
+// FILE_PLANTED_LINK and target set to the link that was not followed.
 bool FollowLinks(const std::string& path, std::string* target, int* error);

@@ -1,5 +1,7 @@
 #include "platform/filewrite/regular_file.h"
 
+#include "platform/filewrite/file_replacement.h"
+
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -14,12 +16,17 @@ constexpr size_t READ_BLOCK = size_t{1} << 16;
 }  // namespace
 
 int OpenRegularFile(const std::string& path) {
+  // The links are followed here, as writers follow them, so that a planted
+  // one is refused; one put in the target's place meanwhile is not followed.
+  std::string target;
+  int error = 0;
+  if (!FollowLinks(path, &target, &error)) return -1;
   // Asked before the open, so that a device is not even opened; asked again
   // of what was opened, since the name may have changed in between, when
   // O_NONBLOCK keeps a FIFO from blocking the open.
   struct stat status {};
-  if (::stat(path.c_str(), &status) != 0 || !S_ISREG(status.st_mode)) return -1;
-  const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  if (::stat(target.c_str(), &status) != 0 || !S_ISREG(status.st_mode)) return -1;
+  const int fd = ::open(target.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
   if (fd < 0) return -1;
   const int flags = ::fcntl(fd, F_GETFL);
   if (::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode) || flags < 0 ||

@@ -1,7 +1,8 @@
 // Files from outside are read only when they are regular files: opening a
 // FIFO blocks until another program opens it to write, and a device may
 // never end. Anything else is refused without blocking, as if it could not
-// be opened.
+// be opened. Links are followed as writers follow them (file_replacement.h):
+// a planted one is refused.
 #pragma once
 
 #include <cstdio>

@@ -49,7 +49,11 @@ bool Running(pid_t pid) { return ::kill(pid, 0) == 0 || errno == EPERM; }
 // temporary whose lock can be taken has no writer left. While this holds
 // the lock, no writer can be given the same name: the file still stands.
 void RemoveUnlocked(const std::string& temporary) {
-  const int fd = ::open(temporary.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  // A temporary may be write-only (a file of mode 0200, a umask that takes
+  // the read bit); either kind of open carries the lock.
+  constexpr int FLAGS = O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC;
+  int fd = ::open(temporary.c_str(), O_RDONLY | FLAGS);
+  if (fd < 0 && errno == EACCES) fd = ::open(temporary.c_str(), O_WRONLY | FLAGS);
   if (fd < 0) return;
   struct stat status {};
   if (::fstat(fd, &status) == 0 && S_ISREG(status.st_mode) && ::flock(fd, LOCK_EX | LOCK_NB) == 0) {

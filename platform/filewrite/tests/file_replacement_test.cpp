@@ -15,10 +15,12 @@
 #include <functional>
 #include <iterator>
 #include <map>
+#include <set>
 #include <string>
 
 #include "cmake/test_file_size_limit.h"
 #include "platform/filewrite/file_error.h"
+#include "platform/filewrite/regular_file.h"
 #include "platform/filewrite/tests/special_files.h"
 
 namespace fs = std::filesystem;
@@ -42,16 +44,9 @@ class Replacement : public ::testing::Test {
   void Write(const std::string& name, const std::string& text) const {
     std::ofstream(Path(name), std::ios::binary) << text;
   }
-  std::string Read(const std::string& name) const {
-    std::ifstream in(Path(name), std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), {}};
-  }
+  std::string Read(const std::string& name) const { return special_files::Contents(Path(name)); }
   void Link(const std::string& name, const std::string& target) const { fs::create_symlink(target, Path(name)); }
-  mode_t Mode(const std::string& name) const {
-    struct stat status {};
-    ::stat(Path(name).c_str(), &status);
-    return status.st_mode & 07777;
-  }
+  mode_t Mode(const std::string& name) const { return special_files::Mode(Path(name)); }
 
   // The temporary a writer process made beside f, or "" when none is there.
   std::string TemporaryOf(pid_t writer) const {
@@ -63,23 +58,7 @@ class Replacement : public ::testing::Test {
     return "";
   }
 
-  // Every entry of the folder, with what it is and, for a file, its mode and
-  // contents: what a write may have changed.
-  std::map<std::string, std::string> Snapshot() const {
-    std::map<std::string, std::string> entries;
-    for (const auto& entry : fs::recursive_directory_iterator(folder_)) {
-      const std::string name = entry.path().lexically_relative(folder_).string();
-      const fs::file_status status = entry.symlink_status();
-      if (fs::is_symlink(status)) {
-        entries[name] = "link to " + fs::read_symlink(entry.path()).string();
-      } else if (fs::is_regular_file(status)) {
-        entries[name] = "file " + std::to_string(Mode(name)) + " " + Read(name);
-      } else {
-        entries[name] = "other " + std::to_string(static_cast<int>(status.type()));
-      }
-    }
-    return entries;
-  }
+  std::map<std::string, std::string> Snapshot() const { return special_files::Snapshot(folder_); }
 
   fs::path folder_;
 };
@@ -309,6 +288,105 @@ TEST_F(Replacement, TemporariesOfGoneWritersGoAtTheNextWrite) {
   ::close(toRunning[0]);
   ::close(fromRunning[0]);
   ::close(fromRunning[1]);
+}
+
+// A killed writer may leave a temporary its owner may write but not read:
+// of a file of mode 0200, or made under a umask that takes the read bit.
+// The next writer removes it all the same. Root could read it anyway, so
+// the writers run as another user where the test runs as root.
+TEST_F(Replacement, WriteOnlyTemporariesOfGoneWritersGoToo) {
+  if (::geteuid() == 0) {
+    ASSERT_EQ(::chown(folder_.c_str(), special_files::OTHER_USER, special_files::OTHER_USER), 0);
+  }
+  const auto write = [](const std::string& path, const char* text, mode_t umask, mode_t newFileMode) {
+    return special_files::InChild([&] {
+      ::umask(umask);
+      return ReplaceFileContents(path, text, FileSync::NONE, nullptr, newFileMode);
+    });
+  };
+  const auto killWriting = [](const std::string& path, mode_t umask) {
+    return special_files::InChild([&] {
+      ::umask(umask);
+      FileReplacement killed;
+      if (!killed.Begin(path)) return false;
+      killed.Write("half a file");
+      ::_exit(0);  // as a kill would: nothing is cleaned up
+    });
+  };
+  ASSERT_TRUE(write(Path("f"), "old", 022, 0200));
+  ASSERT_TRUE(killWriting(Path("f"), 022));
+  ASSERT_TRUE(killWriting(Path("g"), 0444));
+  std::multiset<mode_t> leftovers;
+  for (const auto& [name, what] : Snapshot()) {
+    if (name.ends_with(".tmp")) leftovers.insert(Mode(name));
+  }
+  ASSERT_EQ(leftovers, (std::multiset<mode_t>{0200, 0222}));
+
+  ASSERT_TRUE(write(Path("f"), "new", 022, 0666));
+  ASSERT_TRUE(write(Path("g"), "new", 022, 0666));
+  EXPECT_EQ(Snapshot(), (std::map<std::string, std::string>{{"f", "file 128 new"}, {"g", "file 420 new"}}));
+}
+
+// In a sticky folder that anyone may write, as /tmp, another user can plant
+// a link to a file of ours under the name we are about to write. Such a
+// link is followed only when its maker owns the folder, as the system does
+// when its own rule for this (fs.protected_symlinks) is on; here it need
+// not be. The links are made by another user, so the test needs root.
+TEST_F(Replacement, ALinkPlantedByAnotherUserInASharedStickyFolderIsNeverFollowed) {
+  if (::geteuid() != 0) GTEST_SKIP() << "only root can make a link as another user";
+  struct Case {
+    const char* what;
+    mode_t folderMode;
+    bool theirFolder;
+    bool theirLink;
+    bool throughOurLink;  // our own link leads to the one in the folder
+    bool followed;
+  };
+  const Case cases[] = {
+      {"their link in a shared sticky folder", 01777, false, true, false, false},
+      {"our link to their link there", 01777, false, true, true, false},
+      {"their link in their own sticky folder", 01777, true, true, false, true},
+      {"our link in a shared sticky folder", 01777, false, false, false, true},
+      {"their link in a shared folder without the sticky bit", 0777, false, true, false, true},
+      {"their link in a sticky folder only its owner may write", 01755, false, true, false, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TearDown();
+    SetUp();
+    ASSERT_EQ(::chmod(folder_.c_str(), 0711), 0);
+    Write("ours", "old");
+    fs::create_directory(Path("shared"));
+    ASSERT_EQ(::chmod(Path("shared").c_str(), 01777), 0);
+    if (c.theirFolder) {
+      ASSERT_EQ(::chown(Path("shared").c_str(), special_files::OTHER_USER, special_files::OTHER_USER), 0);
+    }
+    if (c.theirLink) {
+      ASSERT_TRUE(special_files::PlantLink(Path("ours"), Path("shared/f")));
+    } else {
+      Link("shared/f", Path("ours"));
+    }
+    ASSERT_EQ(::chmod(Path("shared").c_str(), c.folderMode), 0);
+    const std::string named = c.throughOurLink ? Path("f") : Path("shared/f");
+    if (c.throughOurLink) Link("f", Path("shared/f"));
+
+    std::string target;
+    int error = 0;
+    EXPECT_EQ(FollowLinks(named, &target, &error), c.followed);
+    EXPECT_EQ(target, c.followed ? Path("ours") : Path("shared/f")) << "the link not followed is named";
+
+    const int fd = OpenRegularFile(named);
+    EXPECT_EQ(fd >= 0, c.followed);
+    if (fd >= 0) ::close(fd);
+
+    const auto before = Snapshot();
+    EXPECT_EQ(ReplaceFileContents(named, "new", FileSync::NONE, &error), c.followed);
+    EXPECT_EQ(error, c.followed ? 0 : FILE_PLANTED_LINK) << FileErrorText(error);
+    EXPECT_EQ(Read("ours"), c.followed ? "new" : "old");
+    if (!c.followed) {
+      EXPECT_EQ(Snapshot(), before);
+    }
+  }
 }
 
 }  // namespace
