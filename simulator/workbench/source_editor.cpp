@@ -5,6 +5,7 @@
 #include <memory>
 #include <vector>
 
+#include "platform/filewrite/bounded_read.h"
 #include "platform/filewrite/file_error.h"
 #include "platform/filewrite/file_replacement.h"
 #include "platform/win32/commdlg.h"
@@ -12,7 +13,6 @@
 #include "simulator/resources/resource_ids.h"
 #include "simulator/workbench/find_dialog.h"
 #include "simulator/workbench/frame.h"
-#include "simulator/workbench/source_file.h"
 #include "simulator/workbench/tool_window.h"
 
 namespace {
@@ -132,10 +132,19 @@ HWND NewSourceWindow() {
 HWND OpenSourceFile() {
   const std::string path = ChooseSourceFile(GetFrameWindow());
   if (path.empty()) return nullptr;
+  // No more is read than an editor holds: a larger file would cost its whole
+  // size in time and memory only to be refused.
   std::string contents;
-  if (!ReadWholeFile(path, &contents)) {
-    Complain(GetFrameWindow(), "\"" + path + "\" could not be read.");
-    return nullptr;
+  switch (ReadBoundedFile(path, EDITOR_TEXT_LIMIT, &contents)) {
+    case BoundedRead::READ: break;
+    case BoundedRead::FAILED: Complain(GetFrameWindow(), "\"" + path + "\" could not be read."); return nullptr;
+    case BoundedRead::TOO_LARGE:
+      Complain(GetFrameWindow(), "\"" + path + "\" was not opened: it is larger than the " +
+                                     std::to_string(EDITOR_TEXT_LIMIT) + " characters an editor can hold.");
+      return nullptr;
+    case BoundedRead::NO_MEMORY:
+      Complain(GetFrameWindow(), "\"" + path + "\" was not opened: there is not enough memory to hold it.");
+      return nullptr;
   }
   // The edit control's text ends at a NUL, so a save would cut the file there.
   if (const size_t nul = contents.find('\0'); nul != std::string::npos) {

@@ -8,11 +8,11 @@
 #include <functional>
 
 #include "cmake/test_pictures.h"
+#include "platform/filewrite/tests/sparse_file.h"
 #include "platform/filewrite/tests/special_files.h"
 #include "platform/win32/commdlg.h"
 #include "simulator/workbench/find_dialog.h"
 #include "simulator/workbench/registers_window.h"
-#include "simulator/workbench/source_file.h"
 #include "simulator/workbench/tests/editor_fixture.h"
 
 namespace {
@@ -142,7 +142,8 @@ TEST_F(EditorTest, ASourceHoldingANulIsNotOpenedAndTheBoxSaysWhy) {
 TEST_F(EditorTest, ALongTextIsSavedWhole) {
   Start();
   std::string lines;
-  while (lines.size() <= static_cast<size_t>(EDITOR_TEXT_LIMIT)) lines += "\tNOP\r\n";
+  while (lines.size() + 6 <= static_cast<size_t>(EDITOR_TEXT_LIMIT)) lines += "\tNOP\r\n";
+  lines.resize(EDITOR_TEXT_LIMIT, ';');
   WriteFile("long.asm", lines);
   Script({Path("long.asm")});
   Command(CMD_OPEN_SOURCE);
@@ -152,6 +153,30 @@ TEST_F(EditorTest, ALongTextIsSavedWhole) {
   const std::string saved = FileContents("long.asm");
   EXPECT_EQ(saved.size(), lines.size() - 1);
   EXPECT_TRUE(saved == lines.substr(1));
+}
+
+// A file larger than an editor holds is refused before it is read, and an
+// editor with changes stays as it was.
+TEST_F(EditorTest, AFileLargerThanAnEditorHoldsIsRefused) {
+  WriteFile("over.asm", std::string(EDITOR_TEXT_LIMIT, ';') + "\n");
+  ASSERT_TRUE(sparse_file::Make(Path("huge.asm"), sparse_file::TWO_GIGABYTES, "\tNOP\n"));
+  Start();
+  Command(CMD_NEW_SOURCE);
+  HWND editor = GetActiveEditor();
+  Type("\tNOP\n");
+  for (const char* name : {"over.asm", "huge.asm"}) {
+    SCOPED_TRACE(name);
+    Script({Path(name)});
+    Win32ClearModalLog();
+    Command(CMD_OPEN_SOURCE);
+    ASSERT_EQ(BoxCaptions(), std::vector<std::string>{"TAVRIN"});
+    EXPECT_EQ(Win32ModalLog().back().text,
+              "\"" + Path(name) + "\" was not opened: it is larger than the 1048576 characters an editor can hold.");
+    EXPECT_EQ(GetEditorCount(), 1);
+    EXPECT_EQ(GetActiveEditor(), editor);
+    EXPECT_EQ(EditorText(editor), "\tNOP\r\n");
+    EXPECT_TRUE(IsEditorModified(editor));
+  }
 }
 
 // A save goes through a link, even to a file not made yet, and keeps the
@@ -185,8 +210,9 @@ TEST_F(EditorTest, SavesGoThroughLinksAndSayWhyAFileIsLeftAlone) {
   }
   EXPECT_EQ(FileContents("kept.asm"), "OLD\r\n");
   EXPECT_TRUE(fs::is_fifo(scratch_ / "piped.asm"));
-  std::string contents;
-  EXPECT_FALSE(ReadWholeFile(Path("piped.asm"), &contents)) << "a FIFO would block the open";
+  Script({Path("piped.asm")});
+  Command(CMD_OPEN_SOURCE);
+  EXPECT_EQ(GetEditorCount(), 1) << "a FIFO would block the open";
 
   Script({Path("shared.asm"), Path("linked.asm")}, {IDYES});
   Command(CMD_SAVE_SOURCE_AS);
