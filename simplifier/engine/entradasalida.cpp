@@ -1,5 +1,6 @@
 #include "simplifier/engine/entradasalida.h"
 
+#include "platform/filewrite/bounded_read.h"
 #include "platform/filewrite/file_replacement.h"
 #include "platform/filewrite/regular_file.h"
 #include "platform/text1252/text1252.h"
@@ -131,6 +132,8 @@ void QuitarContinuaciones(std::string& valor, size_t desde) {
 // enough that a hostile file cannot make the reader hold gigabytes.
 constexpr size_t LONGITUD_MAXIMA_LISTA = size_t{1} << 20;
 
+static_assert(LONGITUD_MAXIMA_FICHERO >= 2 * LONGITUD_MAXIMA_LISTA, "both lists at their longest fit in a file");
+
 // A legal list may name a row more than once in other words ("1", "01",
 // "1x" are three items and one row), so it may hold more items than the
 // table has rows; it never needs this many, and a hostile one stays cheap.
@@ -213,6 +216,7 @@ int LeerFuncion(const char* fichero, TFunLogicaCan& f) {
   if (!fichero) return -1;
   RegularFileStream entrada(fichero);
   if (!entrada) return -1;
+  if (FileExceeds(entrada, LONGITUD_MAXIMA_FICHERO)) return -10;
   LectorLineas lector(entrada, EsUtf8(entrada));
 
   const TqzString claveNombre(NOMBRE_FUNCION);
@@ -248,6 +252,7 @@ TqzString TextoErrorLectura(int codigo) {
     case -7: return "La lista de mint\xE9rminos no es correcta.";
     case -8: return "Falta cabecera \"ListaIndiferencias\" en la definici\xF3n de funci\xF3n.";
     case -9: return "La lista de indiferencias no es correcta.";
+    case -10: return "El fichero es demasiado grande para ser una descripci\xF3n de funci\xF3n.";
     default:
       return "El c\xF3"
              "digo de error no se reconoce.";

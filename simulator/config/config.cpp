@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 
+#include "platform/filewrite/bounded_read.h"
 #include "platform/filewrite/file_replacement.h"
 #include "platform/filewrite/regular_file.h"
 
@@ -24,8 +25,9 @@ void ConfigLoad() {
   ConfigRecord loaded{};
   bool read = false;
   if (FILE* f = FopenRegularFile(CONFIG_FILE_NAME)) {
-    // A short file leaves the rest of the record zero.
-    read = std::fread(&loaded, 1, sizeof loaded, f) >= sizeof loaded.version;
+    // A short file leaves the rest of the record zero; a longer one is no
+    // record of ours, whatever its first bytes say.
+    read = !FileExceeds(f, sizeof loaded) && std::fread(&loaded, 1, sizeof loaded, f) >= sizeof loaded.version;
     std::fclose(f);
   }
   ConfigInstance = (read && loaded.version == CONFIG_VERSION) ? loaded : ConfigDefaults;

@@ -1,5 +1,6 @@
 #include "simplifier/engine/entradasalida.h"
 
+#include "platform/filewrite/tests/sparse_file.h"
 #include "platform/filewrite/tests/special_files.h"
 #include "platform/text1252/text1252.h"
 #include "simplifier/engine/tests/carpetatemporal.h"
@@ -328,6 +329,26 @@ TEST_F(FicheroFuncion, ReaderRefusesListsNoFunctionCanHold) {
   EXPECT_EQ(Leer("NombreFunci\xF3n = F\nListaVariables = A\nListaMinterminos = " + sinFin + "\n"), -7);
 }
 
+// A file larger than any function needs is refused unread; one at the bound
+// is read (up to its last list here).
+TEST_F(FicheroFuncion, ReaderRefusesAFileLargerThanAnyFunctionNeeds) {
+  const std::string cabeza =
+      "NombreFunci\xF3n = F\nListaVariables = X Y\nListaMinterminos = 1\nListaIndiferencias = 2\n";
+  const struct {
+    off_t tamano;
+    int codigo;
+  } casos[] = {
+      {static_cast<off_t>(LONGITUD_MAXIMA_FICHERO), 1},
+      {static_cast<off_t>(LONGITUD_MAXIMA_FICHERO) + 1, -10},
+      {sparse_file::TWO_GIGABYTES, -10},
+  };
+  for (const auto& caso : casos) {
+    SCOPED_TRACE(caso.tamano);
+    ASSERT_TRUE(sparse_file::Make(ruta_, caso.tamano, cabeza));
+    EXPECT_EQ(LeerFuncion(ruta_.c_str(), leida_), caso.codigo);
+  }
+}
+
 // A NUL would hide the rest of its line: the list it falls in is refused.
 TEST_F(FicheroFuncion, ANulInAListRefusesThatList) {
   const std::string nulo(1, '\0');
@@ -482,7 +503,8 @@ TEST(TextoErrorLectura, EveryCodeHasItsText) {
       {1,
        "El c\xF3"
        "digo de error no se reconoce."},
-      {-10,
+      {-10, "El fichero es demasiado grande para ser una descripci\xF3n de funci\xF3n."},
+      {-11,
        "El c\xF3"
        "digo de error no se reconoce."},
   };

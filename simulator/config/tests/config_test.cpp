@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "cmake/test_file_size_limit.h"
+#include "platform/filewrite/tests/sparse_file.h"
 #include "platform/filewrite/tests/special_files.h"
 
 namespace fs = std::filesystem;
@@ -88,11 +89,17 @@ TEST_F(ConfigFile, ForeignOrTruncatedFilesAreHandledWithoutFuss) {
   std::vector<char> shortV3 = {3, 0, 0, 0, 20, 0, 0, 0, 1, 0, 0, 0, 7, 0, 0, 0};  // value 0 = 7, rest zero
   std::vector<char> v2(348, 0);
   v2[0] = 2;
+  std::vector<char> wholeV3 = shortV3;
+  wholeV3.resize(348);
+  std::vector<char> longerV3 = wholeV3;
+  longerV3.push_back(0);
   std::vector<Case> cases = {
       {"empty file", {}, true},
       {"two bytes", {3, 0}, true},
       {"version 2", v2, true},
       {"short version 3", shortV3, false},
+      {"whole version 3", wholeV3, false},
+      {"version 3 and one byte more", longerV3, true},
   };
   for (const Case& c : cases) {
     WriteBytes(CONFIG_FILE_NAME, c.bytes);
@@ -105,6 +112,11 @@ TEST_F(ConfigFile, ForeignOrTruncatedFilesAreHandledWithoutFuss) {
       EXPECT_EQ(ConfigGet(CFG_FRAME_WIDTH), 0) << c.what;
     }
   }
+  // Refused unread, whatever its head.
+  ASSERT_TRUE(
+      sparse_file::Make(CONFIG_FILE_NAME, sparse_file::TWO_GIGABYTES, std::string(wholeV3.begin(), wholeV3.end())));
+  ConfigLoad();
+  ExpectDefaults();
 }
 
 TEST_F(ConfigFile, SaveGoesToTheStartDirectoryAfterTheDirectoryChanges) {

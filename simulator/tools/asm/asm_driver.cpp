@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 
+#include "platform/filewrite/bounded_read.h"
 #include "platform/filewrite/regular_file.h"
 #include "simulator/tools/asm/asm_line.h"
 #include "simulator/tools/asm/asm_listing.h"
@@ -180,6 +181,12 @@ int Assemble(const char* sourcePath, uint8_t createListing, uint32_t* warnings, 
   StoreCounts(warnings, errors, 0, 0);
   std::unique_ptr<std::FILE, FileCloser> source(sourcePath == nullptr ? nullptr : FopenRegularFile(sourcePath));
   if (!source) return 1;
+  // Read twice line by line, a huge file would hold the window for minutes.
+  if (FileExceeds(source.get(), ASM_SOURCE_MAX_BYTES)) {
+    AsmStoreMessage(-1, ASM_SOURCE_TOO_LARGE);
+    StoreCounts(warnings, errors, 0, 1);
+    return ASM_SOURCE_TOO_LARGE;
+  }
   SymbolTableFree();
   if (createListing != 0 && !OpenListing(OutputName(sourcePath, ".lst").c_str())) return 1;
   if (!OpenObjectFile(OutputName(sourcePath, ".h68").c_str())) {

@@ -38,6 +38,7 @@ constexpr MessageText MESSAGE_TEXTS[] = {
     {ASM_INVALID_ADDRESSING_MODE, "Invalid addressing mode"},
     {ASM_LABEL_REQUIRED, "Label required with this directive"},
     {ASM_PHASE_ERROR, "Symbol value differs between first and second pass"},
+    {ASM_SOURCE_TOO_LARGE, "Source file exceeds 16 MB, the whole address space"},
 };
 
 AsmMessage Messages[ASM_MAX_MESSAGES];

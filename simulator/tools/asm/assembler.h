@@ -37,14 +37,21 @@ enum AsmMessageCode : uint32_t {
   ASM_INVALID_ADDRESSING_MODE = 1027,
   ASM_LABEL_REQUIRED = 1028,
   ASM_PHASE_ERROR = 1029,
+  ASM_SOURCE_TOO_LARGE = 1030,
 };
 
 constexpr int ASM_MAX_MESSAGES = 256;
 
+// A source is a program for the 16 MiB address space of the MC68000; a file
+// larger than that whole space is refused unread.
+constexpr uint64_t ASM_SOURCE_MAX_BYTES = uint64_t{1} << 24;
+
 // Assembles sourcePath into the ".h68" program file (and the ".lst" listing
 // when createListing is set) beside it. Returns 1 when a file cannot be
-// opened, otherwise the message code of the last line of pass 2. The counts
-// are stored through the pointers that are not null (zero after a failure).
+// opened, otherwise the message code of the last line of pass 2. A source
+// larger than ASM_SOURCE_MAX_BYTES gives ASM_SOURCE_TOO_LARGE as one error
+// of no line, and no file is written. The counts are stored through the
+// pointers that are not null (zero after a failure).
 int Assemble(const char* sourcePath, uint8_t createListing, uint32_t* warnings, uint32_t* errors);
 
 // Copies message index (0-based, line order) of the last run. Returns false,

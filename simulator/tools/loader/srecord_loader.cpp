@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <string>
 
+#include "platform/filewrite/bounded_read.h"
 #include "platform/filewrite/regular_file.h"
 #include "simulator/core/debug_access.h"
 
@@ -15,6 +16,7 @@ const char* const LOAD_ERROR_MESSAGES[] = {
     "This program contains an unrecognised S-Record.",
     "The length field of this S-Record does not match the true length.",
     "The checksum of this S-Record is incorrect.",
+    "This file is too large to be a MC68000 program.",
 };
 
 // Bytes of the address field by record type; 0 marks the types refused.
@@ -81,7 +83,7 @@ uint32_t ParseHexField(const char* text, size_t length) {
 }
 
 const char* LoadErrorText(int32_t code) {
-  if (code < LOAD_OK || code > LOAD_BAD_CHECKSUM) return "";
+  if (code < LOAD_OK || code > LOAD_TOO_LARGE) return "";
   return LOAD_ERROR_MESSAGES[code];
 }
 
@@ -101,6 +103,10 @@ int32_t LoadSrecordFile(const char* path) {
   if (!path) return LOAD_CANNOT_OPEN;
   FILE* file = FopenRegularFile(path);
   if (!file) return LOAD_CANNOT_OPEN;
+  if (FileExceeds(file, SRECORD_MAX_FILE_BYTES)) {
+    std::fclose(file);
+    return LOAD_TOO_LARGE;
+  }
 
   // Lines end in LF or CR LF; the last one may have no line end at all. Of a
   // line longer than any record can be, only its start is kept.

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <vector>
 
+#include "platform/filewrite/tests/sparse_file.h"
 #include "platform/filewrite/tests/special_files.h"
 #include "simulator/tools/loader/srecord_loader.h"
 #include "simulator/tools/tests/tools_fixture.h"
@@ -152,6 +153,28 @@ TEST_F(Loader, ALineLongerThanAnyRecordIsJudgedByTheRecordItStartsWith) {
   }
 }
 
+// A file larger than a program filling the address space can be is refused
+// unread; one at the bound is read (up to its first bad record here).
+TEST_F(Loader, AFileLargerThanAnyProgramIsRefusedUnread) {
+  const std::string head = "S10510004E712B\nX\n";
+  const struct {
+    off_t size;
+    int32_t code;
+    uint8_t at1000;
+  } cases[] = {
+      {static_cast<off_t>(SRECORD_MAX_FILE_BYTES), LOAD_NOT_A_PROGRAM, 0x4E},
+      {static_cast<off_t>(SRECORD_MAX_FILE_BYTES) + 1, LOAD_TOO_LARGE, 0},
+      {sparse_file::TWO_GIGABYTES, LOAD_TOO_LARGE, 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.size);
+    MemPokeByte(0x1000, 0);
+    ASSERT_TRUE(sparse_file::Make(Path("big.h68"), c.size, head));
+    EXPECT_EQ(LoadSrecordFile(Path("big.h68").c_str()), c.code);
+    EXPECT_EQ(MemPeekByte(0x1000), c.at1000);
+  }
+}
+
 TEST_F(Loader, ErrorTexts) {
   EXPECT_STREQ(LoadErrorText(0), "No error");
   EXPECT_STREQ(LoadErrorText(1), "The specified file could not be loaded.");
@@ -159,8 +182,9 @@ TEST_F(Loader, ErrorTexts) {
   EXPECT_STREQ(LoadErrorText(3), "This program contains an unrecognised S-Record.");
   EXPECT_STREQ(LoadErrorText(4), "The length field of this S-Record does not match the true length.");
   EXPECT_STREQ(LoadErrorText(5), "The checksum of this S-Record is incorrect.");
+  EXPECT_STREQ(LoadErrorText(6), "This file is too large to be a MC68000 program.");
   EXPECT_STREQ(LoadErrorText(-1), "");
-  EXPECT_STREQ(LoadErrorText(6), "");
+  EXPECT_STREQ(LoadErrorText(7), "");
 }
 
 TEST_F(Loader, HexFieldCountsEveryCharacterAsADigit) {

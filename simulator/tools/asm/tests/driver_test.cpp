@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "cmake/test_file_size_limit.h"
+#include "platform/filewrite/tests/sparse_file.h"
 #include "platform/filewrite/tests/special_files.h"
 #include "simulator/tools/asm/assembler.h"
 #include "simulator/tools/asm/tests/asm_test_util.h"
@@ -164,6 +165,36 @@ TEST(AssemblerDriver, SourcesAndOutputsAreOnlyRegularFiles) {
   EXPECT_TRUE(std::filesystem::is_symlink(ws.Path("c.lst")));
   EXPECT_EQ(ws.ReadFile("out/listing.txt"), ListingRow("00000000  4E71 ", 1, " NOP\n") + CLEAN_SUMMARY);
   EXPECT_FALSE(std::filesystem::exists(leftover));
+}
+
+// A source larger than the address space is refused unread, as one error of
+// no line, and the files of the last run stay; one at the bound is read (up
+// to its END here).
+TEST(AssemblerDriver, ASourceLargerThanTheAddressSpaceIsRefusedUnread) {
+  AsmWorkspace ws;
+  const std::string head = " NOP\n END\n";
+  ws.AssembleText(head, true, "big.asm");
+  const std::string object = ws.ReadFile("big.h68");
+  const std::string listing = ws.ReadFile("big.lst");
+  const std::string source = ws.Path("big.asm").string();
+  for (const off_t size : {static_cast<off_t>(ASM_SOURCE_MAX_BYTES) + 1, sparse_file::TWO_GIGABYTES}) {
+    SCOPED_TRACE(size);
+    ASSERT_TRUE(sparse_file::Make(source, size, head));
+    uint32_t warnings = 7;
+    uint32_t errors = 7;
+    EXPECT_EQ(Assemble(source.c_str(), 1, &warnings, &errors), ASM_SOURCE_TOO_LARGE);
+    EXPECT_EQ(warnings, 0u);
+    EXPECT_EQ(errors, 1u);
+    const std::vector<AsmMessage> messages = AllMessages();
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_STREQ(messages[0].text, "ERROR: Source file exceeds 16 MB, the whole address space");
+    EXPECT_EQ(ws.ReadFile("big.h68"), object);
+    EXPECT_EQ(ws.ReadFile("big.lst"), listing);
+  }
+  ASSERT_TRUE(sparse_file::Make(source, static_cast<off_t>(ASM_SOURCE_MAX_BYTES), head));
+  uint32_t errors = 7;
+  EXPECT_EQ(Assemble(source.c_str(), 0, nullptr, &errors), 0);
+  EXPECT_EQ(errors, 0u);
 }
 
 TEST(AssemblerDriver, CrlfSourceAssemblesAsLf) {

@@ -39,6 +39,7 @@ constexpr MessageCase MESSAGE_CASES[] = {
     {1027, "ERROR in line 12: Invalid addressing mode"},
     {1028, "ERROR in line 12: Label required with this directive"},
     {1029, "ERROR in line 12: Symbol value differs between first and second pass"},
+    {1030, "ERROR in line 12: Source file exceeds 16 MB, the whole address space"},
     // Codes without a text of their own, by class.
     {772, "ERROR in line 12: No message defined"},
     {2000, "ERROR in line 12: No message defined"},

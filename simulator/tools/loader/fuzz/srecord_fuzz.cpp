@@ -8,6 +8,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   (void)started;
   const std::string program = FuzzWriteFile("fuzz.h68", data, size);
   const int32_t code = LoadSrecordFile(program.c_str());
-  if (code < LOAD_OK || code > LOAD_BAD_CHECKSUM) __builtin_trap();
+  if (code < LOAD_OK || code > LOAD_TOO_LARGE) __builtin_trap();
   return 0;
 }
