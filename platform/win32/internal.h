@@ -115,6 +115,9 @@ struct Window {
 };
 
 Window* FindWin(HWND hwnd);
+// Called while an exception a procedure threw is being handled: shows what
+// failed, owned by hwnd's window while it lives.
+void ReportEscapedException(HWND hwnd) noexcept;
 Window* WindowOfWidget(const QObject* widget);  // walks up the Qt parents
 void MapWidget(const QObject* widget, HWND hwnd);
 HWND DesktopHwnd();

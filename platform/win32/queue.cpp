@@ -249,7 +249,11 @@ LRESULT DispatchMessage(const MSG* msg) {
   if (msg->message == WM_TIMER && msg->lParam) {
     if (!msg->hwnd || FindWin(msg->hwnd)) {
       DispatchScope scope;
-      reinterpret_cast<TIMERPROC>(msg->lParam)(msg->hwnd, WM_TIMER, msg->wParam, msg->time);
+      try {
+        reinterpret_cast<TIMERPROC>(msg->lParam)(msg->hwnd, WM_TIMER, msg->wParam, msg->time);
+      } catch (...) {
+        ReportEscapedException(msg->hwnd);
+      }
     }
     return 0;
   }

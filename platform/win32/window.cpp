@@ -429,10 +429,16 @@ LONG_PTR GetWindowLongPtr(HWND hwnd, int index) {
   }
 }
 
+// Every message reaches its procedure here, so here nothing may escape it.
 LRESULT CallWindowProc(WNDPROC proc, HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
   if (!proc || !FindWin(hwnd)) return 0;
   DispatchScope scope;
-  return proc(hwnd, msg, wParam, lParam);
+  try {
+    return proc(hwnd, msg, wParam, lParam);
+  } catch (...) {
+    ReportEscapedException(hwnd);
+    return 0;
+  }
 }
 
 BOOL SetWindowText(HWND hwnd, LPCSTR text) {

@@ -5,6 +5,10 @@
 #include <QKeyEvent>
 #include <QWidget>
 
+#include <new>
+#include <stdexcept>
+#include <string>
+
 namespace {
 
 using QueueTest = RecorderTest;
@@ -194,6 +198,81 @@ TEST_F(QueueTest, TimersFireThroughGetMessageAndDieWithTheirWindow) {
   EXPECT_TRUE(KillTimer(nullptr, threadTimer));
   DestroyWindow(top);
   EXPECT_FALSE(KillTimer(top, 1000)) << "the timer went with its window";
+}
+
+// What a procedure throws ends at the delivery of its message, sent, posted
+// or timed: a box says what failed, the sender gets 0, and the window and
+// the loop go on. A failure while that box stands is not boxed again.
+TEST_F(QueueTest, NothingAProcedureThrowsLeavesTheDeliveryOfItsMessage) {
+  HWND top = MakeTop();
+  hook = [top](HWND, UINT msg, WPARAM, LPARAM, LRESULT*) -> bool {
+    if (msg == WM_USER + 1) throw std::bad_alloc();
+    if (msg == WM_USER + 2) throw std::runtime_error("The disk is on fire.");
+    if (msg == WM_USER + 3) throw 42;
+    if (msg == WM_USER + 4) SendMessage(top, WM_USER + 1, 0, 0);
+    return false;
+  };
+  int nestedBoxes = 0;
+  Win32SetModalResponder([top, &nestedBoxes](ModalRecord& r) {
+    if (r.text.ends_with("fire.")) {
+      ++nestedBoxes;
+      SendMessage(top, WM_USER + 1, 0, 0);
+    }
+  });
+  const std::string failed = "The action could not be completed.\n\n";
+  const struct {
+    UINT msg;
+    std::string reason;
+  } cases[] = {
+      {WM_USER + 1, "There is not enough memory."},
+      {WM_USER + 2, "The disk is on fire."},
+      {WM_USER + 3, "An unknown error occurred."},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.reason);
+    Win32ClearModalLog();
+    EXPECT_EQ(SendMessage(top, c.msg, 0, 0), 0);
+    ASSERT_EQ(Win32ModalLog().size(), 1u);
+    const ModalRecord& box = Win32ModalLog()[0];
+    EXPECT_EQ(box.kind, ModalKind::MESSAGE_BOX);
+    EXPECT_EQ(box.text, failed + c.reason);
+    EXPECT_EQ(box.caption, QCoreApplication::applicationName().toStdString());
+    EXPECT_EQ(box.flags, static_cast<UINT>(MB_OK | MB_ICONERROR));
+  }
+  EXPECT_EQ(nestedBoxes, 1);
+
+  Win32ClearModalLog();
+  log.clear();
+  PostMessage(top, WM_USER + 1, 0, 0);
+  PostMessage(top, WM_USER + 5, 0, 0);
+  Drain();
+  EXPECT_EQ(Win32ModalLog().size(), 1u);
+  ASSERT_EQ(Of(WM_USER + 5).size(), 1u) << "the loop went on to the next message";
+
+  static bool fired = false;
+  fired = false;
+  Win32ClearModalLog();
+  const UINT_PTR timer = SetTimer(nullptr, 0, 1, [](HWND, UINT, UINT_PTR, DWORD) {
+    fired = true;
+    throw std::bad_alloc();
+  });
+  MSG m{};
+  while (!fired) {
+    ASSERT_TRUE(GetMessage(&m, nullptr, 0, 0));
+    DispatchMessage(&m);
+  }
+  KillTimer(nullptr, timer);
+  ASSERT_EQ(Win32ModalLog().size(), 1u);
+  EXPECT_EQ(Win32ModalLog()[0].text, failed + "There is not enough memory.");
+
+  // A message sent from inside another procedure fails alone.
+  Win32ClearModalLog();
+  log.clear();
+  EXPECT_EQ(SendMessage(top, WM_USER + 4, 0, 0), 0);
+  EXPECT_EQ(Win32ModalLog().size(), 1u);
+  EXPECT_EQ(Of(WM_USER + 4).size(), 1u) << "the outer procedure went on";
+  Win32SetModalResponder(nullptr);
+  Win32ClearModalLog();
 }
 
 TEST_F(QueueTest, RegisteredMessagesAreSharedByNameWhateverTheCase) {

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <functional>
+#include <new>
 
 #include "cmake/test_pictures.h"
 #include "platform/filewrite/tests/sparse_file.h"
@@ -177,6 +178,31 @@ TEST_F(EditorTest, AFileLargerThanAnEditorHoldsIsRefused) {
     EXPECT_EQ(EditorText(editor), "\tNOP\r\n");
     EXPECT_TRUE(IsEditorModified(editor));
   }
+}
+
+// Memory running out in the middle of a command ends that command only: the
+// box says what failed, the program goes on, the editor keeps its changes.
+TEST_F(EditorTest, AnExceptionInACommandLeavesTheProgramAndItsEditorsGoingOn) {
+  Start();
+  Command(CMD_NEW_SOURCE);
+  HWND editor = GetActiveEditor();
+  Type("\tNOP\n");
+  Win32SetModalResponder([](ModalRecord& r) {
+    if (r.kind == ModalKind::OPEN_FILE) throw std::bad_alloc();
+  });
+  Win32ClearModalLog();
+  Ctrl('O');
+  ASSERT_EQ(BoxCaptions(), std::vector<std::string>{QCoreApplication::applicationName().toStdString()});
+  EXPECT_EQ(Win32ModalLog().back().text, "The action could not be completed.\n\nThere is not enough memory.");
+  EXPECT_FALSE(ended_);
+  EXPECT_EQ(GetEditorCount(), 1);
+  EXPECT_EQ(EditorText(editor), "\tNOP\r\n");
+  EXPECT_EQ(WindowText(editor), "Assembly Editor - " + GetEditorRecord(0)->title + " *");
+
+  Script({Path("kept.asm")});
+  Type("\tEND\n");
+  Ctrl('S');
+  EXPECT_EQ(FileContents("kept.asm"), "\tNOP\r\n\tEND\r\n");
 }
 
 // A save goes through a link, even to a file not made yet, and keeps the
