@@ -51,20 +51,25 @@ LRESULT CALLBACK ListBoxWndProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lPara
   QListWidget* list = s->list;
   int count = list->count();
   switch (msg) {
-    case LB_ADDSTRING:
+    case LB_ADDSTRING: {
+      QSignalBlocker quiet(list);
       list->addItem(FromAnsi(reinterpret_cast<const char*>(lParam)));
       if (FindWin(hwnd)->style & LBS_SORT) list->sortItems();
       return list->count() - 1;
+    }
     case LB_INSERTSTRING: {
+      QSignalBlocker quiet(list);
       int at = static_cast<int>(static_cast<intptr_t>(wParam));
       if (at < 0 || at > count) at = count;
       list->insertItem(at, FromAnsi(reinterpret_cast<const char*>(lParam)));
       return at;
     }
-    case LB_DELETESTRING:
+    case LB_DELETESTRING: {
       if (wParam >= static_cast<WPARAM>(count)) return LB_ERR;
+      QSignalBlocker quiet(list);
       delete list->takeItem(static_cast<int>(wParam));
       return list->count();
+    }
     case LB_RESETCONTENT: {
       QSignalBlocker quiet(list);
       list->clear();
@@ -112,7 +117,9 @@ QWidget* CreateListBox(Window& w, QWidget* parent) {
   state->delegate->tabStop = DEFAULT_TAB_DLUS * DialogBaseUnits(nullptr).width() / 4.0;
   list->setItemDelegate(state->delegate);
   if (w.style & LBS_NOTIFY) {
-    QObject::connect(list, &QListWidget::currentRowChanged, [hwnd] { NotifyParent(hwnd, LBN_SELCHANGE); });
+    // A press makes the row current before it selects it; the parent is
+    // told once LB_GETCURSEL answers the new row.
+    QObject::connect(list, &QListWidget::itemSelectionChanged, [hwnd] { NotifyParent(hwnd, LBN_SELCHANGE); });
     QObject::connect(list, &QListWidget::itemDoubleClicked, [hwnd] { NotifyParent(hwnd, LBN_DBLCLK); });
   }
   state->colorMessage = WM_CTLCOLORLISTBOX;
