@@ -44,27 +44,48 @@ std::string LeerValor(HKEY raiz, const char* clave, const char* valor) {
   return texto;
 }
 
-void BorrarClave(const char* clave) {
+LONG BorrarClave(const char* clave) {
   HKEY hClave = 0;
-  if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, clave, 0, ACCESO, &hClave) != ERROR_SUCCESS) return;
+  if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, clave, 0, ACCESO, &hClave) != ERROR_SUCCESS) return ERROR_SUCCESS;
   RegCloseKey(hClave);
-  RegDeleteKeyA(HKEY_LOCAL_MACHINE, clave);
+  return RegDeleteKeyA(HKEY_LOCAL_MACHINE, clave);
 }
 
-// Writes a key afresh with the given text values.
-void ReescribirClave(const char* clave, const std::vector<std::pair<const char*, std::string>>& valores) {
-  BorrarClave(clave);
-  HKEY hClave = 0;
-  DWORD disposicion = 0;
-  if (RegCreateKeyExA(HKEY_LOCAL_MACHINE, clave, 0, nullptr, REG_OPTION_NON_VOLATILE, ACCESO, nullptr, &hClave,
-                      &disposicion) != ERROR_SUCCESS) {
-    return;
-  }
-  for (const auto& [nombre, texto] : valores) {
-    RegSetValueExA(hClave, nombre, 0, REG_SZ, reinterpret_cast<const BYTE*>(texto.c_str()),
-                   static_cast<DWORD>(texto.size() + 1));
-  }
-  RegCloseKey(hClave);
+// Writes a key afresh with the given text values, as one change of the
+// settings file: a kill or a full disk leaves the old values or the new ones,
+// never some of each.
+LONG ReescribirClave(const char* clave, const std::vector<std::pair<const char*, std::string>>& valores) {
+  return RegistryTransaction([&] {
+    LONG estado = BorrarClave(clave);
+    HKEY hClave = 0;
+    DWORD disposicion = 0;
+    if (estado == ERROR_SUCCESS) {
+      estado = RegCreateKeyExA(HKEY_LOCAL_MACHINE, clave, 0, nullptr, REG_OPTION_NON_VOLATILE, ACCESO, nullptr,
+                               &hClave, &disposicion);
+    }
+    for (size_t i = 0; estado == ERROR_SUCCESS && i < valores.size(); ++i) {
+      const std::string& texto = valores[i].second;
+      estado = RegSetValueExA(hClave, valores[i].first, 0, REG_SZ, reinterpret_cast<const BYTE*>(texto.c_str()),
+                              static_cast<DWORD>(texto.size() + 1));
+    }
+    if (hClave != 0) RegCloseKey(hClave);
+    return estado;
+  });
+}
+
+std::optional<std::string> AvisoSinGuardar(LONG estado) {
+  if (estado == ERROR_SUCCESS) return std::nullopt;
+  const auto fallo = RegistryLastFailure();
+  const std::string fichero = fallo ? fallo->file.string() : RegistryFile().string();
+  const std::string motivo = fallo ? fallo->reason : "error " + std::to_string(estado);
+  return "No se ha podido guardar la elección en el fichero de configuración\r\n\"" + Printable(fichero, 200) +
+         "\"\r\n(" + Printable(motivo) +
+         ").\r\n\r\nEsta vez el programa sigue con lo elegido, pero en el próximo arranque habrá que elegirlo de "
+         "nuevo.";
+}
+
+std::string Ruta(const std::string& directorio, const std::string& ejecutable) {
+  return directorio + "\\" + ejecutable;
 }
 
 void IniciarMatlab(const std::string& ejecutable, const std::string& carpeta, const std::string& guion) {
@@ -81,7 +102,7 @@ std::string InicializarValoresInstalacion() {
   std::string directorio = LeerValor(HKEY_LOCAL_MACHINE, CLAVE_INSTALACION, "Directorio");
   std::string ejecutable = LeerValor(HKEY_LOCAL_MACHINE, CLAVE_INSTALACION, "Ejecutable");
   if (ejecutable.empty()) return "";
-  return directorio + "\\" + ejecutable;
+  return Ruta(directorio, ejecutable);
 }
 
 std::string InicializarValoresInstalacionCD() { return LeerValor(HKEY_LOCAL_MACHINE, CLAVE_CD, "CD"); }
@@ -91,11 +112,14 @@ void BorrarValoresInstalacion() {
   BorrarClave(CLAVE_CD);
 }
 
-void GuardarValoresInstalacion(const std::string& directorio, const std::string& ejecutable) {
-  ReescribirClave(CLAVE_INSTALACION, {{"Directorio", directorio}, {"Ejecutable", ejecutable}});
+std::optional<std::string> GuardarValoresInstalacion(const std::string& directorio, const std::string& ejecutable) {
+  return AvisoSinGuardar(
+      ReescribirClave(CLAVE_INSTALACION, {{"Directorio", directorio}, {"Ejecutable", ejecutable}}));
 }
 
-void GuardarUnidadCD(const std::string& unidad) { ReescribirClave(CLAVE_CD, {{"CD", unidad}}); }
+std::optional<std::string> GuardarUnidadCD(const std::string& unidad) {
+  return AvisoSinGuardar(ReescribirClave(CLAVE_CD, {{"CD", unidad}}));
+}
 
 std::string CarpetaDeOrden(const std::string& orden) {
   std::string ruta(Trim(orden));
@@ -143,18 +167,20 @@ std::optional<std::string> AvisoConfiguracionDanada() {
       break;
     case RegistryDamage::Kind::Folder: aviso += "no es válido: en su lugar hay una carpeta.\r\n\r\n"; break;
     case RegistryDamage::Kind::Unreadable: aviso += "no se puede leer.\r\n\r\n"; break;
+    case RegistryDamage::Kind::TooLarge: aviso += "no es válido: mide más de 1 MiB.\r\n\r\n"; break;
   }
   return aviso + "No se modificará. Esta vez el programa sigue sin los valores guardados.";
 }
 
-Resultado SecuenciaArranque(Variante variante, int16_t numEjemplo, const Avisos& avisos) {
+Resultado SecuenciaArranque(Variante variante, int16_t numEjemplo, const Avisos& avisos, Eleccion& eleccion) {
+  auto unidadCD = [&] { return eleccion.unidadCD ? *eleccion.unidadCD : InicializarValoresInstalacionCD(); };
   const std::string n = std::to_string(numEjemplo);
   std::string base = AppPath();
   if (variante == Variante::Kadi && !base.empty() && std::toupper(static_cast<unsigned char>(base[0])) == 'C') {
-    std::string cd = InicializarValoresInstalacionCD();
+    std::string cd = unidadCD();
     if (cd.empty()) {
       avisos.PedirUnidadCD();
-      cd = InicializarValoresInstalacionCD();
+      cd = unidadCD();
     }
     if (cd.empty()) return Resultado::SinMatlab;
     base = cd.substr(0, 1) + ":\\Libro\\Tema10";
@@ -169,7 +195,9 @@ Resultado SecuenciaArranque(Variante variante, int16_t numEjemplo, const Avisos&
     // A stored executable that has gone is no choice at all, but the user
     // hears of it when nothing else is found.
     bool guardadoPerdido = false;
-    const std::string ejecutable = InicializarValoresInstalacion();
+    const std::string ejecutable = eleccion.instalacion
+                                       ? Ruta(eleccion.instalacion->first, eleccion.instalacion->second)
+                                       : InicializarValoresInstalacion();
     if (!ejecutable.empty()) {
       if (FileExists(ejecutable)) {
         IniciarMatlab(ejecutable, carpeta, guion);
@@ -197,7 +225,10 @@ Resultado SecuenciaArranque(Variante variante, int16_t numEjemplo, const Avisos&
     return Resultado::Fallo;
   }
   avisos.Mensaje(MENSAJE_NO_ENCONTRADO, TITULO_ERROR);
-  if (variante == Variante::Kadi) BorrarValoresInstalacion();
+  if (variante == Variante::Kadi) {
+    eleccion = {};
+    BorrarValoresInstalacion();
+  }
   return Resultado::Fallo;
 }
 

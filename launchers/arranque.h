@@ -9,6 +9,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <utility>
 
 namespace launchers {
 
@@ -36,8 +37,10 @@ std::string InicializarValores();
 std::string InicializarValoresInstalacion();
 std::string InicializarValoresInstalacionCD();
 void BorrarValoresInstalacion();
-void GuardarValoresInstalacion(const std::string& directorio, const std::string& ejecutable);
-void GuardarUnidadCD(const std::string& unidad);
+// When the settings file cannot keep the choice, what to tell the user:
+// which file, and why.
+std::optional<std::string> GuardarValoresInstalacion(const std::string& directorio, const std::string& ejecutable);
+std::optional<std::string> GuardarUnidadCD(const std::string& unidad);
 
 // The folder part of a registered open command, where "Matlab.exe" is looked for.
 std::string CarpetaDeOrden(const std::string& orden);
@@ -61,6 +64,14 @@ enum class Resultado {
   Fallo,           // reported to the user
 };
 
-Resultado SecuenciaArranque(Variante variante, int16_t numEjemplo, const Avisos& avisos);
+// What the user chose in this run. It holds for the rest of the run, before
+// what the settings file holds, so that a choice the file could not keep is
+// still used.
+struct Eleccion {
+  std::optional<std::pair<std::string, std::string>> instalacion;  // Directorio, Ejecutable
+  std::optional<std::string> unidadCD;
+};
+
+Resultado SecuenciaArranque(Variante variante, int16_t numEjemplo, const Avisos& avisos, Eleccion& eleccion);
 
 }  // namespace launchers

@@ -6,7 +6,7 @@ using namespace vbrt;
 
 namespace launchers {
 
-Form1::Form1(Variante variante, Form3* form3)
+Form1::Form1(Variante variante, Form3* form3, Eleccion& eleccion)
     : Form(QString::fromUtf8("Localización de MATLAB.EXE"), 5640, 3885, BorderStyle::FixedSingle),
       Label1(*this, 120, 120, 5400, 615,
              QString::fromUtf8("Especifique la localización del MATLAB.EXE que ejecuta la aplicación de "
@@ -18,7 +18,8 @@ Form1::Form1(Variante variante, Form3* form3)
       Command1(*this, 1200, 3360, 1455, 375, "Aceptar", ButtonRole::Default),
       Command2(*this, 2985, 3360, 1455, 375, "Cancelar", ButtonRole::Cancel),
       variante_(variante),
-      form3_(form3) {
+      form3_(form3),
+      eleccion_(eleccion) {
   SetCentredOnScreen(true);
   Command1.Click = [this] { Command1_Click(); };
   Command2.Click = [] { End(); };
@@ -34,7 +35,7 @@ void Form1::Form_Load() {
   avisos.PedirUnidadCD = [this] {
     if (form3_) form3_->Show(vbModal);
   };
-  if (SecuenciaArranque(variante_, numEjemplo, avisos) == Resultado::MatlabIniciado) End();
+  if (SecuenciaArranque(variante_, numEjemplo, avisos, eleccion_) == Resultado::MatlabIniciado) End();
 }
 
 void Form1::Command1_Click() {
@@ -42,7 +43,10 @@ void Form1::Command1_Click() {
     MsgBox(QString::fromUtf8(MENSAJE_SELECCIONE_FICHERO), vbInformation, QString::fromUtf8(TITULO_ATENCION));
     return;
   }
-  GuardarValoresInstalacion(Dir1.Path().toStdString(), File1.FileName().toStdString());
+  eleccion_.instalacion.emplace(Dir1.Path().toStdString(), File1.FileName().toStdString());
+  if (auto aviso = GuardarValoresInstalacion(eleccion_.instalacion->first, eleccion_.instalacion->second)) {
+    MsgBox(QString::fromStdString(*aviso), vbExclamation, QString::fromUtf8(TITULO_ATENCION));
+  }
   Form_Load();
 }
 

@@ -16,7 +16,7 @@ class Form3;
 class Form1 : public vbrt::Form {
  public:
   // form3 is the CD-ROM drive form of the Kadi builds, null in Ejemplos.
-  Form1(Variante variante, Form3* form3);
+  Form1(Variante variante, Form3* form3, Eleccion& eleccion);
   void setEjemplo(int16_t n) { numEjemplo = n; }
 
   vbrt::Label Label1;
@@ -36,6 +36,7 @@ class Form1 : public vbrt::Form {
 
   Variante variante_;
   Form3* form3_;
+  Eleccion& eleccion_;
   int16_t numEjemplo = 0;
 };
 

@@ -3,6 +3,7 @@
 // "Unidad de CD-ROM" (Kadi builds): asks once for the drive of the course
 // medium and stores it.
 
+#include "launchers/arranque.h"
 #include "platform/vbrt/controls.h"
 #include "platform/vbrt/forms.h"
 
@@ -10,7 +11,7 @@ namespace launchers {
 
 class Form3 : public vbrt::Form {
  public:
-  Form3();
+  explicit Form3(Eleccion& eleccion);
 
   vbrt::Label Label1;
   vbrt::DriveListBox Drive1;
@@ -19,6 +20,8 @@ class Form3 : public vbrt::Form {
 
  private:
   void Command1_Click();
+
+  Eleccion& eleccion_;
 };
 
 }  // namespace launchers

@@ -3,8 +3,8 @@
 namespace launchers {
 
 Programa::Programa(const Compilacion& compilacion)
-    : form3(compilacion.variante == Variante::Kadi ? std::make_unique<Form3>() : nullptr),
-      form1(compilacion.variante, form3.get()),
+    : form3(compilacion.variante == Variante::Kadi ? std::make_unique<Form3>(eleccion) : nullptr),
+      form1(compilacion.variante, form3.get(), eleccion),
       form2(compilacion, form1) {}
 
 void Programa::Arrancar() {

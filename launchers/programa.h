@@ -16,6 +16,7 @@ class Programa {
   explicit Programa(const Compilacion& compilacion);
   void Arrancar();
 
+  Eleccion eleccion;
   std::unique_ptr<Form3> form3;  // Kadi builds only
   Form1 form1;
   Form2 form2;

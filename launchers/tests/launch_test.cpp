@@ -516,7 +516,8 @@ TEST_F(LanzadorTest, FormsRenderAsDesigned) {
   EXPECT_EQ(IconoPrograma().size(), QSize(32, 32));
 
   // Mounted media follow the drives the settings map, with their own letters.
-  Form3 f3;
+  Eleccion eleccion;
+  Form3 f3(eleccion);
   f3.Show();
   EXPECT_EQ(f3.Window().size(), QSize(312, 98));
   f3.Drive1.SetDrive("f");
@@ -534,7 +535,8 @@ TEST_F(LanzadorTest, FormsRenderAsDesigned) {
 
 TEST_F(LanzadorTest, EveryCaptionFitsItsControl) {
   EXPECT_TRUE(Arrancar(EJEMPLOS, e / "Ejemplos", "2"));
-  Form3 f3;
+  Eleccion eleccion;
+  Form3 f3(eleccion);
   f3.Show();
   std::vector<std::string> misfits;
   for (QWidget* window : {&programa->form1.Window(), &programa->form2.Window(), &f3.Window()})

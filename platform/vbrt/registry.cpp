@@ -1,23 +1,22 @@
 #include "platform/vbrt/registry.h"
 
-#include <fcntl.h>
-#include <sys/file.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <cctype>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <mutex>
 #include <optional>
-#include <sstream>
+#include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "platform/filewrite/file_error.h"
 #include "platform/filewrite/file_replacement.h"
-#include "platform/filewrite/regular_file.h"
+#include "platform/vbrt/shared_file.h"
 #include "platform/vbrt/text.h"
 
 namespace vbrt {
@@ -45,7 +44,7 @@ constexpr const char* ROOT_NAMES[] = {"HKEY_CLASSES_ROOT", "HKEY_CURRENT_USER", 
 constexpr const char* DRIVES_SECTION = "Drives";
 constexpr HKEY FIRST_PREDEFINED = HKEY_CLASSES_ROOT;
 
-std::mutex registry_mutex;
+std::recursive_mutex registry_mutex;
 std::map<HKEY, std::string> open_keys;  // handle -> folded key path
 HKEY next_handle = 1;
 
@@ -184,32 +183,76 @@ bool IsKnownRoot(std::string_view path) {
 // Keeps no more of a line it cannot read than a message could show.
 constexpr size_t DAMAGED_LINE_KEPT = 512;
 
+// Far above the settings of any lab; a file past it is refused unread, since
+// every call reads the whole file.
+constexpr size_t MAX_FILE_SIZE = size_t{1} << 20;
+
+const Value* FindValue(const Key& key, std::string_view name) {
+  const std::string folded = FoldCase(name);
+  for (const Value& v : key.values) {
+    if (FoldCase(v.name) == folded) return &v;
+  }
+  return nullptr;
+}
+
+// A line of the file as it stands and what it holds, so that a save writes
+// again only the lines it changes and keeps the others as they were.
+struct Line {
+  std::string text;            // without its line end
+  std::string key;             // the folded key of a section or value line; empty for any other
+  bool header = false;         // the key's section line
+  std::optional<Value> value;  // a value line's value as read
+  bool shadowed = false;       // a value named again in its key, which the first line of the name hides
+};
+
 struct Loaded {
   Store store = EmptyStore();
+  std::vector<Line> lines;
+  std::string lineEnd = "\n";
+  std::set<std::string> keysRead;  // folded, parents included
   std::optional<RegistryDamage> damage;
 };
 
 Loaded Damaged(RegistryDamage::Kind kind, const std::filesystem::path& named, int line = 0, std::string text = {}) {
   if (text.size() > DAMAGED_LINE_KEPT) text.resize(DAMAGED_LINE_KEPT);
-  return {EmptyStore(), RegistryDamage{kind, named, line, std::move(text)}};
+  Loaded loaded;
+  loaded.damage = RegistryDamage{kind, named, line, std::move(text)};
+  return loaded;
 }
 
-// Reads file; damage reports name it as named, the path the user gave.
-Loaded Load(const std::filesystem::path& file, const std::filesystem::path& named) {
-  std::error_code ec;
-  const auto status = std::filesystem::status(file, ec);
-  if (status.type() == std::filesystem::file_type::not_found) return {};
-  if (std::filesystem::is_directory(status)) return Damaged(RegistryDamage::Kind::Folder, named);
-  RegularFileStream in(file.string());
-  if (ec || !in) return Damaged(RegistryDamage::Kind::Unreadable, named);
+// Lines end in LF, CRLF or CR alike, as different editors write them; the
+// first end found is the one new lines get.
+std::vector<std::string_view> SplitLines(std::string_view text, std::string* lineEnd) {
+  std::vector<std::string_view> lines;
+  bool found = false;
+  while (!text.empty()) {
+    const size_t cut = text.find_first_of("\r\n");
+    if (cut == std::string_view::npos) {
+      lines.push_back(text);
+      break;
+    }
+    const size_t width = text.substr(cut, 2) == "\r\n" ? 2 : 1;
+    if (!found) *lineEnd = std::string(text.substr(cut, width));
+    found = true;
+    lines.push_back(text.substr(0, cut));
+    text.remove_prefix(cut + width);
+  }
+  return lines;
+}
+
+// Reads the file's text; damage reports name it as named, the path the user gave.
+Loaded Parse(std::string_view text, const std::filesystem::path& named) {
   Loaded loaded;
   Store& store = loaded.store;
-  std::string raw;
   Key* section = nullptr;
+  std::string sectionKey;
   bool in_drives = false;
-  for (int number = 1; std::getline(in, raw); ++number) {
+  int number = 0;
+  for (std::string_view raw : SplitLines(text, &loaded.lineEnd)) {
+    ++number;
+    Line& entry = loaded.lines.emplace_back(Line{std::string(raw), {}, false, std::nullopt, false});
     std::string_view line = Trim(raw);
-    auto fail = [&] { return Damaged(RegistryDamage::Kind::Line, named, number, raw); };
+    auto fail = [&] { return Damaged(RegistryDamage::Kind::Line, named, number, std::string(raw)); };
     if (line.empty() || line.starts_with(';')) continue;
     if (line.starts_with('[')) {
       if (!line.ends_with(']')) return fail();
@@ -221,7 +264,10 @@ Loaded Load(const std::filesystem::path& file, const std::filesystem::path& name
         return fail();
       }
       AddKeyWithParents(store, name);
-      section = &store.keys[FoldCase(name)];
+      sectionKey = FoldCase(name);
+      section = &store.keys[sectionKey];
+      entry.key = sectionKey;
+      entry.header = true;
       continue;
     }
     auto value = ParseValueLine(line);
@@ -235,61 +281,81 @@ Loaded Load(const std::filesystem::path& file, const std::filesystem::path& name
       continue;
     }
     if (!section) return fail();
-    section->values.push_back(std::move(*value));
+    entry.key = sectionKey;
+    entry.shadowed = FindValue(*section, value->name) != nullptr;
+    if (!entry.shadowed) section->values.push_back(*value);
+    entry.value = std::move(*value);
   }
-  if (in.bad()) return Damaged(RegistryDamage::Kind::Unreadable, named);
+  for (const auto& [folded, key] : store.keys) loaded.keysRead.insert(folded);
   return loaded;
 }
 
-std::filesystem::path WithSuffix(std::filesystem::path file, const std::string& suffix) {
-  file += suffix;
-  return file;
+bool HasSubKeys(const Store& store, const std::string& folded) {
+  auto child = store.keys.lower_bound(folded + "\\");
+  return child != store.keys.end() && child->first.starts_with(folded + "\\");
 }
 
-bool Save(const std::filesystem::path& file, const Store& store) {
-  std::ostringstream out;
-  out << "; Registry of the example launchers.\n"
-         "; [Drives] maps drive letters to folders (\"D\"=\"/media/cdrom\"); C: is / unless set.\n";
-  if (!store.drives.empty()) {
-    out << "\n[" << DRIVES_SECTION << "]\n";
-    for (const auto& [letter, folder] : store.drives) {
-      out << Quote(std::string(1, letter)) << '=' << Quote(folder) << '\n';
+// The file's text with the settings of store: the lines read stay as they
+// were (comments, blank lines, the drives, keys and values no call touched);
+// a changed value is written again on its own line, a new value after its
+// key's last line, a new key at the end, and a deleted key's lines go.
+std::string Render(const Loaded& file, const Store& store) {
+  std::string out;
+  auto put = [&](std::string_view line) {
+    out += line;
+    out += file.lineEnd;
+  };
+  if (file.lines.empty()) {
+    put("; Registry of the example launchers.");
+    put("; [Drives] maps drive letters to folders (\"D\"=\"/media/cdrom\"); C: is / unless set.");
+  }
+  std::map<std::string, size_t> lastLine;
+  for (size_t i = 0; i < file.lines.size(); ++i) {
+    if (!file.lines[i].key.empty()) lastLine[file.lines[i].key] = i;
+  }
+  std::set<std::pair<std::string, std::string>> written;
+  for (size_t i = 0; i < file.lines.size(); ++i) {
+    const Line& line = file.lines[i];
+    if (line.key.empty()) {
+      put(line.text);
+      continue;
+    }
+    auto found = store.keys.find(line.key);
+    if (found == store.keys.end()) continue;
+    const Key& key = found->second;
+    if (line.header || line.shadowed) {
+      put(line.text);
+    } else if (const Value* now = FindValue(key, line.value->name)) {
+      const bool same = now->type == line.value->type && now->data == line.value->data;
+      put(same ? line.text : FormatValue(*now));
+      written.emplace(line.key, FoldCase(now->name));
+    }
+    if (lastLine[line.key] != i) continue;
+    for (const Value& v : key.values) {
+      if (written.emplace(line.key, FoldCase(v.name)).second) put(FormatValue(v));
     }
   }
   for (const auto& [folded, key] : store.keys) {
-    if (IsRootPath(folded) && key.values.empty()) continue;
-    out << "\n[" << key.path << "]\n";
-    for (const Value& v : key.values) out << FormatValue(v) << '\n';
+    if (lastLine.contains(folded)) continue;
+    // A key with no values of its own is written only when nothing else
+    // makes it again: a new key with no sub-keys.
+    if (key.values.empty() &&
+        (IsRootPath(folded) || file.keysRead.contains(folded) || HasSubKeys(store, folded))) {
+      continue;
+    }
+    if (!out.empty() && !out.ends_with(file.lineEnd + file.lineEnd)) put("");
+    put("[" + key.path + "]");
+    for (const Value& v : key.values) put(FormatValue(v));
   }
-  return ReplaceFileContents(file.string(), out.str(), FileSync::FILE_AND_FOLDER, nullptr, 0600);
+  return out;
 }
 
-// The file at the end of a chain of links, so that every writer locks the
-// same file however it names it.
+// The file at the end of a chain of links, whose folder a first write makes.
 std::filesystem::path LinkedFile(const std::filesystem::path& file) {
   std::string target;
   int error = 0;
   return FollowLinks(file.string(), &target, &error) ? std::filesystem::path(target) : file;
 }
-
-// An exclusive lock on a file beside the registry file, held for one
-// read-modify-write; the registry file itself is replaced by each write.
-class FileLock {
- public:
-  explicit FileLock(const std::filesystem::path& file) {
-    fd_ = ::open(WithSuffix(file, ".lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
-    while (fd_ >= 0 && ::flock(fd_, LOCK_EX) != 0 && errno == EINTR) {
-    }
-  }
-  ~FileLock() {
-    if (fd_ >= 0) ::close(fd_);
-  }
-  FileLock(const FileLock&) = delete;
-  FileLock& operator=(const FileLock&) = delete;
-
- private:
-  int fd_ = -1;
-};
 
 // The settings of this run while the file is damaged; a different damage
 // (the file edited again) starts them afresh.
@@ -299,35 +365,75 @@ struct InMemory {
 };
 std::optional<InMemory> in_memory;
 
+std::optional<RegistryFailure> last_failure;
+
+LONG FailureCode(int error) {
+  return error == EACCES || error == EPERM || error == EROFS ? ERROR_ACCESS_DENIED : ERROR_WRITE_FAULT;
+}
+
+class Session;
+Session* open_transaction = nullptr;
+
 // One call's view of the registry: the file's settings, or the ones kept in
-// memory while the file is damaged. A changing call holds the file's lock
-// from reading to Commit.
+// memory while the file is damaged. The file stays locked for the whole call
+// (shared to read, exclusive to change). Inside a transaction, every call
+// works on the transaction's settings, which its end writes once.
 class Session {
  public:
-  explicit Session(bool changing) : named_(RegistryFile()), file_(LinkedFile(named_)) {
+  explicit Session(bool changing) : outer_(open_transaction) {
+    if (outer_) return;
+    last_failure.reset();
+    const std::filesystem::path named = RegistryFile();
     if (changing) {
+      const std::filesystem::path file = LinkedFile(named);
       std::error_code ec;
-      if (file_.has_parent_path()) std::filesystem::create_directories(file_.parent_path(), ec);
-      lock_.emplace(file_);
+      if (file.has_parent_path()) std::filesystem::create_directories(file.parent_path(), ec);
     }
-    Loaded loaded = Load(file_, named_);
+    file_.emplace(named, changing, MAX_FILE_SIZE);
+    using State = SharedFile::State;
+    using Kind = RegistryDamage::Kind;
+    switch (file_->GetState()) {
+      case State::Open: Take(Parse(file_->Contents(), named)); break;
+      case State::Missing: Take(Loaded{}); break;
+      case State::Folder: Take(Damaged(Kind::Folder, named)); break;
+      case State::NotRegular:
+      case State::Unreadable: Take(Damaged(Kind::Unreadable, named)); break;
+      case State::TooLarge: Take(Damaged(Kind::TooLarge, named)); break;
+      case State::LockFailed:
+        status_ = ERROR_LOCK_FAILED;
+        Record();
+        break;
+    }
+  }
+  LONG Status() const { return outer_ ? outer_->Status() : status_; }
+  Store& Settings() {
+    if (outer_) return outer_->Settings();
+    return damaged_ ? in_memory->store : loaded_.store;
+  }
+  LONG Commit() {
+    if (outer_ || damaged_) return ERROR_SUCCESS;
+    if (file_->Write(Render(loaded_, loaded_.store))) return ERROR_SUCCESS;
+    Record();
+    return FailureCode(file_->Error());
+  }
+
+ private:
+  void Take(Loaded loaded) {
     if (!loaded.damage) {
       in_memory.reset();
-      store_ = std::move(loaded.store);
+      loaded_ = std::move(loaded);
       return;
     }
     if (!in_memory || in_memory->damage != *loaded.damage) in_memory = InMemory{*loaded.damage, EmptyStore()};
     damaged_ = true;
   }
-  Store& Settings() { return damaged_ ? in_memory->store : store_; }
-  bool Commit() { return damaged_ || Save(file_, store_); }
+  void Record() { last_failure = RegistryFailure{file_->ErrorFile(), FileErrorText(file_->Error())}; }
 
- private:
-  std::filesystem::path named_;
-  std::filesystem::path file_;
-  std::optional<FileLock> lock_;
-  Store store_;
+  Session* outer_;
+  std::optional<SharedFile> file_;
+  Loaded loaded_;
   bool damaged_ = false;
+  LONG status_ = ERROR_SUCCESS;
 };
 
 // ---- handles and key paths ---------------------------------------------
@@ -365,11 +471,7 @@ LONG NewHandle(const std::string& folded, HKEY* result) {
 }
 
 Value* FindValue(Key& key, const char* name) {
-  std::string folded = FoldCase(name ? name : "");
-  for (Value& v : key.values) {
-    if (FoldCase(v.name) == folded) return &v;
-  }
-  return nullptr;
+  return const_cast<Value*>(FindValue(std::as_const(key), std::string_view(name ? name : "")));
 }
 
 // The key a handle names in the session's settings.
@@ -419,19 +521,40 @@ std::filesystem::path RegistryFile() {
 std::optional<RegistryDamage> RegistryDamaged() {
   std::lock_guard lock(registry_mutex);
   Session session(false);
+  if (session.Status() != ERROR_SUCCESS) return std::nullopt;
   return in_memory ? std::optional(in_memory->damage) : std::nullopt;
 }
 
 std::map<char, std::string> RegistryDrives() {
   std::lock_guard lock(registry_mutex);
   Session session(false);
+  if (session.Status() != ERROR_SUCCESS) return {};
   return session.Settings().drives;
+}
+
+std::optional<RegistryFailure> RegistryLastFailure() {
+  std::lock_guard lock(registry_mutex);
+  return last_failure;
+}
+
+LONG RegistryTransaction(const std::function<LONG()>& changes) {
+  std::lock_guard lock(registry_mutex);
+  if (open_transaction) return changes();
+  Session session(true);
+  if (session.Status() != ERROR_SUCCESS) return session.Status();
+  open_transaction = &session;
+  struct Closing {
+    ~Closing() { open_transaction = nullptr; }
+  } closing;
+  const LONG status = changes();
+  return status == ERROR_SUCCESS ? session.Commit() : status;
 }
 
 LONG RegOpenKeyExA(HKEY hKey, const char* lpSubKey, DWORD, REGSAM, HKEY* phkResult) {
   if (!phkResult) return ERROR_INVALID_PARAMETER;
   std::lock_guard lock(registry_mutex);
   Session session(false);
+  if (session.Status() != ERROR_SUCCESS) return session.Status();
   SubKey k = ResolveSubKey(session.Settings(), hKey, lpSubKey);
   if (k.status != ERROR_SUCCESS) return k.status;
   if (!session.Settings().keys.contains(k.folded)) return ERROR_FILE_NOT_FOUND;
@@ -443,6 +566,7 @@ LONG RegQueryValueExA(HKEY hKey, const char* lpValueName, DWORD* lpReserved, DWO
   if (lpReserved || (lpData && !lpcbData)) return ERROR_INVALID_PARAMETER;
   std::lock_guard lock(registry_mutex);
   Session session(false);
+  if (session.Status() != ERROR_SUCCESS) return session.Status();
   Opened o = OpenByHandle(session.Settings(), hKey);
   if (o.status != ERROR_SUCCESS) return o.status;
   const Value* v = FindValue(*o.key, lpValueName);
@@ -464,12 +588,13 @@ LONG RegCreateKeyExA(HKEY hKey, const char* lpSubKey, DWORD, const char*, DWORD,
   if (!phkResult) return ERROR_INVALID_PARAMETER;
   std::lock_guard lock(registry_mutex);
   Session session(true);
+  if (session.Status() != ERROR_SUCCESS) return session.Status();
   SubKey k = ResolveSubKey(session.Settings(), hKey, lpSubKey);
   if (k.status != ERROR_SUCCESS) return k.status;
   bool existed = session.Settings().keys.contains(k.folded);
   if (!existed) {
     AddKeyWithParents(session.Settings(), k.path);
-    if (!session.Commit()) return ERROR_ACCESS_DENIED;
+    if (const LONG status = session.Commit(); status != ERROR_SUCCESS) return status;
   }
   if (lpdwDisposition) *lpdwDisposition = existed ? REG_OPENED_EXISTING_KEY : REG_CREATED_NEW_KEY;
   return NewHandle(k.folded, phkResult);
@@ -483,28 +608,28 @@ LONG RegSetValueExA(HKEY hKey, const char* lpValueName, DWORD, DWORD dwType, con
   }
   std::lock_guard lock(registry_mutex);
   Session session(true);
+  if (session.Status() != ERROR_SUCCESS) return session.Status();
   Opened o = OpenByHandle(session.Settings(), hKey);
   if (o.status != ERROR_SUCCESS) return o.status;
   Value* v = FindValue(*o.key, lpValueName);
   if (!v) v = &o.key->values.emplace_back(Value{name, REG_NONE, {}});
   v->type = dwType;
   v->data.assign(lpData, lpData + cbData);
-  return session.Commit() ? ERROR_SUCCESS : ERROR_ACCESS_DENIED;
+  return session.Commit();
 }
 
 LONG RegDeleteKeyA(HKEY hKey, const char* lpSubKey) {
   std::lock_guard lock(registry_mutex);
   Session session(true);
+  if (session.Status() != ERROR_SUCCESS) return session.Status();
   Store& store = session.Settings();
   SubKey k = ResolveSubKey(store, hKey, lpSubKey);
   if (k.status != ERROR_SUCCESS) return k.status;
   auto it = store.keys.find(k.folded);
   if (it == store.keys.end()) return ERROR_FILE_NOT_FOUND;
-  auto child = store.keys.lower_bound(k.folded + "\\");
-  bool has_children = child != store.keys.end() && child->first.starts_with(k.folded + "\\");
-  if (IsRootPath(k.folded) || has_children) return ERROR_ACCESS_DENIED;
+  if (IsRootPath(k.folded) || HasSubKeys(store, k.folded)) return ERROR_ACCESS_DENIED;
   store.keys.erase(it);
-  return session.Commit() ? ERROR_SUCCESS : ERROR_ACCESS_DENIED;
+  return session.Commit();
 }
 
 LONG RegCloseKey(HKEY hKey) {

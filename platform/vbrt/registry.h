@@ -2,16 +2,21 @@
 
 // A stand-in for the few registry calls the launchers make, kept in a small
 // text file (VBRT_REGISTRY, or registry.txt under the user's configuration
-// folder). Every call reads the file afresh and every change rewrites it
-// atomically under a lock held from reading to writing, so hand edits and
-// other processes are seen at once and no writer undoes another's change.
-// A file that is a link is written through to its target.
+// folder) that the users of a lab may share. Every call reads the file afresh
+// under its lock and every change is written over it in place before the lock
+// is let go (see SharedFile), so hand edits and other processes are seen at
+// once, no writer undoes another's change, and the file keeps its owner,
+// group and mode whoever writes it. A save keeps the lines it does not
+// change: comments, blank lines, keys and values no call touched.
 //
 // A file that cannot be understood is never written: while it stays so, the
-// calls work on settings kept in memory for this run, which start empty.
+// calls work on settings kept in memory for this run, which start empty. A
+// call that cannot lock the file, or whose change cannot be written, fails
+// with its code and changes nothing; RegistryLastFailure says why.
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <optional>
 #include <string>
@@ -33,8 +38,10 @@ inline constexpr LONG ERROR_SUCCESS = 0;
 inline constexpr LONG ERROR_FILE_NOT_FOUND = 2;
 inline constexpr LONG ERROR_ACCESS_DENIED = 5;
 inline constexpr LONG ERROR_INVALID_HANDLE = 6;
+inline constexpr LONG ERROR_WRITE_FAULT = 29;
 inline constexpr LONG ERROR_OUTOFMEMORY = 14;
 inline constexpr LONG ERROR_INVALID_PARAMETER = 87;
+inline constexpr LONG ERROR_LOCK_FAILED = 167;
 inline constexpr LONG ERROR_MORE_DATA = 234;
 inline constexpr LONG ERROR_KEY_DELETED = 1018;
 
@@ -65,7 +72,7 @@ std::filesystem::path RegistryFile();
 
 // Why the registry file is not being used, for the user to put right.
 struct RegistryDamage {
-  enum class Kind { Line, Folder, Unreadable };
+  enum class Kind { Line, Folder, Unreadable, TooLarge };
   Kind kind = Kind::Line;
   std::filesystem::path file;
   int line = 0;      // Kind::Line: counted from 1
@@ -73,6 +80,19 @@ struct RegistryDamage {
   bool operator==(const RegistryDamage&) const = default;
 };
 std::optional<RegistryDamage> RegistryDamaged();
+
+// Why the last call failed on the file: the file it concerns (the settings
+// file or its journal) and the system's reason, e.g. "Permission denied".
+struct RegistryFailure {
+  std::filesystem::path file;
+  std::string reason;
+};
+std::optional<RegistryFailure> RegistryLastFailure();
+
+// Runs changes as one change of the file: the calls they make see each
+// other's changes, and the file gets all of them in one write under one lock,
+// or none when a call fails (its code is returned) or the write fails.
+LONG RegistryTransaction(const std::function<LONG()>& changes);
 
 // The [Drives] section of the same file: drive letter (upper case) to folder.
 std::map<char, std::string> RegistryDrives();

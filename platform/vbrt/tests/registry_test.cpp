@@ -223,17 +223,18 @@ TEST_F(RegistryTest, ADamagedFileIsLeftAsItIsAndTheRunKeepsItsSettingsInMemory) 
   EXPECT_EQ(ReadValue("SOFTWARE\\ORVENTA", "Directorio"), "<no key>");
 }
 
-TEST_F(RegistryTest, TemporariesLeftByAKilledWriterGoAtTheNextWrite) {
+// The file is written in place: beside it there is only its journal, empty
+// once each change is done.
+TEST_F(RegistryTest, WritesLeaveOnlyTheFileAndItsEmptyJournal) {
   const auto folder = sandbox.File().parent_path();
-  std::filesystem::create_directories(folder);
-  special_files::LeaveAbandonedTemporary(sandbox.File().string());
   vbrt_test::WriteText(folder / "notes.tmp1", "not ours");
   HKEY key = Create("SOFTWARE\\ORVENTA");
   for (int i = 0; i < 5; ++i) SetText(key, "Ejecutable", std::to_string(i));
   RegCloseKey(key);
   std::set<std::string> names;
   for (const auto& entry : std::filesystem::directory_iterator(folder)) names.insert(entry.path().filename());
-  EXPECT_EQ(names, (std::set<std::string>{"notes.tmp1", "registry.txt", "registry.txt.lock"}));
+  EXPECT_EQ(names, (std::set<std::string>{"notes.tmp1", "registry.txt", "registry.txt.journal"}));
+  EXPECT_EQ(std::filesystem::file_size(folder / "registry.txt.journal"), 0u);
   EXPECT_EQ(ReadValue("SOFTWARE\\ORVENTA", "Ejecutable"), "4");
 }
 
