@@ -44,11 +44,11 @@ std::string LeerValor(HKEY raiz, const char* clave, const char* valor) {
   return texto;
 }
 
-LONG BorrarClave(const char* clave) {
+void BorrarClave(const char* clave) {
   HKEY hClave = 0;
-  if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, clave, 0, ACCESO, &hClave) != ERROR_SUCCESS) return ERROR_SUCCESS;
+  if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, clave, 0, ACCESO, &hClave) != ERROR_SUCCESS) return;
   RegCloseKey(hClave);
-  return RegDeleteKeyA(HKEY_LOCAL_MACHINE, clave);
+  RegDeleteKeyA(HKEY_LOCAL_MACHINE, clave);
 }
 
 // Writes a key afresh with the given text values, as one change of the
@@ -56,13 +56,12 @@ LONG BorrarClave(const char* clave) {
 // never some of each.
 LONG ReescribirClave(const char* clave, const std::vector<std::pair<const char*, std::string>>& valores) {
   return RegistryTransaction([&] {
-    LONG estado = BorrarClave(clave);
+    // A key that cannot be deleted (it has sub-keys) is written over.
+    BorrarClave(clave);
     HKEY hClave = 0;
     DWORD disposicion = 0;
-    if (estado == ERROR_SUCCESS) {
-      estado = RegCreateKeyExA(HKEY_LOCAL_MACHINE, clave, 0, nullptr, REG_OPTION_NON_VOLATILE, ACCESO, nullptr,
-                               &hClave, &disposicion);
-    }
+    LONG estado = RegCreateKeyExA(HKEY_LOCAL_MACHINE, clave, 0, nullptr, REG_OPTION_NON_VOLATILE, ACCESO, nullptr,
+                                  &hClave, &disposicion);
     for (size_t i = 0; estado == ERROR_SUCCESS && i < valores.size(); ++i) {
       const std::string& texto = valores[i].second;
       estado = RegSetValueExA(hClave, valores[i].first, 0, REG_SZ, reinterpret_cast<const BYTE*>(texto.c_str()),

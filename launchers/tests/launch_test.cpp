@@ -306,6 +306,41 @@ TEST_F(LanzadorTest, KadiOnDriveCAsksForTheCdRomDriveAndStoresIt) {
   EsperarMatlab(matlab, d / "LIBRO/tema10/ejemplos/ejemplo3", "ejemplo3.m");
 }
 
+// The settings file cannot take the choices (it is read-only here): each
+// store says which file and why, and MATLAB still starts on what was chosen.
+TEST_F(LanzadorTest, AStoreTheSettingsFileCannotTakeIsToldAndMatlabStillStarts) {
+  fs::permissions(sandbox.File(), fs::perms(0444));
+  const std::string antes = vbrt_test::ReadText(sandbox.File());
+  SetModalResponder([](const ModalRecord&, QWidget& ventana, Form* form) {
+    if (auto* form3 = dynamic_cast<Form3*>(form)) {
+      form3->Drive1.SetDrive("d");
+      form3->Command1.Press();
+    } else if (!form) {
+      EXPECT_TRUE(ventana.grab().save(QString::fromStdString(TestPicturePath("launcher_forms/store_failed.png"))));
+    }
+  });
+  ASSERT_TRUE(Arrancar(Kadi(2), c / "Programas"));
+  Form1& f = programa->form1;
+  EXPECT_TRUE(f.Visible());
+  f.Drive1.SetDrive("e");
+  f.Dir1.SetPath("E:\\Matlab\\Bin");
+  f.File1.SetListIndex(0);
+  f.Command1.Press();
+  EXPECT_TRUE(Ended());
+  EsperarMatlab(matlab, d / "LIBRO/tema10/ejemplos/ejemplo2", "ejemplo2.m");
+
+  const std::vector<ModalRecord> log = ModalLog();
+  ASSERT_EQ(log.size(), 3u);
+  EXPECT_EQ(log[0].caption, "Unidad de CD-ROM");
+  for (const ModalRecord& aviso : {log[1], log[2]}) {
+    const std::string texto = aviso.text.toStdString();
+    EXPECT_EQ(aviso.caption, QString::fromUtf8(TITULO_ATENCION));
+    EXPECT_EQ(aviso.style, vbExclamation);
+    EXPECT_NE(texto.find("\r\n\"" + sandbox.File().string() + "\"\r\n(Permission denied)"), std::string::npos) << texto;
+  }
+  EXPECT_EQ(vbrt_test::ReadText(sandbox.File()), antes);
+}
+
 TEST_F(LanzadorTest, CancelarOnTheCdRomFormEndsWithoutStoringAnything) {
   Registro(Instalacion("E:\\Matlab\\Bin", "matlab.exe"));
   SetModalResponder([](const ModalRecord&, QWidget&, Form* form) { dynamic_cast<Form3&>(*form).Command2.Press(); });
@@ -432,6 +467,7 @@ TEST_F(LanzadorTest, ADamagedSettingsFileIsNamedOnceAndTheStartGoesOn) {
        "l\xc3\xadnea 2:\r\n\r\nDirectorio=C:\\Matlab\r\n"},
       {"drive without bytes", "[Drives]\n\"D\"=hex(1):\n", "l\xc3\xadnea 2:\r\n\r\n\"D\"=hex(1):\r\n"},
       {"folder", "", "en su lugar hay una carpeta"},
+      {"past 1 MiB", std::string((1 << 20) + 1, ';'), "no es v\xc3\xa1lido: mide m\xc3\xa1s de 1 MiB"},
   };
   sandbox.SetMounts({"/media/tester/LIBRO", "/mnt/programas"});
   const fs::path libro = sandbox.Root() / "media/tester/LIBRO";

@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <cstring>
+#include <functional>
 #include <map>
 #include <optional>
 #include <set>
@@ -369,3 +370,144 @@ TEST_F(RegistryTest, TheDrivesSectionSurvivesWritesToKeys) {
 }
 
 }  // namespace
+
+namespace {
+
+// What a launcher does to store its choice: the key written afresh.
+LONG StoreChoice(const std::string& folder, const std::string& program) {
+  return RegistryTransaction([&] {
+    RegDeleteKeyA(HKEY_LOCAL_MACHINE, "SOFTWARE\\ORVENTA");
+    HKEY key = 0;
+    LONG status = RegCreateKeyExA(HKEY_LOCAL_MACHINE, "SOFTWARE\\ORVENTA", 0, nullptr, REG_OPTION_NON_VOLATILE,
+                                  ACCESS, nullptr, &key, nullptr);
+    for (const auto& [name, text] : {std::pair{"Directorio", folder}, std::pair{"Ejecutable", program}}) {
+      if (status == ERROR_SUCCESS) {
+        status = RegSetValueExA(key, name, 0, REG_SZ, reinterpret_cast<const BYTE*>(text.c_str()),
+                                static_cast<DWORD>(text.size() + 1));
+      }
+    }
+    RegCloseKey(key);
+    return status;
+  });
+}
+
+}  // namespace
+
+// A file an administrator wrote keeps its line ends, comments and every key
+// and value no call touched; only the changed lines are written again.
+TEST_F(RegistryTest, LineEndsOfEveryKindAreReadAndASaveKeepsWhatItDoesNotChange) {
+  const auto text = [](const std::vector<std::string>& lines, const std::string& end) {
+    std::string out;
+    for (const std::string& line : lines) out += line + end;
+    return out;
+  };
+  const std::vector<std::string> before = {
+      "; Ajustes del aula, escritos a mano",
+      "[HKEY_LOCAL_MACHINE\\SOFTWARE\\ORVENTA]",
+      "\"Directorio\"=\"C:\\\\viejo\"",
+      "; lo puso el administrador",
+      "\"Ejecutable\"=\"viejo.exe\"",
+      "",
+      "[HKEY_CURRENT_USER\\Software\\Otro]",
+      "  \"Desconocido\"=hex(3):01,02",
+      "",
+      "[Drives]",
+      "\"D\"=\"/srv/curso\"",
+  };
+  std::vector<std::string> after = before;
+  after[2] = "\"Directorio\"=\"C:\\\\nuevo\"";
+  after[4] = "\"Ejecutable\"=\"nuevo.exe\"";
+  for (const char* line : {"", "[HKEY_LOCAL_MACHINE\\SOFTWARE\\ORVENTACD]", "\"CD\"=\"d: [curso]\""}) {
+    after.push_back(line);
+  }
+  for (const char* end : {"\n", "\r\n", "\r"}) {
+    SCOPED_TRACE(testing::PrintToString(std::string(end)));
+    sandbox.Write(text(before, end));
+    EXPECT_FALSE(RegistryDamaged().has_value());
+    EXPECT_EQ(ReadValue("SOFTWARE\\ORVENTA", "Ejecutable"), "viejo.exe");
+    EXPECT_EQ(RegistryDrives(), (std::map<char, std::string>{{'D', "/srv/curso"}}));
+
+    ASSERT_EQ(StoreChoice("C:\\nuevo", "nuevo.exe"), ERROR_SUCCESS);
+    HKEY key = Create("SOFTWARE\\ORVENTACD");
+    ASSERT_EQ(SetText(key, "CD", "d: [curso]"), ERROR_SUCCESS);
+    RegCloseKey(key);
+    EXPECT_EQ(ReadText(sandbox.File()), text(after, end));
+  }
+
+  // A file of comments alone is only added to.
+  sandbox.Write("; solo comentarios\r; [HKEY_LOCAL_MACHINE\\SOFTWARE\\ORVENTA]\r");
+  ASSERT_EQ(StoreChoice("C:\\m", "m.exe"), ERROR_SUCCESS);
+  EXPECT_EQ(ReadText(sandbox.File()),
+            "; solo comentarios\r; [HKEY_LOCAL_MACHINE\\SOFTWARE\\ORVENTA]\r\r"
+            "[HKEY_LOCAL_MACHINE\\SOFTWARE\\ORVENTA]\r\"Directorio\"=\"C:\\\\m\"\r\"Ejecutable\"=\"m.exe\"\r");
+}
+
+TEST_F(RegistryTest, ATransactionChangesTheFileWithAllItsCallsOrNotAtAll) {
+  ASSERT_EQ(StoreChoice("C:\\viejo", "viejo.exe"), ERROR_SUCCESS);
+  const std::string stored = ReadText(sandbox.File());
+  const LONG status = RegistryTransaction([&] {
+    EXPECT_EQ(StoreChoice("C:\\nuevo", "nuevo.exe"), ERROR_SUCCESS);
+    EXPECT_EQ(ReadValue("SOFTWARE\\ORVENTA", "Directorio"), "C:\\nuevo");
+    return RegSetValueExA(98765, "x", 0, REG_SZ, reinterpret_cast<const BYTE*>(""), 1);
+  });
+  EXPECT_EQ(status, ERROR_INVALID_HANDLE);
+  EXPECT_EQ(ReadText(sandbox.File()), stored);
+  EXPECT_EQ(ReadValue("SOFTWARE\\ORVENTA", "Directorio"), "C:\\viejo");
+}
+
+// Every call reads the whole file: one past the bound is refused from its
+// size alone, never read and never written.
+TEST_F(RegistryTest, AFilePastOneMebibyteIsDamagedAndNeverRead) {
+  constexpr uintmax_t BOUND = uintmax_t{1} << 20;
+  const std::string start = "[Drives]\n\"D\"=\"/srv/curso\"\n;";
+  for (uintmax_t size : {BOUND, BOUND + 1, uintmax_t{2} << 30}) {
+    SCOPED_TRACE(size);
+    sandbox.Write(start + std::string(BOUND - start.size() - 1, 'x') + "\n");
+    std::filesystem::resize_file(sandbox.File(), size);
+    const auto damage = RegistryDamaged();
+    if (size == BOUND) {
+      EXPECT_FALSE(damage.has_value());
+      EXPECT_EQ(RegistryDrives(), (std::map<char, std::string>{{'D', "/srv/curso"}}));
+      continue;
+    }
+    ASSERT_TRUE(damage.has_value());
+    EXPECT_EQ(damage->kind, RegistryDamage::Kind::TooLarge);
+    EXPECT_EQ(damage->file, sandbox.File());
+    EXPECT_TRUE(RegistryDrives().empty());
+    EXPECT_EQ(StoreChoice("C:\\m", "m.exe"), ERROR_SUCCESS);
+    EXPECT_EQ(std::filesystem::file_size(sandbox.File()), size);
+  }
+}
+
+// The journal is part of the lock: a change that cannot use it fails with
+// its own code and leaves the file as it was, and reading goes on.
+TEST_F(RegistryTest, AChangeThatCannotUseTheJournalFailsAndChangesNothing) {
+  namespace fs = std::filesystem;
+  const fs::path journal = sandbox.File().string() + ".journal";
+  struct Case {
+    const char* what;
+    std::function<void()> make;
+  };
+  const Case cases[] = {
+      {"a folder", [&] { fs::create_directory(journal); }},
+      {"a link into a missing folder", [&] { fs::create_symlink(sandbox.Folder() / "missing" / "j", journal); }},
+      {"a FIFO", [&] { special_files::MakeFifo(journal.string()); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    fs::remove_all(journal);
+    ASSERT_EQ(StoreChoice("C:\\viejo", "viejo.exe"), ERROR_SUCCESS);
+    const std::string stored = ReadText(sandbox.File());
+    fs::remove_all(journal);
+    c.make();
+    EXPECT_EQ(StoreChoice("C:\\nuevo", "nuevo.exe"), ERROR_LOCK_FAILED);
+    const auto failure = RegistryLastFailure();
+    ASSERT_TRUE(failure.has_value());
+    EXPECT_EQ(failure->file, journal);
+    EXPECT_FALSE(failure->reason.empty());
+    EXPECT_EQ(ReadText(sandbox.File()), stored);
+    EXPECT_EQ(ReadValue("SOFTWARE\\ORVENTA", "Directorio"), "C:\\viejo");
+    EXPECT_FALSE(RegistryLastFailure().has_value());
+  }
+  fs::remove_all(journal);
+}
