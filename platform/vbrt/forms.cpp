@@ -8,7 +8,6 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QStyle>
-#include <QStyleFactory>
 #include <QTimer>
 #include <QWindow>
 
@@ -16,6 +15,7 @@
 #include <new>
 
 #include "platform/spanish/spanish.h"
+#include "platform/style/focus_mark_style.h"
 #include "platform/vbrt/controls.h"
 #include "platform/vbrt/errors.h"
 
@@ -236,9 +236,7 @@ int MsgBox(const QString& prompt, int buttons, const QString& title) {
 }
 
 bool Start(const std::function<void()>& startUp) {
-  if (!qApp->style()->name().contains("fusion", Qt::CaseInsensitive)) {
-    QApplication::setStyle(QStyleFactory::create("Fusion"));
-  }
+  if (!dynamic_cast<FocusMarkStyle*>(qApp->style())) QApplication::setStyle(new FocusMarkStyle);
   QApplication::setFont(GuiFont());
   InstallSpanishTranslations();
   QApplication::setQuitOnLastWindowClosed(false);

@@ -1,6 +1,7 @@
 #include "platform/vcl/forms.h"
 
 #include "platform/spanish/spanish.h"
+#include "platform/style/focus_mark_style.h"
 #include "platform/vcl/layer_p.h"
 #include "platform/vcl/menus.h"
 #include "platform/vcl/modal_seam_p.h"
@@ -13,7 +14,6 @@
 #include <QPalette>
 #include <QPushButton>
 #include <QScreen>
-#include <QStyleFactory>
 #include <QVBoxLayout>
 
 namespace {
@@ -255,7 +255,7 @@ void TApplication::Initialize() {
   // Liberation Sans has Arial's widths, the closest of the free fonts to
   // the one the forms were laid out for.
   QFont::insertSubstitution("MS Sans Serif", "Liberation Sans");
-  QApplication::setStyle(QStyleFactory::create("Fusion"));
+  QApplication::setStyle(new FocusMarkStyle);
   QPalette p;
   const QColor face(0xC0, 0xC0, 0xC0), gray(0x80, 0x80, 0x80);
   p.setColor(QPalette::Window, face);

@@ -89,6 +89,21 @@ bool PressMnemonic(HWND dialog, char typed) {
   return false;
 }
 
+// The keys that move around a dialog, Alt among them, make it show where
+// the focus is; typing into a field does not.
+bool MovesByKeyboard(const MSG& m) {
+  if (m.message == WM_SYSKEYDOWN) return true;
+  if (m.message != WM_KEYDOWN) return false;
+  switch (m.wParam) {
+    case VK_TAB:
+    case VK_LEFT:
+    case VK_RIGHT:
+    case VK_UP:
+    case VK_DOWN: return true;
+    default: return false;
+  }
+}
+
 void PressButton(HWND dialog, int id) {
   HWND button = GetDlgItem(dialog, id);
   if (button && !IsWindowEnabled(button)) return;
@@ -292,6 +307,7 @@ BOOL MapDialogRect(HWND dialog, LPRECT rect) {
 
 BOOL IsDialogMessage(HWND dialog, LPMSG msg) {
   if (!msg || !IsWindow(dialog) || (msg->hwnd != dialog && !IsChild(dialog, msg->hwnd))) return FALSE;
+  if (MovesByKeyboard(*msg)) ShowFocusCues(dialog);
   if (msg->message == WM_KEYDOWN) {
     LRESULT code = SendMessage(msg->hwnd, WM_GETDLGCODE, msg->wParam, reinterpret_cast<LPARAM>(msg));
     switch (msg->wParam) {

@@ -3,14 +3,14 @@
 // into window messages, and the application filter that queues every key.
 #include "platform/win32/internal.h"
 
+#include "platform/style/focus_mark_style.h"
+
 #include <QApplication>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QProxyStyle>
-#include <QStyleFactory>
 #include <QStyleOptionMenuItem>
 #include <QTimer>
 
@@ -187,13 +187,12 @@ class InputFilter : public QObject {
 
 // Check boxes and radio buttons were laid out with a few pixels between the
 // box and the text; Fusion's wider gap would cut their captions.
-class ClassicStyle : public QProxyStyle {
+class ClassicStyle : public FocusMarkStyle {
  public:
-  ClassicStyle() : QProxyStyle(QStyleFactory::create(QStringLiteral("Fusion"))) {}
 
   int pixelMetric(PixelMetric metric, const QStyleOption* option, const QWidget* widget) const override {
     if (metric == PM_CheckBoxLabelSpacing || metric == PM_RadioButtonLabelSpacing) return BOX_TEXT_GAP;
-    return QProxyStyle::pixelMetric(metric, option, widget);
+    return FocusMarkStyle::pixelMetric(metric, option, widget);
   }
 
   // Fusion highlights a menu bar item only while its menu is open; one
@@ -204,10 +203,10 @@ class ClassicStyle : public QProxyStyle {
     if (element == CE_MenuBarItem && item && (item->state & State_Selected) && widget && widget->hasFocus()) {
       QStyleOptionMenuItem chosen = *item;
       chosen.state |= State_Sunken;
-      QProxyStyle::drawControl(element, &chosen, painter, widget);
+      FocusMarkStyle::drawControl(element, &chosen, painter, widget);
       return;
     }
-    QProxyStyle::drawControl(element, option, painter, widget);
+    FocusMarkStyle::drawControl(element, option, painter, widget);
   }
 
  private:

@@ -90,6 +90,16 @@ void FocusFromQt(HWND hwnd, bool byClick) {
 
 bool FocusTakenByClick() { return In().focusByClick && FocusOwner(); }
 
+// Qt's style draws the mark only in a window that has seen keyboard
+// navigation, and notes that only for its own Tab handling; our windows
+// move the focus themselves.
+void ShowFocusCues(HWND hwnd) {
+  Window* w = FindWin(TopLevelOf(hwnd));
+  if (!w || !w->outer || w->outer->testAttribute(Qt::WA_KeyboardFocusChange)) return;
+  w->outer->setAttribute(Qt::WA_KeyboardFocusChange);
+  if (QWidget* focus = QApplication::focusWidget(); focus && focus->window() == w->outer) focus->update();
+}
+
 bool TakeMenuKeyAlone(WPARAM vk) {
   const bool alone = vk && In().menuKeyAlone == vk;
   In().menuKeyAlone = 0;

@@ -169,6 +169,8 @@ void FocusFromQt(HWND hwnd, bool byClick);
 HWND FocusOwner();
 // Whether the user's click put the focus where it is.
 bool FocusTakenByClick();
+// From now on the window draws the focus mark on its controls.
+void ShowFocusCues(HWND hwnd);
 // Whether this key, Alt or F10, is released with nothing else pressed since
 // it went down; asking ends that.
 bool TakeMenuKeyAlone(WPARAM vk);

@@ -3,6 +3,9 @@
 #include "cmake/test_pictures.h"
 #include "platform/win32/tests/recorder.h"
 
+#include <QApplication>
+#include <QImage>
+#include <QTest>
 #include <QWidget>
 
 #include <cstring>
@@ -164,6 +167,47 @@ TEST_F(DialogTest, AFixedFrameKeepsItsSizeAndHasNoMinimiseOrMaximiseBox) {
   ASSERT_TRUE(widget);
   EXPECT_FALSE(widget->windowFlags() & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint));
   EXPECT_EQ(widget->minimumSize(), widget->maximumSize());
+  DestroyWindow(dialog);
+}
+
+// Each kind of control draws the focus mark once Tab has brought the focus
+// to it: its picture then differs from the one it had without the focus,
+// and the dialog looks different at every stop.
+TEST_F(DialogTest, TabShowsTheFocusMarkOnEachKindOfControl) {
+  HWND dialog = CreateDialogParam(GetModuleHandle(nullptr), MAKEINTRESOURCE(105), owner, BreakpointDlgProc, 0);
+  ASSERT_TRUE(dialog);
+  ShowWindow(dialog, SW_SHOW);
+  QWidget* window = Win32WidgetOf(dialog);
+  ASSERT_TRUE(window);
+  window->activateWindow();
+  QApplication::processEvents();
+  struct Stop {
+    int id;
+    const char* name;
+    QImage unfocused{}, focused{}, dialog{};
+  };
+  std::vector<Stop> stops{{ID_CHECK, "check_box"}, {ID_COMBO, "combo_box"}, {IDOK, "ok"}, {IDCANCEL, "cancel"}};
+  for (Stop& stop : stops) stop.unfocused = Win32WidgetOf(GetDlgItem(dialog, stop.id))->grab().toImage();
+  for (int tabs = 0; tabs < 9; ++tabs) {
+    QWidget* focus = QApplication::focusWidget();
+    ASSERT_TRUE(focus);
+    QTest::keyClick(focus, Qt::Key_Tab);
+    MSG m;
+    while (PeekMessage(&m, nullptr, 0, 0, PM_REMOVE))
+      if (!IsDialogMessage(dialog, &m)) DispatchMessage(&m);
+    for (Stop& stop : stops) {
+      if (GetFocus() != GetDlgItem(dialog, stop.id)) continue;
+      stop.focused = Win32WidgetOf(GetFocus())->grab().toImage();
+      stop.dialog = Win32GrabClient(dialog);
+      stop.dialog.save(QString::fromStdString(TestPicturePath(std::string("dialog_focus/") + stop.name + ".png")));
+    }
+  }
+  for (size_t i = 0; i < stops.size(); ++i) {
+    ASSERT_FALSE(stops[i].focused.isNull()) << stops[i].name << " was never reached by Tab";
+    EXPECT_NE(stops[i].focused, stops[i].unfocused) << stops[i].name << " shows no focus mark";
+    for (size_t j = 0; j < i; ++j)
+      EXPECT_NE(stops[i].dialog, stops[j].dialog) << stops[i].name << " and " << stops[j].name << " look the same";
+  }
   DestroyWindow(dialog);
 }
 
