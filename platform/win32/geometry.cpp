@@ -8,6 +8,7 @@
 #include <QScrollBar>
 
 #include <cstdint>
+#include <optional>
 
 namespace w32 {
 
@@ -15,9 +16,6 @@ namespace {
 
 int g_programmaticGeometry = 0;
 
-constexpr int CAPTION_HEIGHT = 18;
-constexpr int SIZING_FRAME = 4;
-constexpr int FIXED_FRAME = 3;
 constexpr int BORDER = 1;
 constexpr int EDGE = 2;
 constexpr int MENU_HEIGHT = 20;
@@ -30,6 +28,29 @@ QWidget* FrameWidget(const Window& w) {
 
 QRect ScreenRect() { return QGuiApplication::primaryScreen()->geometry(); }
 
+struct DrawnFrame {
+  int border;
+  int caption;
+};
+
+// The only frame the layer draws itself is Qt's around an MDI child, so
+// every conversion between window and client sizes counts that one: a
+// child then has the size it was given. Top-level windows count the same,
+// whatever the window system puts around them.
+DrawnFrame Frame() {
+  static std::optional<DrawnFrame> measured;
+  if (measured) return *measured;
+  // Before Qt runs nothing is drawn; these are its style's counts.
+  if (!EnsureQt()) return {4, 20};
+  // A sub-window has its margins only once it has a parent.
+  QWidget host;
+  auto* sub = new QMdiSubWindow(&host, Qt::SubWindow | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                                           Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
+  const QMargins m = sub->contentsMargins();
+  measured = DrawnFrame{m.left(), m.top() - m.left()};
+  return *measured;
+}
+
 }  // namespace
 
 GeometryScope::GeometryScope(HWND h) : hwnd(h) { ++g_programmaticGeometry; }
@@ -41,11 +62,10 @@ bool InProgrammaticGeometry() { return g_programmaticGeometry > 0; }
 
 QMargins NonClientInsets(DWORD style, DWORD exStyle, bool menu) {
   int frame = 0;
-  if (style & WS_THICKFRAME) frame = SIZING_FRAME;
-  else if ((style & WS_DLGFRAME) || (exStyle & WS_EX_DLGMODALFRAME)) frame = FIXED_FRAME;
+  if ((style & (WS_THICKFRAME | WS_DLGFRAME)) || (exStyle & WS_EX_DLGMODALFRAME)) frame = Frame().border;
   else if (style & WS_BORDER) frame = BORDER;
   int top = frame;
-  if ((style & WS_CAPTION) == WS_CAPTION) top += CAPTION_HEIGHT;
+  if ((style & WS_CAPTION) == WS_CAPTION) top += Frame().caption;
   if (menu) top += MENU_HEIGHT;
   QMargins m(frame, top, frame, frame);
   if (exStyle & WS_EX_CLIENTEDGE) m += QMargins(EDGE, EDGE, EDGE, EDGE);
@@ -250,13 +270,13 @@ int GetSystemMetrics(int index) {
     case SM_CYSCREEN: return ScreenRect().height();
     case SM_CXVSCROLL:
     case SM_CYHSCROLL: return SCROLLBAR_SIZE;
-    case SM_CYCAPTION: return CAPTION_HEIGHT;
+    case SM_CYCAPTION: return Frame().caption;
     case SM_CXBORDER:
     case SM_CYBORDER: return BORDER;
     case SM_CXDLGFRAME:
-    case SM_CYDLGFRAME: return FIXED_FRAME;
+    case SM_CYDLGFRAME:
     case SM_CXFRAME:
-    case SM_CYFRAME: return SIZING_FRAME;
+    case SM_CYFRAME: return Frame().border;
     case SM_CYMENU: return MENU_HEIGHT;
     case SM_CXEDGE:
     case SM_CYEDGE: return EDGE;

@@ -222,14 +222,14 @@ void WrapMdiChild(Window& w, int x, int y, int width, int height) {
   w.outer = sub;
   MapWidget(sub, w.handle);
   s->children.push_back(w.handle);
-  // The outer size counts the layer's frame metrics; the sub-window's own
-  // decoration is whatever Qt's style draws around the same client size.
-  QMargins nc = NonClientInsets(w.style & ~WS_CHILD, w.exStyle & ~WS_EX_MDICHILD, false);
-  QSize client(std::max(0, width - nc.left() - nc.right()), std::max(0, height - nc.top() - nc.bottom()));
-  if (width == CW_USEDEFAULT)
-    client = QSize(s->area->viewport()->width() * 3 / 4, s->area->viewport()->height() * 3 / 4);
-  QMargins deco = sub->contentsMargins();
-  QSize outer = client + QSize(deco.left() + deco.right(), deco.top() + deco.bottom());
+  // The layer's frame metrics are the sub-window's own, so the outer size
+  // asked for is the one drawn.
+  QSize outer(std::max(0, width), std::max(0, height));
+  if (width == CW_USEDEFAULT) {
+    QMargins deco = sub->contentsMargins();
+    outer = QSize(s->area->viewport()->width() * 3 / 4 + deco.left() + deco.right(),
+                  s->area->viewport()->height() * 3 / 4 + deco.top() + deco.bottom());
+  }
   if (!(w.style & WS_THICKFRAME)) sub->setFixedSize(outer);
   sub->resize(outer);
   if (sub->layout()) sub->layout()->activate();

@@ -6,7 +6,9 @@
 #include <QColor>
 #include <QElapsedTimer>
 #include <QImage>
+#include <QWidget>
 
+#include <cstdlib>
 #include <vector>
 
 #include "cmake/test_pictures.h"
@@ -169,13 +171,19 @@ TEST_F(DeviceHostTest, TheMenuAndTheCloseBoxOpenAndCloseTheWindow) {
   GetClientRect(window, &client);
   EXPECT_EQ(client.right, PANEL_WIDTH);
   EXPECT_EQ(client.bottom, PANEL_HEIGHT);
-  RECT shown{}, placed{};
-  GetClientRect(GetMdiClient(), &shown);
+  // Centred as drawn: the frame Qt paints around the client, against what
+  // the MDI client shows.
+  QWidget* drawn = Win32WidgetOf(window);
+  ASSERT_TRUE(drawn && drawn->parentWidget());
+  const QRect shown = drawn->parentWidget()->rect();
+  EXPECT_LE(std::abs(drawn->geometry().center().x() - shown.center().x()), 1)
+      << "drawn " << drawn->geometry().x() << "," << drawn->geometry().y() << " " << drawn->width() << "x"
+      << drawn->height() << " in " << shown.width() << "x" << shown.height();
+  EXPECT_LE(std::abs(drawn->geometry().center().y() - shown.center().y()), 1);
+  RECT placed{};
   GetWindowRect(window, &placed);
-  POINT corner{placed.left, placed.top};
-  ScreenToClient(GetMdiClient(), &corner);
-  EXPECT_TRUE(corner.x >= 0 && corner.y >= 0 && corner.x < shown.right / 2 && corner.y < shown.bottom / 2)
-      << "the window opens in view, centred in the MDI client";
+  EXPECT_EQ(placed.right - placed.left, drawn->width()) << "the window's rectangle is the one drawn";
+  EXPECT_EQ(placed.bottom - placed.top, drawn->height());
 
   Command(CMD_DEVICE_BASE);
   EXPECT_FALSE(IsWindow(window));
