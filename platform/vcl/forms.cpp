@@ -271,6 +271,9 @@ void TApplication::Initialize() {
   p.setColor(QPalette::ToolTipText, Qt::black);
   for (auto role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
     p.setColor(QPalette::Disabled, role, gray);
+  // A disabled edit, and a disabled box's square or circle, is filled with
+  // the face colour: nothing in it looks as if it could be typed or ticked.
+  p.setColor(QPalette::Disabled, QPalette::Base, face);
   QApplication::setPalette(p);
   QApplication::setFont(QFont("Liberation Sans", 8));
 }

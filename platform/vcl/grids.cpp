@@ -118,11 +118,35 @@ class GridModel : public QAbstractTableModel {
   bool refreshPending_ = false;
 };
 
+// A title is never cut: a column narrower than its title grows to fit it,
+// in the font the titles are drawn with. Wider columns keep their width.
+class TitleHeader : public QHeaderView {
+ public:
+  explicit TitleHeader(QWidget* parent) : QHeaderView(Qt::Horizontal, parent) {}
+
+  void FitTitles() {
+    for (int section = 0; section < count(); ++section) {
+      const int needed = sectionSizeFromContents(section).width();
+      if (sectionSize(section) < needed) resizeSection(section, needed);
+    }
+  }
+
+ protected:
+  void changeEvent(QEvent* e) override {
+    QHeaderView::changeEvent(e);
+    if (e->type() == QEvent::FontChange) FitTitles();
+  }
+};
+
 // A double click anywhere in the grid, titles included, is the grid's.
 // The corner shows the text of cell (0, 0).
 class GridView : public QTableView {
  public:
-  GridView(TStringGrid* grid, QWidget* parent) : QTableView(parent), grid_(grid) {}
+  GridView(TStringGrid* grid, QWidget* parent) : QTableView(parent), grid_(grid) {
+    setHorizontalHeader(new TitleHeader(this));
+  }
+
+  void FitTitles() { static_cast<TitleHeader*>(horizontalHeader())->FitTitles(); }
 
   void WatchTitles() {
     for (QHeaderView* h : {horizontalHeader(), verticalHeader()}) {
@@ -174,6 +198,9 @@ class GridView : public QTableView {
 TStringGrid::TStringGrid(TWinControl* AParent) : TControl(AParent, new GridView(this, HostOf(AParent))) {
   model_ = new GridModel(view());
   view()->setModel(model_);
+  QObject::connect(model_, &QAbstractItemModel::headerDataChanged, view(), [this](Qt::Orientation orientation) {
+    if (orientation == Qt::Horizontal) view()->FitTitles();
+  });
   view()->setEditTriggers(QAbstractItemView::NoEditTriggers);
   // A grid cuts a text at its cell's edge; it never shortens it with "...".
   view()->setTextElideMode(Qt::ElideNone);

@@ -196,6 +196,22 @@ TEST_F(ControlsTest, TabShowsTheFocusMarkOnEachKindOfControl) {
   form->Hide();
 }
 
+// A disabled edit is filled with the face colour, as the platform draws
+// one; an enabled one stays white.
+TEST_F(ControlsTest, DisabledEditsAreGrey) {
+  form->Show();
+  for (TControl* field : std::initializer_list<TControl*>{form->Edit1, form->Memo1}) {
+    for (bool enabled : {true, false}) {
+      field->SetEnabled(enabled);
+      const QImage picture = field->Handle()->grab().toImage();
+      const QColor inside = picture.pixelColor(picture.width() / 2, picture.height() / 2);
+      EXPECT_EQ(inside, enabled ? QColor(Qt::white) : QColor(0xC0, 0xC0, 0xC0))
+          << field->Handle()->metaObject()->className() << (enabled ? " enabled" : " disabled");
+    }
+  }
+  form->Hide();
+}
+
 TEST_F(ControlsTest, LabelsFitTheirTextAndFontsCarryStyleAndColour) {
   const int before = form->Label1->Width();
   form->Label1->SetCaption("Expresi\xF3n Simplif. F de una funci\xF3n larga");

@@ -3,9 +3,11 @@
 #include <QAbstractItemModel>
 #include <QColor>
 #include <QCoreApplication>
+#include <QFontMetrics>
 #include <QHeaderView>
 #include <QImage>
 #include <QMouseEvent>
+#include <QStyle>
 #include <QTableView>
 
 #include <memory>
@@ -78,18 +80,39 @@ TEST_F(GridTest, TextsWiderThanTheirCellAreClippedNotElided) {
   grid->SetRowCount(3);
   const std::string wide = "000000000000000";
   grid->Cells[0][1] = wide;
-  grid->Cells[1][0] = wide;
   grid->Cells[1][1] = wide;
   form->Show();
   const QImage image = view()->grab().toImage();
-  const QRect title = view()->horizontalHeader()->geometry();
-  const QRect firstTitle(title.left(), title.top(), 65, title.height());
   const QRect body = view()->viewport()->geometry();
   const QRect firstCell(body.left(), body.top(), 65, 16);
   const QRect rowTitle(view()->verticalHeader()->geometry().left(), body.top(), 65, 16);
-  EXPECT_TRUE(InkAtTopRight(image, firstTitle)) << "column title";
   EXPECT_TRUE(InkAtTopRight(image, rowTitle)) << "row title";
   EXPECT_TRUE(InkAtTopRight(image, firstCell)) << "cell";
+}
+
+// A column title is never cut, in the font it is drawn with: its column
+// grows to it, and grows again when the font does. A title that fits leaves
+// its column at the default width.
+TEST_F(GridTest, ColumnTitlesFitTheirColumns) {
+  const char* titles[] = {"Minterm", "Implicantes(1)", "Implicantes Primos", "I. P. Esenciales", ""};
+  grid->SetColCount(6);
+  grid->SetRowCount(3);
+  for (int c = 1; c < 6; ++c) grid->Cells[c][0] = titles[c - 1];
+  form->Show();
+  QHeaderView* header = view()->horizontalHeader();
+  for (int points : {8, 14}) {
+    grid->SetFont({"MS Sans Serif", points, 0, clBlack});
+    Application->ProcessMessages();
+    const QFontMetrics metrics(header->font());
+    const int margins = 2 * header->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, header);
+    for (int section = 0; section < 5; ++section) {
+      const int needs = metrics.horizontalAdvance(QString::fromLatin1(titles[section])) + margins;
+      EXPECT_GE(header->sectionSize(section), needs) << titles[section] << " at " << points << " pt";
+      EXPECT_EQ(header->sectionSize(section) == 65, needs <= 65) << titles[section] << " at " << points << " pt";
+    }
+  }
+  EXPECT_GT(header->sectionSize(2), 65) << "\"Implicantes Primos\" needs more than the default width";
+  EXPECT_EQ(header->sectionSize(4), 65) << "an empty title";
 }
 
 TEST_F(GridTest, IndicesOutsideTheGridAreRefused) {

@@ -10,6 +10,10 @@
 #include "simplifier/forms/okrightdlg.h"
 #include "simplifier/forms/texto.h"
 
+#include <QFontMetrics>
+#include <QHeaderView>
+#include <QStyle>
+#include <QTableView>
 #include <QTimer>
 
 #include <optional>
@@ -109,6 +113,26 @@ TEST_F(FormMainTest, MinimisingShowsProgressStagesTheResultAndWritesTheLog) {
   EXPECT_EQ(FormMain->Edit1->Text(), "F = (A+~B) * (B+~C)");
   EXPECT_EQ(Celda(9, 1), "");
   FormMain->SumadeProductos1Click(nullptr);
+}
+
+// Every title of the table, the stages' included, shows whole in its
+// column, in the font and with the margins the titles are drawn with.
+TEST_F(FormMainTest, TheTitlesOfTheTableFitTheirColumns) {
+  Especificar(F3);
+  FormMain->MtodoQuineMcCluskey1Click(nullptr);
+  FormMain->Show();
+  Application->ProcessMessages();
+  auto* vista = qobject_cast<QTableView*>(FormMain->StringGrid1->Handle());
+  ASSERT_TRUE(vista);
+  QHeaderView* titulos = vista->horizontalHeader();
+  const QFontMetrics medidas(titulos->font());
+  const int margenes = 2 * titulos->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, titulos);
+  for (int c = 1; c < FormMain->StringGrid1->ColCount(); ++c) {
+    const QString titulo = QString::fromStdString(Utf8(Celda(c, 0)));
+    EXPECT_GE(titulos->sectionSize(c - 1), medidas.horizontalAdvance(titulo) + margenes) << titulo.toStdString();
+  }
+  EXPECT_EQ(titulos->sectionSize(0), 65) << "\"Minterm\" keeps the designed width";
+  FormMain->Handle()->grab().save(QString::fromStdString(TestPicturePath("formmain_titulos.png")));
 }
 
 TEST_F(FormMainTest, ProgressAndStateTexts) {
