@@ -1,5 +1,8 @@
-// Menus are the layer's own records; a window's QMenuBar is rebuilt from
-// them whenever they change, before Qt next gets to draw or open one.
+// Menus are the layer's own records; a window's QMenuBar follows them
+// whenever they change, before Qt next gets to draw or open one. Its Qt
+// objects are made again only when the items themselves change (added,
+// removed, turned into a popup); texts and states are set on the objects
+// already there, so a command that changes states costs no allocation.
 #include "platform/win32/internal.h"
 #include "platform/win32/menus.h"
 
@@ -9,6 +12,7 @@
 
 #include <cctype>
 #include <unordered_map>
+#include <vector>
 
 namespace w32 {
 
@@ -77,6 +81,42 @@ MenuItem* FindItem(HMENU h, UINT item, UINT flags, HMENU* owner = nullptr) {
 
 QString QtText(const std::string& text) { return FromAnsi(text.c_str()); }
 
+// What an item is, as opposed to how it shows: while every item of a bar
+// keeps its place, kind, command and popup, the bar's Qt objects stay.
+struct ItemShape {
+  int depth;
+  UINT kind;
+  UINT id;
+  HMENU popup;
+  bool operator==(const ItemShape&) const = default;
+};
+
+void CollectShape(HMENU h, int depth, std::vector<ItemShape>& out) {
+  Menu* menu = FindMenu(h);
+  if (!menu) return;
+  for (const MenuItem& item : menu->items) {
+    out.push_back({depth, item.flags & (MF_POPUP | MF_SEPARATOR), item.id, item.popup});
+    if (item.popup) CollectShape(item.popup, depth + 1, out);
+  }
+}
+
+class LayerMenuBar : public QMenuBar {
+ public:
+  using QMenuBar::QMenuBar;
+  std::vector<ItemShape> built;
+};
+
+// Text, enabled and check mark, set alike on a new action and on one kept.
+void ShowState(QAction* action, const MenuItem& item) {
+  if (item.flags & MF_SEPARATOR) return;
+  action->setText(QtText(item.text));
+  action->setEnabled(!(item.flags & (MF_GRAYED | MF_DISABLED)));
+  if (item.popup) return;
+  const bool checked = (item.flags & MF_CHECKED) != 0;
+  action->setCheckable(checked);
+  action->setChecked(checked);
+}
+
 void Fill(QWidget* target, HMENU h, HWND hwnd) {
   Menu* menu = FindMenu(h);
   if (!menu) return;
@@ -86,22 +126,33 @@ void Fill(QWidget* target, HMENU h, HWND hwnd) {
       action = new QAction(target);
       action->setSeparator(true);
     } else if (item.popup) {
-      auto* sub = new QMenu(QtText(item.text), target);
+      auto* sub = new QMenu(target);
       Fill(sub, item.popup, hwnd);
       action = sub->menuAction();
     } else {
-      action = new QAction(QtText(item.text), target);
+      action = new QAction(target);
       UINT id = item.id;
       QObject::connect(action, &QAction::triggered,
                        [hwnd, id] { PostMessage(hwnd, WM_COMMAND, MAKEWPARAM(id, 0), 0); });
-      if (item.flags & MF_CHECKED) {
-        action->setCheckable(true);
-        action->setChecked(true);
-      }
     }
-    action->setEnabled(!(item.flags & (MF_GRAYED | MF_DISABLED)));
+    ShowState(action, item);
     target->addAction(action);
   }
+}
+
+// The actions stand in the items' order, as Fill made them; false when
+// they no longer do.
+bool ShowStates(QWidget* target, HMENU h) {
+  Menu* menu = FindMenu(h);
+  const QList<QAction*> actions = target->actions();
+  if (static_cast<size_t>(actions.size()) != menu->items.size()) return false;
+  for (size_t i = 0; i < menu->items.size(); ++i) {
+    const MenuItem& item = menu->items[i];
+    QAction* action = actions[static_cast<qsizetype>(i)];
+    ShowState(action, item);
+    if (item.popup && !(action->menu() && ShowStates(action->menu(), item.popup))) return false;
+  }
+  return true;
 }
 
 void Rebuild(Window& w) {
@@ -117,16 +168,21 @@ void Rebuild(Window& w) {
     return;
   }
   if (!w.menuBar) {
-    w.menuBar = new QMenuBar(frame);
+    w.menuBar = new LayerMenuBar(frame);
     w.menuBar->setNativeMenuBar(false);
     w.menuBar->setFixedHeight(MENU_BAR_HEIGHT);
     w.menuBar->show();
     LayoutFrame(w);
   }
-  for (QAction* a : w.menuBar->actions()) w.menuBar->removeAction(a);
-  for (QObject* child : w.menuBar->children())
+  auto* bar = static_cast<LayerMenuBar*>(w.menuBar.data());
+  std::vector<ItemShape> shape;
+  CollectShape(w.menu, 0, shape);
+  if (shape == bar->built && ShowStates(bar, w.menu)) return;
+  for (QAction* a : bar->actions()) bar->removeAction(a);
+  for (QObject* child : bar->children())
     if (qobject_cast<QMenu*>(child) || qobject_cast<QAction*>(child)) child->deleteLater();
-  Fill(w.menuBar, w.menu, w.handle);
+  Fill(bar, w.menu, w.handle);
+  bar->built = std::move(shape);
 }
 
 void RebuildAll() {

@@ -5,6 +5,9 @@
 #include "platform/win32/menus.h"
 
 #include <QAction>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPointer>
 #include <QWidget>
 
 namespace {
@@ -131,6 +134,72 @@ TEST_F(MenuTest, MenuItemsPostTheirCommands) {
   RECT expected = client;
   AdjustWindowRectEx(&expected, WS_OVERLAPPEDWINDOW, TRUE, 0);
   EXPECT_EQ(outer.bottom - outer.top, expected.bottom - expected.top) << "the menu line is part of the window";
+}
+
+// The menu bar's Qt objects, in the order they stand, menus included.
+std::vector<QPointer<QObject>> MenuObjects(QMenuBar* bar) {
+  std::vector<QPointer<QObject>> out;
+  for (QAction* a : bar->actions()) {
+    out.emplace_back(a);
+    if (QMenu* m = a->menu()) {
+      out.emplace_back(m);
+      for (QAction* inner : m->actions()) out.emplace_back(inner);
+    }
+  }
+  return out;
+}
+
+QAction* ActionTexted(QMenuBar* bar, const QString& text) {
+  for (QAction* a : bar->findChildren<QAction*>())
+    if (a->text() == text) return a;
+  return nullptr;
+}
+
+TEST_F(MenuTest, StatesChangeOnTheBarsOwnObjectsAndOnlyNewItemsMakeNewOnes) {
+  QWidget* window = QtWindowTitled("menu");
+  ASSERT_TRUE(window);
+  auto* bar = window->findChild<QMenuBar*>();
+  ASSERT_TRUE(bar);
+  Drain();
+  const std::vector<QPointer<QObject>> before = MenuObjects(bar);
+  const QPointer<QAction> run = ActionTexted(bar, "&Run\tF2");
+  const QPointer<QAction> step = ActionTexted(bar, "&Step\tF1");
+  ASSERT_TRUE(run && step);
+
+  // As a program brings its menu up to date after each command.
+  for (bool running : {true, false, true}) {
+    SCOPED_TRACE(running);
+    ModifyMenu(menu, CMD_RUN, MF_BYCOMMAND | MF_STRING, CMD_RUN, running ? "Stop\tF2" : "&Run\tF2");
+    EnableMenuItem(menu, CMD_STEP, MF_BYCOMMAND | (running ? MF_GRAYED : MF_ENABLED));
+    CheckMenuItem(menu, CMD_LEVEL_1, MF_BYCOMMAND | (running ? MF_CHECKED : MF_UNCHECKED));
+    EnableMenuItem(menu, 1, MF_BYPOSITION | (running ? MF_GRAYED : MF_ENABLED));
+    DrawMenuBar(top);
+    Drain();
+    ASSERT_EQ(MenuObjects(bar), before);
+    EXPECT_EQ(run->text(), running ? "Stop\tF2" : "&Run\tF2");
+    EXPECT_EQ(step->isEnabled(), !running);
+    EXPECT_EQ(bar->actions()[1]->isEnabled(), !running) << "the Interrupts popup";
+    QAction* level1 = ActionTexted(bar, "Level &1");
+    ASSERT_TRUE(level1);
+    EXPECT_EQ(level1->isChecked(), running);
+  }
+
+  HMENU cpu = GetSubMenu(menu, 0);
+  ASSERT_TRUE(AppendMenu(cpu, MF_STRING, CMD_LEVEL_1 + 1, "&Trace"));
+  DrawMenuBar(top);
+  Drain();
+  QAction* trace = ActionTexted(bar, "&Trace");
+  ASSERT_TRUE(trace) << "an inserted item shows";
+  EXPECT_EQ(bar->actions()[0]->menu()->actions().back(), trace);
+  log.clear();
+  trace->trigger();
+  Drain();
+  EXPECT_EQ(Commands(), (std::vector<WPARAM>{MAKEWPARAM(CMD_LEVEL_1 + 1, 0)}));
+  ASSERT_TRUE(DeleteMenu(menu, CMD_LEVEL_1 + 1, MF_BYCOMMAND));
+  DrawMenuBar(top);
+  Drain();
+  ASSERT_EQ(bar->actions()[0]->menu()->actions().size(), 3) << "a removed item goes";
+  EXPECT_EQ(bar->actions()[0]->menu()->actions()[1]->text(), "Stop\tF2") << "made again as the item stands";
 }
 
 }  // namespace
