@@ -208,6 +208,13 @@ LRESULT CALLBACK EditWndProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) 
       if (s->multi) s->multi->ensureCursorVisible();
       return TRUE;
     case EM_REPLACESEL: Insert(hwnd, *s, FromAnsi(reinterpret_cast<const char*>(lParam))); return 0;
+    // Set by what the user types or pastes, cleared by a text the program
+    // sets.
+    case EM_GETMODIFY: return s->multi ? s->multi->document()->isModified() : s->line->isModified();
+    case EM_SETMODIFY:
+      if (s->multi) s->multi->document()->setModified(wParam != 0);
+      else s->line->setModified(wParam != 0);
+      return 0;
     case EM_CANUNDO: return s->multi ? s->multi->document()->isUndoAvailable() : s->line->isUndoAvailable();
     case EM_UNDO:
     case WM_UNDO:

@@ -24,13 +24,14 @@ void Setup(HWND edit, FieldCommit commit, WNDPROC subclass) {
   SetWindowLongPtr(edit, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(commit));
   const auto previous =
       reinterpret_cast<WNDPROC>(SetWindowLongPtr(edit, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(subclass)));
-  if (previous != HexFieldProc && previous != DecimalFieldProc) EditClassProc = previous;
+  if (previous != HexFieldProc && previous != ChangedHexFieldProc && previous != DecimalFieldProc)
+    EditClassProc = previous;
 }
 
-LRESULT FieldProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam, int base) {
+LRESULT FieldProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam, int base, FieldLeave leave) {
   const auto commit = reinterpret_cast<FieldCommit>(GetWindowLongPtr(hwnd, GWLP_USERDATA));
   if (msg == WM_KILLFOCUS && commit) {
-    commit(hwnd);
+    if (leave == FieldLeave::COMMITS || SendMessage(hwnd, EM_GETMODIFY, 0, 0)) commit(hwnd);
   } else if (msg == WM_CHAR) {
     const int c = static_cast<int>(wParam);
     if (c == '\r') {
@@ -44,7 +45,9 @@ LRESULT FieldProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam, int base) {
 
 }  // namespace
 
-void SetupHexField(HWND edit, FieldCommit commit) { Setup(edit, commit, HexFieldProc); }
+void SetupHexField(HWND edit, FieldCommit commit, FieldLeave leave) {
+  Setup(edit, commit, leave == FieldLeave::COMMITS ? HexFieldProc : ChangedHexFieldProc);
+}
 void SetupDecimalField(HWND edit, FieldCommit commit) { Setup(edit, commit, DecimalFieldProc); }
 
 bool CommitField(HWND edit, FieldForm form, uint32_t* value) {
@@ -103,9 +106,13 @@ int FieldLimitOfSize(int size) {
 }
 
 LRESULT CALLBACK HexFieldProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
-  return FieldProc(hwnd, msg, wParam, lParam, 16);
+  return FieldProc(hwnd, msg, wParam, lParam, 16, FieldLeave::COMMITS);
+}
+
+LRESULT CALLBACK ChangedHexFieldProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+  return FieldProc(hwnd, msg, wParam, lParam, 16, FieldLeave::COMMITS_CHANGED);
 }
 
 LRESULT CALLBACK DecimalFieldProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
-  return FieldProc(hwnd, msg, wParam, lParam, 10);
+  return FieldProc(hwnd, msg, wParam, lParam, 10, FieldLeave::COMMITS);
 }

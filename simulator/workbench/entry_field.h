@@ -22,10 +22,16 @@ constexpr int FIELD_MAX_CHARS = 8;
 // A field's own commit, called when it loses the focus or takes Enter.
 using FieldCommit = void (*)(HWND edit);
 
+// When leaving a field commits it: always, or only a text the user changed
+// since the program last wrote it. A field that names where a view starts
+// takes the second: the view may have moved on since, and leaving the
+// field must not take it back.
+enum class FieldLeave { COMMITS, COMMITS_CHANGED };
+
 // Fixed font, eight characters, and a subclass that lets through the
 // digits of the field's base, "." and backspace, and commits through the
 // given function.
-void SetupHexField(HWND edit, FieldCommit commit);
+void SetupHexField(HWND edit, FieldCommit commit, FieldLeave leave = FieldLeave::COMMITS);
 void SetupDecimalField(HWND edit, FieldCommit commit);
 
 // The shared rule: when the text (its first eight characters) is empty or
@@ -46,4 +52,5 @@ FieldForm FieldFormOfSize(int size);
 int FieldLimitOfSize(int size);
 
 LRESULT CALLBACK HexFieldProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
+LRESULT CALLBACK ChangedHexFieldProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
 LRESULT CALLBACK DecimalFieldProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);

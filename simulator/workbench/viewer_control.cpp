@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "simulator/core/breakpoints.h"
@@ -296,15 +297,18 @@ uint32_t DrawDisasmLine(HDC dc, uint32_t address, int x, int y, bool enabled) {
   return next;
 }
 
-// Each line's address as the view would draw it from its top now.
-void LayOutLines(DisasmViewerState& s) {
+// The first and last line's addresses as the view would draw them from its
+// top now.
+std::pair<uint32_t, uint32_t> LinesFromTop(const DisasmViewerState& s) {
   uint32_t a = s.top;
-  for (uint32_t& line : s.lines) {
-    line = a;
+  uint32_t last = a;
+  for (size_t i = 0; i < s.lines.size(); ++i) {
+    last = a;
     char text[DISASM_LINE_LENGTH];
     uint32_t length = DISASM_LINE_LENGTH;
     a = DisassembleInstruction(a, text, &length);
   }
+  return {s.top, last};
 }
 
 void DrawMarker(HDC dc, const POINT* points, int count, COLORREF colour) {
@@ -340,6 +344,10 @@ void PaintDisasmViewer(HWND hwnd, DisasmViewerState& s) {
   CopyToWindow(hwnd, s.screen, s.setup.width, s.setup.height);
 }
 
+// The table holds the lines as last drawn, not as the top now names them:
+// a click acts on what the user saw under the pointer, even when the top
+// moved (a field committed as the click took its focus) before the view
+// was drawn again.
 void DisasmViewerClick(HWND hwnd, DisasmViewerState& s, int x, int y) {
   if (!s.enabled || x <= 0 || x >= GUTTER_WIDTH || y < 0) return;
   const size_t line = static_cast<size_t>(y / VIEWER_ROW_HEIGHT);
@@ -353,8 +361,8 @@ void DisasmViewerClick(HWND hwnd, DisasmViewerState& s, int x, int y) {
 
 void SetDisasmCurrent(HWND hwnd, DisasmViewerState& s, uint32_t address) {
   s.current = address;
-  LayOutLines(s);
-  if (address < s.lines.front() || address > s.lines.back()) s.top = address;
+  const auto [first, last] = LinesFromTop(s);
+  if (address < first || address > last) s.top = address;
   Repaint(hwnd, false);
 }
 
@@ -470,7 +478,6 @@ LRESULT CALLBACK DisasmViewerWndProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM 
     if (!setup || setup->lineCount <= 0) return -1;
     DisasmViewerState* s = NewViewerState<DisasmViewerState>(hwnd, *setup);
     s->lines.assign(static_cast<size_t>(setup->lineCount), 0);
-    LayOutLines(*s);
     return 0;
   }
   DisasmViewerState* s = DisasmState(hwnd);
@@ -481,7 +488,6 @@ LRESULT CALLBACK DisasmViewerWndProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM 
     case VM_GET_TOP: return s->top;
     case VM_SET_TOP:
       s->top = static_cast<uint32_t>(wParam);
-      LayOutLines(*s);
       Repaint(hwnd, false);
       return 0;
     case VM_GET_CURRENT: return s->current;

@@ -237,6 +237,7 @@ TEST_F(AssemblerTest, FromANewSourceToTheSumInTheToolWindows) {
   std::snprintf(from, sizeof from, "%08X", done);
   SetWindowText(GetDisassemblyFromEdit(), from);
   CommitDisasmFromEdit(GetDisassemblyFromEdit());
+  Win32GrabClient(GetDisassemblyViewer());  // drawn, as the click needs
   SendMessage(GetDisassemblyViewer(), WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(5, LINE_HEIGHT / 2));
   ASSERT_EQ(BpCount(), 1);
   EXPECT_EQ(BpGetNth(0)->address, done);

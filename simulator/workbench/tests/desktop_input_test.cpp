@@ -4,11 +4,16 @@
 #include <QImage>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPointer>
 #include <QTest>
 
 #include <filesystem>
 #include <fstream>
+#include <string>
+#include <vector>
 
+#include "simulator/core/breakpoint_list.h"
+#include "simulator/core/breakpoints.h"
 #include "simulator/resources/resource_ids.h"
 #include "simulator/workbench/disasm_window.h"
 #include "simulator/workbench/memory_window.h"
@@ -194,6 +199,75 @@ TEST_F(DesktopInputTest, AClickIntoTheInactiveDisassemblyWindowTypesIntoItsAddre
   EXPECT_EQ(CpuGetRegister(REG_D0), d0);
 }
 
+// The listing followed the PC away from an address typed earlier; the
+// field still shows that address. Leaving the field moves the listing only
+// when its text was changed since, and a gutter click acts on the line that
+// was drawn where the pointer went down.
+TEST_F(DesktopInputTest, LeavingTheFromFieldOrClickingTheGutterKeepsTheListingThePcChose) {
+  constexpr uint32_t TYPED_TOP = 0x600;
+  constexpr uint32_t PC = 0x4000;
+  enum Leave { CAPTION_CLICK, GUTTER_CLICK };
+  struct Case {
+    const char* name;
+    bool typeAfterFollow;  // 700, not committed
+    Leave leave;
+    uint32_t topAfterwards;
+  };
+  const Case cases[] = {
+      {"unchanged, caption click", false, CAPTION_CLICK, PC},
+      {"unchanged, gutter click", false, GUTTER_CLICK, PC},
+      {"700 typed, caption click", true, CAPTION_CLICK, 0x700},
+      {"700 typed, gutter click", true, GUTTER_CLICK, 0x700},
+  };
+  Start();
+  for (uint32_t a = PC; a < PC + 0x100; a += 2) MemPokeWord(a, NOP);
+  Command(CMD_WINDOW_DISASSEMBLY);
+  Settle();
+  HWND field = GetDisassemblyFromEdit();
+  HWND viewer = GetDisassemblyViewer();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    BpRemoveAll();
+    Click(field);
+    Keys({Qt::Key_A}, Qt::ControlModifier);
+    Keys({Qt::Key_6, Qt::Key_0, Qt::Key_0, Qt::Key_Return});
+    ASSERT_EQ(ViewerGetTop(viewer), TYPED_TOP);
+    CpuSetRegister(REG_PC, PC);
+    RefreshDisassembly();
+    Settle();
+    ASSERT_EQ(ViewerGetTop(viewer), PC) << "the listing follows the PC";
+    ASSERT_EQ(WindowText(field), "00000600");
+    if (c.typeAfterFollow) {
+      Keys({Qt::Key_A}, Qt::ControlModifier);
+      Keys({Qt::Key_7, Qt::Key_0, Qt::Key_0});
+    }
+    if (c.leave == GUTTER_CLICK) {
+      // The third line: 00004004 as drawn, 00000608 from 600, 00000708
+      // from 700.
+      QWidget* outer = Win32WidgetOf(viewer);
+      POINT origin{0, 0};
+      ClientToScreen(viewer, &origin);
+      RECT frame{};
+      GetWindowRect(viewer, &frame);
+      const QPoint inOuter(origin.x - frame.left + 6, origin.y - frame.top + 2 * VIEWER_ROW_HEIGHT + 8);
+      QWidget* client = outer->childAt(inOuter);
+      ASSERT_TRUE(client);
+      QTest::mouseClick(client, Qt::LeftButton, {}, client->mapFrom(outer, inOuter));
+      // As on a desktop: the loop takes the press before Qt paints what the
+      // focus change it caused has moved.
+      Turns(20);
+      Settle();
+      EXPECT_TRUE(BpExists(PC + 4));
+      EXPECT_EQ(BpCount(), 1);
+    } else {
+      QWidget* sub = Win32WidgetOf(GetDisassemblyWindow());
+      QTest::mouseClick(sub, Qt::LeftButton, {}, QPoint(sub->width() / 2, 8));
+      Settle();
+    }
+    EXPECT_EQ(ViewerGetTop(viewer), c.topAfterwards);
+  }
+}
+
 TEST_F(DesktopInputTest, AltAndALetterOpensItsMenuWhereArrowsEnterAndEscWork) {
   Start();
   Program(0x1000, {NOP, NOP});
@@ -248,6 +322,39 @@ TEST_F(DesktopInputTest, ALoneAltOrF10SelectsTheMenuBarAndEscLeavesIt) {
   Keys({Qt::Key_Alt}, Qt::ShiftModifier);
   Keys({Qt::Key_F10}, Qt::ShiftModifier);
   EXPECT_EQ(Highlighted(), "") << "Alt or F10 with another key held selects nothing";
+}
+
+// Keys whose commands change only states and texts of the menu: the bar
+// shows them on the Qt objects it already has.
+TEST_F(DesktopInputTest, KeysThatChangeMenuStatesKeepTheMenuBarsObjects) {
+  Start();
+  Program(0x1000, {NOP, NOP, NOP});
+  Command(CMD_WINDOW_REGISTERS);
+  Settle();
+  ASSERT_TRUE(MenuBar());
+  auto menuObjects = [] {
+    std::vector<QPointer<QObject>> objects;
+    for (QObject* o : MenuBar()->findChildren<QObject*>())
+      if (qobject_cast<QMenu*>(o) || qobject_cast<QAction*>(o)) objects.emplace_back(o);
+    return objects;
+  };
+  const std::vector<QPointer<QObject>> objects = menuObjects();
+  QPointer<QAction> clearAll;
+  for (QAction* a : MenuBar()->findChildren<QAction*>())
+    if (a->text() == "Clear All Breakpoints") clearAll = a;
+  ASSERT_TRUE(clearAll);
+  EXPECT_FALSE(clearAll->isEnabled());
+
+  Keys({Qt::Key_F4});
+  ASSERT_EQ(menuObjects(), objects);
+  EXPECT_TRUE(clearAll->isEnabled()) << "a breakpoint at PC";
+  Keys({Qt::Key_F4});
+  ASSERT_EQ(menuObjects(), objects);
+  EXPECT_FALSE(clearAll->isEnabled()) << "and gone again";
+  Keys({Qt::Key_F1, Qt::Key_F4});
+  EXPECT_EQ(CpuGetRegister(REG_PC), 0x1002u);
+  ASSERT_EQ(menuObjects(), objects);
+  EXPECT_TRUE(clearAll->isEnabled());
 }
 
 TEST_F(DesktopInputTest, AltAPressesAssembleAndAltCClosesTheAssemblerDialog) {

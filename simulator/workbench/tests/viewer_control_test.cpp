@@ -70,6 +70,8 @@ class ViewerTest : public ::testing::Test {
     return CreateDisasmViewer(parent, VIEWER_ID, &setup);
   }
   static void Key(HWND v, WPARAM key) { SendMessage(v, WM_KEYDOWN, key, 0); }
+  // The view painted as the screen would show it now.
+  static void Draw(HWND v) { Win32GrabClient(v); }
   static void Click(HWND v, int x, int y) {
     SendMessage(v, WM_LBUTTONDOWN, MK_LBUTTON, At(x, y));
     SendMessage(v, WM_LBUTTONUP, 0, At(x, y));
@@ -266,6 +268,7 @@ TEST_F(ViewerTest, AGutterClickTogglesTheLinesBreakpoint) {
   for (uint32_t a = 0x1000; a < 0x1100; a += 2) MemPokeWord(a, 0x4E71);
   HWND v = DisasmViewer();
   ViewerSetTop(v, 0x1000);
+  Draw(v);
   Click(v, 5, 16 * 3 + 4);
   EXPECT_TRUE(BpExists(0x1006));
   EXPECT_EQ(ChangedCount(), 1u);
@@ -279,6 +282,21 @@ TEST_F(ViewerTest, AGutterClickTogglesTheLinesBreakpoint) {
   Click(v, 5, 4);
   EXPECT_EQ(BpCount(), 0);
   EXPECT_EQ(ChangedCount(), 2u);
+}
+
+// A top set after the last paint is not what the user clicked on.
+TEST_F(ViewerTest, AGutterClickActsOnTheLineAsLastDrawn) {
+  for (uint32_t a = 0x1000; a < 0x1100; a += 2) MemPokeWord(a, 0x4E71);
+  HWND v = DisasmViewer();
+  ViewerSetTop(v, 0x1000);
+  Draw(v);
+  ViewerSetTop(v, 0x1080);
+  Click(v, 5, 16 * 3 + 4);
+  EXPECT_TRUE(BpExists(0x1006));
+  EXPECT_FALSE(BpExists(0x1086));
+  Draw(v);
+  Click(v, 5, 16 * 3 + 4);
+  EXPECT_TRUE(BpExists(0x1086)) << "once drawn, the new lines count";
 }
 
 TEST_F(ViewerTest, TheGutterShowsTheArrowAndTheDiamond) {
