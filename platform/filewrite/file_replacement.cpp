@@ -41,6 +41,23 @@ int SyncFolderOf(const std::string& file) {
   return error;
 }
 
+// Gives the temporary the target's name. A rename over a file makes ext4
+// write the new contents out at once (auto_da_alloc), which costs
+// milliseconds and the multiplexer analysis replaces its log thousands of
+// times; a file that need not be synced trades names with the old one
+// instead, and the old one goes.
+int Install(const std::string& temporary, const std::string& target, FileSync sync) {
+  if (sync == FileSync::NONE &&
+      ::renameat2(AT_FDCWD, temporary.c_str(), AT_FDCWD, target.c_str(), RENAME_EXCHANGE) == 0) {
+    if (::unlink(temporary.c_str()) == 0) return 0;
+    // What took the target's name meanwhile (a folder) is given it back.
+    const int error = errno;
+    ::renameat2(AT_FDCWD, temporary.c_str(), AT_FDCWD, target.c_str(), RENAME_EXCHANGE);
+    return error;
+  }
+  return std::rename(temporary.c_str(), target.c_str()) == 0 ? 0 : errno;
+}
+
 // What the system itself does when fs.protected_symlinks is set, which it
 // may not be.
 bool MayFollow(const std::filesystem::path& link, const struct stat& linkStatus) {
@@ -128,7 +145,7 @@ bool FileReplacement::Commit(FileSync sync) {
   if (error_ == 0 && sync == FileSync::FILE_AND_FOLDER && ::fsync(fd_) != 0) error_ = errno;
   if (::close(fd_) != 0 && error_ == 0) error_ = errno;
   fd_ = -1;
-  if (error_ == 0 && std::rename(temporary_.c_str(), target_.c_str()) != 0) error_ = errno;
+  if (error_ == 0) error_ = Install(temporary_, target_, sync);
   if (error_ != 0) {
     Discard();
     return false;

@@ -323,7 +323,8 @@ TParseExpLog::TParseExpLog(const TqzString& textoRaiz, const TLista<TqzString>& 
 int TParseExpLog::ConstruyeParse(const TqzString& texto) { return Raiz.ConstruyeParse(texto); }
 
 int MinterminosDesdeExpresion(const char* nombre, const char* variables, const char* expresion,
-                              const char* delimitadores, TFunLogicaCan& f) {
+                              const char* delimitadores, TFunLogicaCan& f, int* errorTraza) {
+  if (errorTraza) *errorTraza = 0;
   f.Vaciar();
   f.Nombre = TqzString(nombre);
   try {
@@ -336,7 +337,8 @@ int MinterminosDesdeExpresion(const char* nombre, const char* variables, const c
 
     TParseExpLog parse(f.Nombre, nombres);
     if (parse.ConstruyeParse(TqzString(expresion).QuitarCaracteres(" \n\t")) != 1) return -1;
-    // A trace for the user; a folder that cannot take it costs nothing else.
+    // A trace for the user; a folder that cannot take it costs nothing else,
+    // and the caller says so.
     // A long expression's tree is deep, and its dump grows with the square of
     // its length, so the dump stops at a bound and says so. It is made again
     // at will, so it is not synced.
@@ -347,7 +349,7 @@ int MinterminosDesdeExpresion(const char* nombre, const char* variables, const c
       parse.Raiz.Volcar(salida, 0);
       if (limitada.Cortada()) traza << TEXTO_SALIDA_CORTADA << '\n';
     }
-    ReplaceFileContents("SalidaParse.txt", traza.str(), FileSync::NONE);
+    ReplaceFileContents("SalidaParse.txt", traza.str(), FileSync::NONE, errorTraza);
 
     // The rows come rising and distinct, so they need no duplicate test.
     FilasVerdaderas(parse.Raiz, nombres, f.Minterminos);

@@ -54,9 +54,11 @@ inline constexpr const char* TEXTO_SALIDA_CORTADA = "[Volcado cortado: el \xE1rb
 // first name is the most significant variable. Returns 1, or -1 when there is
 // no name, more than 15 names, or an unexpected failure. A TExcStd from the
 // expression leaves tagged "[MinterminosDesdeExpresion]". The parsed tree is
-// traced to "SalidaParse.txt" in the current directory.
+// traced to "SalidaParse.txt" in the current directory; errorTraza, when
+// given, receives why it could not be (an errno value or one of
+// file_error.h's), or 0.
 int MinterminosDesdeExpresion(const char* nombre, const char* variables, const char* expresion,
-                              const char* delimitadores, TFunLogicaCan& f);
+                              const char* delimitadores, TFunLogicaCan& f, int* errorTraza = nullptr);
 
 // Splits the text at runs of delimiters into the list (emptied first); empty
 // items never occur. With comprobar, returns 0 when two items are equal byte

@@ -254,9 +254,9 @@ class TCobertura {
 }  // namespace
 
 int QuineMcCluskey(const TFunLogicaCan& f, TListaImp& resultado, const char* fichero, bool sumaProductos,
-                   TProgresoQMC* progreso) {
+                   TProgresoQMC* progreso, int* errorBitacora) {
   TBitacora bitacora(fichero);
-  if (!bitacora.Abierta()) return 0;
+  if (!bitacora.Abierta(errorBitacora)) return 0;
   resultado.Vaciar();
   ComprobarFuncion(f);
   const int numVar = static_cast<int>(f.NumVar);
@@ -339,5 +339,5 @@ int QuineMcCluskey(const TFunLogicaCan& f, TListaImp& resultado, const char* fic
     progreso->MostrarIteracion(r + 2, resultado, TITULO_COBERTURA);
     progreso->MostrarProgreso(98, TEXTO_FIN);
   }
-  return 1;
+  return bitacora.Cerrar(errorBitacora);
 }

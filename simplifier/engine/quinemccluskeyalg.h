@@ -18,7 +18,10 @@ class TProgresoQMC {
 
 int Interpolar(int y0, int y1, int x0, int x1, int x);
 
-// Returns 1, or 0 when the log cannot be created (nothing else is done then).
-// A null progreso reports nothing. Failures inside the run are thrown texts.
+// Returns 1, or 0 when the log cannot be written: errorBitacora, when
+// given, receives why (an errno value or one of file_error.h's). A log that
+// cannot be made stops the run before anything is done; one that fails later
+// is known at the end, and the last log is kept whole either way. A null
+// progreso reports nothing. Failures inside the run are thrown texts.
 int QuineMcCluskey(const TFunLogicaCan& f, TListaImp& resultado, const char* fichero, bool sumaProductos,
-                   TProgresoQMC* progreso);
+                   TProgresoQMC* progreso, int* errorBitacora = nullptr);

@@ -1,50 +1,38 @@
 #include "simplifier/engine/quinemccluskeycomun.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <algorithm>
-#include <cstring>
+#include <cstdio>
 #include <string>
 
 namespace qmc {
 
-namespace {
-
-// The log is rewritten in place and trimmed at the end rather than
-// truncated when opened: ext4 flushes a file emptied by truncation when it
-// is closed, and the multiplexer analysis rewrites its log thousands of
-// times.
-std::FILE* AbrirParaReescribir(const char* fichero) {
-  if (!fichero) return nullptr;
-  const int descriptor = ::open(fichero, O_WRONLY | O_CREAT | O_CLOEXEC, 0666);
-  if (descriptor < 0) return nullptr;
-  std::FILE* f = ::fdopen(descriptor, "w");
-  if (!f) ::close(descriptor);
-  return f;
+TBitacora::TBitacora(const char* fichero) {
+  if (fichero) reemplazo_.Begin(fichero);
 }
 
-}  // namespace
-
-void TBitacora::Cerrar::operator()(std::FILE* f) const {
-  std::fflush(f);
-  const long longitud = std::ftell(f);
-  // A failed trim leaves the tail of an older, longer log behind; the run's
-  // own lines are all there.
-  [[maybe_unused]] const int recortado = longitud >= 0 ? ::ftruncate(::fileno(f), longitud) : 0;
-  std::fclose(f);
-}
-
-TBitacora::TBitacora(const char* fichero) : fichero_(AbrirParaReescribir(fichero)) {
-  if (fichero_) std::setvbuf(fichero_.get(), nullptr, _IOFBF, 1 << 16);
+bool TBitacora::Abierta(int* error) const {
+  if (error) *error = reemplazo_.Error();
+  return reemplazo_.IsOpen();
 }
 
 void TBitacora::Seccion(const TSeccion& seccion, int32_t cantidad) {
-  std::fprintf(fichero_.get(), "%s\n%s\n%d\n", seccion.titulo, std::string(seccion.iguales, '=').c_str(),
-               static_cast<int>(cantidad));
+  std::string texto = seccion.titulo;
+  texto += '\n';
+  texto.append(static_cast<size_t>(seccion.iguales), '=');
+  texto += '\n';
+  texto += std::to_string(cantidad);
+  texto += '\n';
+  reemplazo_.Write(texto);
 }
 
-void TBitacora::Escribir(const char* texto, size_t longitud) { std::fwrite(texto, 1, longitud, fichero_.get()); }
+void TBitacora::Escribir(const char* texto, size_t longitud) { reemplazo_.Write(std::string_view(texto, longitud)); }
+
+// The log is made again by the next run, so it is not synced.
+int TBitacora::Cerrar(int* error) {
+  const bool escrita = reemplazo_.Commit(FileSync::NONE);
+  if (error) *error = reemplazo_.Error();
+  return escrita ? 1 : 0;
+}
 
 void ComprobarFuncion(const TFunLogicaCan& f) {
   const auto numVar = static_cast<int16_t>(std::clamp<int32_t>(f.NumVar, 0, TImplicante::MAX_VARIABLES + 1));

@@ -2,12 +2,11 @@
 // the minimisation shares with the plain version its tests compare it to.
 #pragma once
 
+#include "platform/filewrite/file_replacement.h"
 #include "simplifier/engine/funlogicacan.h"
 #include "simplifier/engine/quinemccluskeyalg.h"
 
 #include <cstdint>
-#include <cstdio>
-#include <memory>
 
 namespace qmc {
 
@@ -34,19 +33,22 @@ inline constexpr TSeccion SECCION_PRIMOS = {"Implicantes primos", 18};
 inline constexpr TSeccion SECCION_ESENCIALES = {"Implicantes Primos Esenciales", 29};
 inline constexpr TSeccion SECCION_COBERTURA = {"Cobertura M\xEDnima", 17};
 
+// The log of one run. It takes its name only once the run has written all
+// of it, so a kill, a full disk or a thrown text leaves the last log whole.
 class TBitacora {
  public:
   explicit TBitacora(const char* fichero);
-  bool Abierta() const { return static_cast<bool>(fichero_); }
+  // False when the log cannot be made; error, when given, receives why (an
+  // errno value or one of file_error.h's).
+  bool Abierta(int* error) const;
   void Seccion(const TSeccion& seccion, int32_t cantidad);
   void Escribir(const char* texto, size_t longitud);
+  // Gives the log its name: 1, or 0 when a write or this step failed, with
+  // error as for Abierta.
+  int Cerrar(int* error);
 
  private:
-  // Trims the file to what this run wrote, then closes it.
-  struct Cerrar {
-    void operator()(std::FILE* f) const;
-  };
-  std::unique_ptr<std::FILE, Cerrar> fichero_;
+  FileReplacement reemplazo_;
 };
 
 // Throws the engine's texts for a size or a row it cannot work on.

@@ -67,8 +67,9 @@ int BuscarRiesgos(const TFunLogicaCan& f, TListaImp& problemas, TListaImp& aAnad
 
 int ImplementarConMux(const TFunLogicaCan& f, const TLista<TqzString>& controles, TLista<TqzString>& salCtrl,
                       TLista<TqzString>& salDato, TLista<TqzString>& salValor, TLista<TqzString>& salEtiq,
-                      TLista<TqzString>& salExpr, int* coste) {
+                      TLista<TqzString>& salExpr, int* coste, int* errorBitacora) {
   for (TLista<TqzString>* salida : {&salCtrl, &salDato, &salValor, &salEtiq, &salExpr}) salida->Vaciar();
+  if (errorBitacora) *errorBitacora = 0;
   int costeLocal = 0;
   int& total = coste ? *coste : costeLocal;
   total = 0;
@@ -137,7 +138,7 @@ int ImplementarConMux(const TFunLogicaCan& f, const TLista<TqzString>& controles
         AgregarFila(h.Indiferencias, enIndiferencias, filaDato, TFunLogicaCan::INDIFERENCIA_FUERA_DE_RANGO);
     }
     TListaImp resultado;
-    if (QuineMcCluskey(h, resultado, "tmp.tmp", true, nullptr) != 1) return 0;
+    if (QuineMcCluskey(h, resultado, "tmp.tmp", true, nullptr, errorBitacora) != 1) return 0;
     h.Implicantes = resultado;
     TqzString expresion;
     ExpresionATexto(h, expresion, true);

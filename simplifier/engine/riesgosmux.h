@@ -11,10 +11,11 @@
 int BuscarRiesgos(const TFunLogicaCan& f, TListaImp& problemas, TListaImp& aAnadir);
 
 // Returns 1, or 0 for a control name that is not a variable of f and for a
-// data function whose log "tmp.tmp" cannot be written.
+// data function whose log "tmp.tmp" cannot be written; errorBitacora, when
+// given, receives why the log could not be (0 for anything else).
 int ImplementarConMux(const TFunLogicaCan& f, const TLista<TqzString>& controles, TLista<TqzString>& salCtrl,
                       TLista<TqzString>& salDato, TLista<TqzString>& salValor, TLista<TqzString>& salEtiq,
-                      TLista<TqzString>& salExpr, int* coste);
+                      TLista<TqzString>& salExpr, int* coste, int* errorBitacora = nullptr);
 
 // Every k-element subset of the items, in lexicographic order of positions.
 void CombinacionesNElementos(const TLista<TqzString>& elementos, int k, TLista<TLista<TqzString>>& salida);

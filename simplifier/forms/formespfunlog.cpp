@@ -69,12 +69,16 @@ bool AgregarFilas(TFunLogicaCan& f, const TLista<int>& filas, bool minterminos) 
 }
 
 // The rows where the expression holds, or false for any fault of the
-// expression, thrown or returned.
+// expression, thrown or returned. A trace that could not be written is kept
+// in errorTraza.
 bool FilasDeExpresion(const std::string& nombre, const std::string& variables, const std::string& expresion,
-                      TFunLogicaCan& auxiliar) {
+                      TFunLogicaCan& auxiliar, int& errorTraza) {
   try {
-    return MinterminosDesdeExpresion(nombre.c_str(), variables.c_str(), expresion.c_str(), DELIMITADORES, auxiliar) ==
-           1;
+    int error = 0;
+    const bool filas = MinterminosDesdeExpresion(nombre.c_str(), variables.c_str(), expresion.c_str(),
+                                                 DELIMITADORES, auxiliar, &error) == 1;
+    if (error != 0) errorTraza = error;
+    return filas;
   } catch (const TExcStd&) {
     return false;
   } catch (const char*) {
@@ -244,6 +248,7 @@ void TFormEspFunLog::MostrarError(std::string_view Texto) {
 // Builds Funcion from the texts; false, with the form left open, at the
 // first part that is not valid.
 bool TFormEspFunLog::ConstruirFuncion() {
+  ErrorTraza = 0;
   Funcion.Vaciar();
   // The file keeps a name with its blanks compacted, so the function does too.
   Funcion.Nombre = TqzString(Edit1->Text().c_str()).CompactarEspacios().Cadena();
@@ -279,7 +284,7 @@ bool TFormEspFunLog::ConstruirFuncion() {
     }
   } else {
     TFunLogicaCan auxiliar(0);
-    if (!FilasDeExpresion(Edit1->Text(), Edit2->Text(), Edit4->Text(), auxiliar) ||
+    if (!FilasDeExpresion(Edit1->Text(), Edit2->Text(), Edit4->Text(), auxiliar, ErrorTraza) ||
         !AgregarFilas(Funcion, auxiliar.Minterminos, true)) {
       MostrarError(W("La expresión lógica de la función no es correcta"));
       return false;
@@ -297,7 +302,7 @@ bool TFormEspFunLog::ConstruirFuncion() {
     }
   } else {
     TFunLogicaCan auxiliar(0);
-    if (!FilasDeExpresion(Edit1->Text(), Edit2->Text(), Edit6->Text(), auxiliar)) {
+    if (!FilasDeExpresion(Edit1->Text(), Edit2->Text(), Edit6->Text(), auxiliar, ErrorTraza)) {
       MostrarError(W("La expresión lógica de los mintéminos no es correcta"));
       return false;
     }

@@ -48,6 +48,9 @@ class TFormEspFunLog : public TForm {
 
   TFunLogicaCan Funcion{0};
   bool FuncionCargada = false;
+  // Why the parse trace of an expression of the accepted function could not
+  // be written, or 0.
+  int ErrorTraza = 0;
 
  private:
   void HabilitarOpciones();

@@ -71,6 +71,7 @@ TEdit* Campo(TWinControl* padre, TLabel*& etiqueta, int top, int ancho, std::str
 struct TFormImpMux::Implementacion {
   TLista<TqzString> controles, datos, valores, etiquetas, expresiones;
   int coste = 0;
+  int errorBitacora = 0;
 };
 
 TFormImpMux::TFormImpMux() {
@@ -197,7 +198,11 @@ void TFormImpMux::ButtonAClick(TObject*) {
 
 bool TFormImpMux::Implementar(const TLista<TqzString>& Controles, Implementacion& Salida) {
   return ImplementarConMux(Funcion, Controles, Salida.controles, Salida.datos, Salida.valores, Salida.etiquetas,
-                           Salida.expresiones, &Salida.coste) == 1;
+                           Salida.expresiones, &Salida.coste, &Salida.errorBitacora) == 1;
+}
+
+void TFormImpMux::AvisarFallo(const Implementacion& Salida) {
+  Avisar(Salida.errorBitacora == 0 ? "Error." : "Error.\n" + NoSePuedeEscribir("tmp.tmp", Salida.errorBitacora));
 }
 
 void TFormImpMux::AnalizarManual() {
@@ -221,7 +226,7 @@ void TFormImpMux::AnalizarManual() {
   }
   Implementacion salida;
   if (!Implementar(controles, salida)) {
-    Avisar("Error.");
+    AvisarFallo(salida);
     return;
   }
   Memo1->Lines()->Add(LineaCoste(controles, salida.coste));
@@ -257,7 +262,7 @@ void TFormImpMux::AnalizarAutomatico() {
     ProgressBar1->StepIt();
     Application->ProcessMessages();
     if (!Implementar(elecciones(i), actual)) {
-      Avisar("Error.");
+      AvisarFallo(actual);
       return;
     }
     const int coste = actual.coste;

@@ -56,6 +56,7 @@ class TFormImpMux : public TForm {
   struct Implementacion;
   void Avisar(std::string_view Texto);
   bool Implementar(const TLista<TqzString>& Controles, Implementacion& Salida);
+  void AvisarFallo(const Implementacion& Salida);
   void Mostrar(const TLista<TqzString>& Controles, const Implementacion& Salida);
   void PonerControles(bool Habilitados);
 };

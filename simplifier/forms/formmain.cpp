@@ -250,9 +250,14 @@ void TFormMain::Especificar1Click(TObject*) {
 // function becomes the active one when the user accepts it.
 void TFormMain::Especificar(bool Cargada) {
   FormEspFunLog->FuncionCargada = Cargada;
+  FormEspFunLog->ErrorTraza = 0;
   if (FormEspFunLog->ShowModal() == mrOk) {
     Funcion = FormEspFunLog->Funcion;
     PonerActiva(true);
+    // The student reads the trace to see how the expression was taken: an
+    // older one must not pass for it, and the work goes on.
+    if (FormEspFunLog->ErrorTraza != 0)
+      Estado(W("Hay una Función Lógica Activa. " + NoSePuedeEscribir("SalidaParse.txt", FormEspFunLog->ErrorTraza)));
   } else {
     PonerActiva(false);
   }
@@ -381,12 +386,13 @@ void TFormMain::MtodoQuineMcCluskey1Click(TObject*) {
     Application->ProcessMessages();
     SumaProductos = SumadeProductos1->Checked();
 
-    const int codigo = QuineMcCluskey(Funcion, resultado, "QMcCluskeyAlg.txt", SumaProductos, this);
+    int errorBitacora = 0;
+    const int codigo = QuineMcCluskey(Funcion, resultado, "QMcCluskeyAlg.txt", SumaProductos, this, &errorBitacora);
     if (codigo != 1) {
       ejecutando_ = false;
-      Application->MessageBox(
-          W("Error: No se puede simplificar la función.\nCódigo de error: ") + std::to_string(codigo) + ".",
-          W("Simplificar Función"), MB_OK);
+      std::string texto = "Error: No se puede simplificar la función.\nCódigo de error: " + std::to_string(codigo) + ".";
+      if (errorBitacora != 0) texto += "\n" + NoSePuedeEscribir("QMcCluskeyAlg.txt", errorBitacora);
+      Application->MessageBox(W(texto), W("Simplificar Función"), MB_OK);
       HabilitarMenus();
     } else {
       ProgressBar1->SetPosition(98);

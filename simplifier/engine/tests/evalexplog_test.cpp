@@ -1,5 +1,6 @@
 #include "simplifier/engine/evalexplog.h"
 
+#include "platform/filewrite/file_error.h"
 #include "platform/filewrite/tests/special_files.h"
 #include "simplifier/engine/tests/ayuda_test.h"
 #include "simplifier/engine/tests/carpetatemporal.h"
@@ -149,24 +150,31 @@ TEST_F(Expresion, TraceShowsTheTreeOneNodePerLine) {
 }
 
 // The trace is replaced whole, as every file is: through a link, and never
-// over a FIFO (which would block until read) or a file made read-only.
+// over a FIFO (which would block until read) or a file made read-only. The
+// rows are found all the same, and the caller learns why the trace is not
+// there.
 TEST_F(Expresion, TraceGoesThroughALinkAndNeverIntoAFifoOrAReadOnlyFile) {
   namespace fs = std::filesystem;
   fs::create_directory("trazas");
   fs::create_symlink("trazas/ultima.txt", "SalidaParse.txt");
-  ASSERT_EQ(MinterminosDesdeExpresion("F", "x", "~x", " ,", funcion_), 1);
+  int error = -3;
+  ASSERT_EQ(MinterminosDesdeExpresion("F", "x", "~x", " ,", funcion_, &error), 1);
+  EXPECT_EQ(error, 0);
   EXPECT_TRUE(fs::is_symlink("SalidaParse.txt"));
   EXPECT_EQ(LeerBytes("trazas/ultima.txt"), " ~\n  x\n");
 
   fs::remove("trazas/ultima.txt");
   special_files::MakeFifo("trazas/ultima.txt");
-  ASSERT_EQ(MinterminosDesdeExpresion("F", "x", "~x", " ,", funcion_), 1);
+  ASSERT_EQ(MinterminosDesdeExpresion("F", "x", "~x", " ,", funcion_, &error), 1);
+  EXPECT_EQ(error, FILE_NOT_REGULAR);
   EXPECT_TRUE(fs::is_fifo("SalidaParse.txt"));
 
   fs::remove("SalidaParse.txt");
   EscribirBytes("SalidaParse.txt", "kept");
   fs::permissions("SalidaParse.txt", fs::perms(0444));
-  ASSERT_EQ(MinterminosDesdeExpresion("F", "x", "~x", " ,", funcion_), 1);
+  ASSERT_EQ(MinterminosDesdeExpresion("F", "x", "~x", " ,", funcion_, &error), 1);
+  EXPECT_EQ(error, EACCES);
+  EXPECT_EQ(funcion_.Minterminos.NumElementos, 1);
   EXPECT_EQ(LeerBytes("SalidaParse.txt"), "kept");
 }
 

@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <fstream>
 #include <initializer_list>
+#include <iterator>
 #include <random>
 #include <string>
 #include <vector>
@@ -16,7 +17,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-using Motor = int (*)(const TFunLogicaCan&, TListaImp&, const char*, bool, TProgresoQMC*);
+using Motor = int (*)(const TFunLogicaCan&, TListaImp&, const char*, bool, TProgresoQMC*, int*);
 
 // Every call, in order, as one line of UTF-8 text.
 class TRegistro : public TProgresoQMC {
@@ -47,7 +48,7 @@ class QuineMcCluskeyTest : public ::testing::TestWithParam<Motor> {
   std::vector<std::string> Minimizar(const TFunLogicaCan& f, bool sumaProductos = true,
                                      TProgresoQMC* progreso = nullptr) {
     TListaImp resultado;
-    EXPECT_EQ(GetParam()(f, resultado, Log().c_str(), sumaProductos, progreso), 1);
+    EXPECT_EQ(GetParam()(f, resultado, Log().c_str(), sumaProductos, progreso, nullptr), 1);
     return TextosDeLista(resultado);
   }
 
@@ -118,7 +119,7 @@ TEST_P(QuineMcCluskeyTest, WorkedResults) {
     TFunLogicaCan f = c.f;
     EXPECT_EQ(Minimizar(f, c.sumaProductos), c.esperado) << c.expresion;
     TListaImp resultado;
-    GetParam()(f, resultado, Log().c_str(), c.sumaProductos, nullptr);
+    GetParam()(f, resultado, Log().c_str(), c.sumaProductos, nullptr, nullptr);
     f.Implicantes = resultado;
     TqzString texto;
     ExpresionATexto(f, texto, c.sumaProductos);
@@ -187,32 +188,35 @@ TEST_P(QuineMcCluskeyTest, UnopenableLogReturnsZeroAndTouchesNothing) {
   resultado.AgregarValor(2, 1);
   TRegistro registro;
   const std::string log = (carpeta_ / "no" / "such" / "log.txt").string();
-  EXPECT_EQ(GetParam()(Funcion(2, {1}), resultado, log.c_str(), true, &registro), 0);
+  EXPECT_EQ(GetParam()(Funcion(2, {1}), resultado, log.c_str(), true, &registro, nullptr), 0);
   EXPECT_EQ(resultado.NumElementos, 1);
   EXPECT_TRUE(registro.llamadas.empty());
 }
 
+// A run that stops with a thrown text leaves the last log as it was.
 TEST_P(QuineMcCluskeyTest, FunctionsItCannotWorkOnAreRefused) {
   TListaImp resultado;
   resultado.AgregarValor(2, 1);
+  EscribirBytes(Log(), "last");
   const TFunLogicaCan vacia(0);
-  EXPECT_EQ(TextoLanzadoPor([&] { GetParam()(vacia, resultado, Log().c_str(), true, nullptr); }),
+  EXPECT_EQ(TextoLanzadoPor([&] { GetParam()(vacia, resultado, Log().c_str(), true, nullptr, nullptr); }),
             "TImplicante - Número de variables no válida. Mínimo 1.");
   EXPECT_EQ(resultado.NumElementos, 0);
-  EXPECT_TRUE(fs::exists(Log()));
+  EXPECT_EQ(std::distance(fs::directory_iterator(carpeta_), fs::directory_iterator()), 1) << "no temporary left";
+  EXPECT_EQ(LeerBytes(Log()), "last");
 
   TFunLogicaCan grande = Funcion(2, {1});
   grande.NumVar = 16;
-  EXPECT_EQ(TextoLanzadoPor([&] { GetParam()(grande, resultado, Log().c_str(), true, nullptr); }),
+  EXPECT_EQ(TextoLanzadoPor([&] { GetParam()(grande, resultado, Log().c_str(), true, nullptr, nullptr); }),
             "TImplicante - Número de variables no válida. Máximo 15.");
 
   TFunLogicaCan fuera = Funcion(2, {1});
   fuera.Minterminos.Agregar(4);
-  EXPECT_EQ(TextoLanzadoPor([&] { GetParam()(fuera, resultado, Log().c_str(), true, nullptr); }),
+  EXPECT_EQ(TextoLanzadoPor([&] { GetParam()(fuera, resultado, Log().c_str(), true, nullptr, nullptr); }),
             "TFunLogicaCan::AgregarMinterm::Número de mintérmino fuera de rango");
   TFunLogicaCan negativa = Funcion(2, {1});
   negativa.Indiferencias.Agregar(-1);
-  EXPECT_EQ(TextoLanzadoPor([&] { GetParam()(negativa, resultado, Log().c_str(), false, nullptr); }),
+  EXPECT_EQ(TextoLanzadoPor([&] { GetParam()(negativa, resultado, Log().c_str(), false, nullptr, nullptr); }),
             "TFunLogicaCan::AgregarMinterm::Número de indiferencia fuera de rango");
 }
 

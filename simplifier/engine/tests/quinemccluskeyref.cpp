@@ -19,9 +19,9 @@ void Seccion(TBitacora& bitacora, const TSeccion& seccion, const TListaImp& list
 }  // namespace
 
 int QuineMcCluskeyReferencia(const TFunLogicaCan& f, TListaImp& resultado, const char* fichero, bool sumaProductos,
-                             TProgresoQMC* progreso) {
+                             TProgresoQMC* progreso, int* errorBitacora) {
   TBitacora bitacora(fichero);
-  if (!bitacora.Abierta()) return 0;
+  if (!bitacora.Abierta(errorBitacora)) return 0;
 
   const int32_t numMin = f.Minterminos.NumElementos;
   TLista<int> terminos(numMin + 1);
@@ -136,5 +136,5 @@ int QuineMcCluskeyReferencia(const TFunLogicaCan& f, TListaImp& resultado, const
     progreso->MostrarIteracion(r + 2, resultado, TITULO_COBERTURA);
     progreso->MostrarProgreso(98, TEXTO_FIN);
   }
-  return 1;
+  return bitacora.Cerrar(errorBitacora);
 }

@@ -6,4 +6,4 @@
 #include "simplifier/engine/quinemccluskeyalg.h"
 
 int QuineMcCluskeyReferencia(const TFunLogicaCan& f, TListaImp& resultado, const char* fichero, bool sumaProductos,
-                             TProgresoQMC* progreso);
+                             TProgresoQMC* progreso, int* errorBitacora = nullptr);

@@ -1,5 +1,7 @@
 #include "simplifier/forms/tests/formularios_test.h"
 
+#include "platform/filewrite/tests/special_files.h"
+
 #include "simplifier/forms/formexc.h"
 #include "simplifier/forms/formimpmux.h"
 #include "simplifier/forms/okrightdlg.h"
@@ -135,6 +137,20 @@ TEST_F(FormImpMuxTest, RefusalsShowTheirMessageAndLeaveTheGrids) {
             "Operación no necesaria.\nSi utiliza multiplexores con el mismo número de variables de control\n"
             "que el número de variables de la función lógica a implementar,\nla implementación es directa. "
             "La tabla de verdad de la función\nindica las entradas de dato del multiplexor.");
+  EXPECT_TRUE(SinPendientes());
+}
+
+TEST_F(FormImpMuxTest, ALogThatCannotBeWrittenIsAnErrorThatSaysWhy) {
+  Cargar(XYZ);
+  special_files::MakeFifo("tmp.tmp");
+  for (const bool automatico : {false, true}) {
+    Preparar(automatico, automatico ? "1" : "Y");
+    Esperar(Contestar(IDOK));
+    FormImpMux->ButtonA->Click();
+    ASSERT_FALSE(ModalLog().empty());
+    EXPECT_EQ(Utf8(ModalLog().back().Text), "Error.\nNo se puede escribir \"tmp.tmp\": Not a regular file.");
+  }
+  std::filesystem::remove("tmp.tmp");
   EXPECT_TRUE(SinPendientes());
 }
 

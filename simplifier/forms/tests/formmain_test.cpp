@@ -197,11 +197,30 @@ TEST_F(FormMainTest, ALogThatCannotBeWrittenStopsTheRunAndKeepsTheResult) {
   Esperar(Contestar(IDOK));
   FormMain->MtodoQuineMcCluskey1Click(nullptr);
   ASSERT_FALSE(ModalLog().empty());
-  EXPECT_EQ(Utf8(ModalLog().back().Text), "Error: No se puede simplificar la función.\nCódigo de error: 0.");
+  EXPECT_EQ(Utf8(ModalLog().back().Text),
+            "Error: No se puede simplificar la función.\nCódigo de error: 0.\n"
+            "No se puede escribir \"QMcCluskeyAlg.txt\": Is a directory.");
   EXPECT_EQ(Utf8(ModalLog().back().Caption), "Simplificar Función");
   EXPECT_EQ(FormMain->Funcion.Implicantes.NumElementos, 2);
   EXPECT_EQ(FormMain->Edit1->Text(), expresion);
   EXPECT_TRUE(MenusDeEjecucionHabilitados());
+}
+
+// The function is made all the same; the status bar tells that the trace
+// the student may look at is not this expression's.
+TEST_F(FormMainTest, ATraceThatCannotBeWrittenIsToldInTheStatusBar) {
+  const Definicion porExpresion{"F", "A, B", "A*~B", "", true};
+  special_files::MakeFifo("SalidaParse.txt");
+  Especificar(porExpresion);
+  EXPECT_EQ(Estado(), "Hay una Función Lógica Activa. No se puede escribir \"SalidaParse.txt\": Not a regular file.");
+  Retratar(FormMain, "formmain_sin_traza.png");
+  EXPECT_EQ(FormMain->Funcion.Minterminos.NumElementos, 1);
+
+  fs::remove("SalidaParse.txt");
+  Esperar(Contestar(IDYES));
+  Especificar(porExpresion);
+  EXPECT_EQ(Estado(), "Hay una Función Lógica Activa");
+  EXPECT_TRUE(fs::is_regular_file("SalidaParse.txt"));
 }
 
 TEST_F(FormMainTest, ClosingOrReplacingTheFunctionDropsItsResult) {
