@@ -12,6 +12,7 @@ OUT="$(realpath -m "${1:-$ROOT/build/desktop-checks}")"
 BUILD="$ROOT/build/default"
 PROGRAMS=(Ejemplos TAVRIN)
 
+REQUIRED_PACKAGES+=(python3-tk)
 open_desktop "${PROGRAMS[@]}"
 mkdir -p "$OUT"
 rm -f "$OUT"/*.png
@@ -101,8 +102,9 @@ check_ejemplos_aceptar_brings_the_location_form_in_front() {
 
 # --- TAVRIN ------------------------------------------------------------------
 # A TAVRIN check reads its result back from outside the window system: a
-# device plug-in logs every long the simulated program stores into it, and
-# the settings file keeps the reset parameters.
+# device plug-in logs every long the simulated program stores into it, the
+# settings file keeps the reset parameters, and the clipboard holds what a
+# field showed when Ctrl+C copied it.
 
 # build_probe <folder>: the device at 0x80000; each long written at 0x80000 +
 # offset becomes a line "offset value" of probe.txt in that folder.
@@ -127,6 +129,24 @@ DeviceDescriptor* GetDeviceInterface(void) { return &Descriptor; }
 EOF
   cc -shared -fPIC -I "$ROOT/simulator/plugin" -DPROBE_LOG="\"$1/probe.txt\"" -o "$1/probe.so" "$1/probe.c"
   rm "$1/probe.c"
+}
+
+# build_second_device <folder>: a device that only takes room, eight bytes at
+# 0x80100, listed after the probe.
+build_second_device() {
+  cat >"$1/second.c" <<'EOF'
+#include <stddef.h>
+#include "device_plugin.h"
+
+static DeviceDescriptor Descriptor = {
+    "Second", "Takes eight bytes and does nothing.", NULL, 0, 0,
+    {DEVICE_MAGIC, 0x80100, 8, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL},
+};
+
+DeviceDescriptor* GetDeviceInterface(void) { return &Descriptor; }
+EOF
+  cc -shared -fPIC -I "$ROOT/simulator/plugin" -o "$1/second.so" "$1/second.c"
+  rm "$1/second.c"
 }
 
 # srec <address> <hex bytes>: one S1 record.
@@ -176,17 +196,24 @@ CHILD_LEFT=4
 CHILD_TOP=24
 REGISTERS_AT=(10 10)
 DISASSEMBLY_AT=(630 10)
+BREAKPOINTS_AT=(630 450)
 
-# settings <registers open> <disassembly open>: the frame 1200 x 880, the
-# registers and disassembly windows open or not (1 or 0); of the two, the
-# disassembly window opens last at start, so it is the active one.
-settings() { echo 20 40 1200 880 "$1" "${REGISTERS_AT[@]}" 0 50 50 0 50 50 "$2" "${DISASSEMBLY_AT[@]}" 0 0 0 0; }
+# settings <registers open> <disassembly open> [<breakpoints open>]: the
+# frame 1200 x 880, the registers, disassembly and breakpoint windows open or
+# not (1 or 0); the disassembly window opens last at start, so it is the
+# active one when open.
+settings() {
+  echo 20 40 1200 880 "$1" "${REGISTERS_AT[@]}" 0 50 50 "${3:-0}" "${BREAKPOINTS_AT[@]}" "$2" "${DISASSEMBLY_AT[@]}" \
+    0 0 0 0
+}
 
 # start_tavrin <settings...>: TAVRIN in a scratch folder of its own with the
-# probe, the program and these settings; sets DIR, PID, WIN, FRAME_X, FRAME_Y.
+# probe, a second device, the program and these settings; sets DIR, PID, WIN,
+# FRAME_X, FRAME_Y.
 start_tavrin() {
   DIR="$(mktemp -d "$SCRATCH/TAVRIN.XXXX")"
   build_probe "$DIR"
+  build_second_device "$DIR"
   write_program "$DIR"
   write_config "$DIR" "$@"
   launch "$DIR" "$DIR.log" TAVRIN || return 1
@@ -287,6 +314,97 @@ check_tavrin_click_into_inactive_disassembly() {
   return "$ok"
 }
 
+# selected_rows <x> <top> <bottom>: the first and last line between top and
+# bottom where the screen shows the selection's dark blue at x (flat, or a
+# gradient around it where the list has no focus), once a row of at least
+# eight lines shows: a window just opened may not have painted yet.
+selected_rows() {
+  local rows
+  for _ in $(seq 30); do
+    rows="$(import -window root -crop "1x$(($3 - $2))+$1+$2" -depth 8 txt:- |
+      awk -F'[(),: ]+' -v top="$2" '$3 == 0 && $4 == 0 && $5 >= 100 && $5 <= 160 {
+          y = $2 + top; if (first == "") first = y; last = y }
+        END {if (last - first >= 7) print first, last}')"
+    [ -n "$rows" ] && break
+    sleep 0.1
+  done
+  echo "$rows"
+}
+
+# With breakpoints at 0x400, 0x406 and 0x1006, a click on the list's third
+# row (00001006) and then on Clear removes that one: the run passes 0x1006,
+# storing D3, and stops at 0x400.
+check_tavrin_breakpoint_row_clicked_and_cleared() {
+  local ok=0 x top bottom first last height address
+  start_tavrin $(settings 0 0 1) || return 1
+  load_program || return 1
+  for address in 400 406 1006; do
+    keys ctrl+b
+    wait_window 'Set Breakpoint' || return 1
+    type_text "$address"
+    keys Return
+  done
+  # The list sits at 5,25 of the window's client, 350 x 100; its first row
+  # is the selected one, whose colour, right of the texts, gives the height
+  # of a row.
+  read -r x top < <(screen "${BREAKPOINTS_AT[@]}" 300 27)
+  read -r _ bottom < <(screen "${BREAKPOINTS_AT[@]}" 300 123)
+  read -r first last < <(selected_rows "$x" "$top" "$bottom")
+  if [ -z "$first" ]; then
+    echo "  no selected row in the breakpoint list at $x,$top" >&2
+    shot tavrin-breakpoint-list-unseen
+    stop
+    return 1
+  fi
+  height=$((last - first + 1))
+  xdotool mousemove "$x" $((first + 2 * height + height / 2)) click 1
+  sleep 0.5
+  shot tavrin-breakpoint-row-clicked
+  xdotool mousemove $(screen "${BREAKPOINTS_AT[@]}" 248 141) click 1
+  sleep 0.5
+  shot tavrin-breakpoint-row-cleared
+  keys F2
+  sleep 1
+  expect "what the run stored before it stopped at 0x400" "0=00000000 4=00000000" "$(probe_log)" || ok=1
+  stop
+  return "$ok"
+}
+
+# clipboard: the text the program put on the clipboard.
+clipboard() { python3 -c 'import tkinter; t = tkinter.Tk(); t.withdraw(); print(t.clipboard_get())' 2>/dev/null; }
+
+# In Devices > Show Available Devices a click on the second device shows its
+# base address and size: Tab reaches each field with its text selected, and
+# Ctrl+C puts it on the clipboard.
+check_tavrin_device_clicked() {
+  local ok=0 dialog dx dy first last base size
+  start_tavrin $(settings 1 0) || return 1
+  keys alt+d s
+  wait_window Devices || return 1
+  dialog="$(xdotool search --onlyvisible --name '^Devices$' | head -1)"
+  eval "$(xwininfo -id "$dialog" | awk '/Absolute upper-left X/ {print "dx=" $NF} /Absolute upper-left Y/ {print "dy=" $NF}')"
+  # The list's first row is selected as the dialog opens; the next row lies
+  # just below it. Its names end before 100 pixels in.
+  read -r first last < <(selected_rows $((dx + 100)) "$dy" $((dy + 120)))
+  if [ -z "$first" ]; then
+    echo "  no selected row in the Devices dialog at $((dx + 100)),$dy" >&2
+    shot tavrin-devices-unseen
+    stop
+    return 1
+  fi
+  xdotool mousemove $((dx + 100)) $((last + (last - first + 1) / 2)) click 1
+  sleep 0.5
+  shot tavrin-device-clicked
+  keys Tab ctrl+c
+  base="$(clipboard)"
+  keys Tab ctrl+c
+  size="$(clipboard)"
+  expect "the base address and size shown" "0x00080100 8" "$base $size" || ok=1
+  keys Escape
+  stop
+  return "$ok"
+}
+
 # Alt and a letter open a menu and a letter chooses in it; Alt or F10 alone
 # selects the menu bar, where letters, arrows, Enter and Esc work.
 check_tavrin_alt_menus() {
@@ -370,6 +488,8 @@ CHECKS=(
   check_tavrin_alt_menus
   check_tavrin_dialog_mnemonics
   check_tavrin_selected_fields
+  check_tavrin_breakpoint_row_clicked_and_cleared
+  check_tavrin_device_clicked
 )
 
 FAILED=()
