@@ -41,7 +41,8 @@ void FocusMarkStyle::drawControl(ControlElement element, const QStyleOption* opt
                                  const QWidget* widget) const {
   QProxyStyle::drawControl(element, option, painter, widget);
   if (element == CE_PushButton && ShowsFocus(*option))
-    DrawMark(painter, option->rect.adjusted(BUTTON_MARK_INSET, BUTTON_MARK_INSET, -BUTTON_MARK_INSET, -BUTTON_MARK_INSET),
+    DrawMark(painter,
+             option->rect.adjusted(BUTTON_MARK_INSET, BUTTON_MARK_INSET, -BUTTON_MARK_INSET, -BUTTON_MARK_INSET),
              option->palette);
 }
 

@@ -189,7 +189,6 @@ class InputFilter : public QObject {
 // box and the text; Fusion's wider gap would cut their captions.
 class ClassicStyle : public FocusMarkStyle {
  public:
-
   int pixelMetric(PixelMetric metric, const QStyleOption* option, const QWidget* widget) const override {
     if (metric == PM_CheckBoxLabelSpacing || metric == PM_RadioButtonLabelSpacing) return BOX_TEXT_GAP;
     return FocusMarkStyle::pixelMetric(metric, option, widget);

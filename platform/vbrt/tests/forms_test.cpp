@@ -1,21 +1,19 @@
 #include "platform/vbrt/forms.h"
 
-#include <QAbstractButton>
 #include <QApplication>
 #include <QComboBox>
 #include <QExposeEvent>
 #include <QKeyEvent>
-#include <QImage>
 #include <QListWidget>
-#include <QTest>
 #include <QTimer>
 #include <QWindow>
 
 #include <gtest/gtest.h>
 
-#include <map>
 #include <string>
+#include <vector>
 
+#include "cmake/focus_marks.h"
 #include "platform/vbrt/controls.h"
 #include "platform/vbrt/errors.h"
 #include "platform/vbrt/paths.h"
@@ -203,31 +201,18 @@ TEST_F(FormsTest, OptionButtonsReportClicksAndReturnToTheirDesignOnLoad) {
   Unload(dialog);
 }
 
-// Tab brings the focus mark to each button and option button: its picture
-// then differs from the one it had without the focus.
+// Tab brings the focus mark to each button and option button.
 TEST_F(FormsTest, TabShowsTheFocusMarkOnButtonsAndOptionButtons) {
   Dialog dialog;
   dialog.Option1.Add(120, 1000, 1500, 255, "Uno", true);
   ASSERT_TRUE(Start([&] { dialog.Show(); }));
   dialog.Window().activateWindow();
   QApplication::processEvents();
-  std::map<QWidget*, QImage> unfocused;
-  for (QWidget* w : {&dialog.Command1.Widget(), &dialog.Command2.Widget(), &dialog.Option1.Item(0).Widget()})
-    unfocused[w] = w->grab().toImage();
-  std::map<QWidget*, QImage> focused;
-  for (int tabs = 0; tabs < 4; ++tabs) {
-    QWidget* focus = QApplication::focusWidget();
-    ASSERT_TRUE(focus);
-    QTest::keyClick(focus, Qt::Key_Tab);
-    QApplication::processEvents();
-    if (unfocused.count(QApplication::focusWidget()))
-      focused[QApplication::focusWidget()] = QApplication::focusWidget()->grab().toImage();
-  }
-  for (auto& [widget, picture] : unfocused) {
-    const std::string name = static_cast<QAbstractButton*>(widget)->text().toStdString();
-    ASSERT_TRUE(focused.count(widget)) << name << " was never reached by Tab";
-    EXPECT_NE(focused[widget], picture) << name << " shows no focus mark";
-  }
+  const FocusTour tour =
+      TabRound({&dialog.Command1.Widget(), &dialog.Command2.Widget(), &dialog.Option1.Item(0).Widget()}, 4,
+               [] { QApplication::processEvents(); });
+  EXPECT_EQ(Captions(tour.unmarked), std::vector<std::string>{});
+  EXPECT_EQ(Captions(tour.missed), std::vector<std::string>{});
   Unload(dialog);
 }
 

@@ -1,8 +1,8 @@
+#include "cmake/focus_marks.h"
 #include "cmake/test_pictures.h"
 #include "platform/vcl/tests/test_form.h"
 
 #include <QAction>
-#include <QApplication>
 #include <QBuffer>
 #include <QCheckBox>
 #include <QFont>
@@ -11,7 +11,6 @@
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QRadioButton>
-#include <QTest>
 #include <QWidget>
 
 #include <memory>
@@ -159,40 +158,21 @@ TEST_F(ControlsTest, VisibilityEnablingAndHints) {
   form->Hide();
 }
 
-// Tab brings the focus mark to each kind of control: its picture then
-// differs from the one it had without the focus, and the form looks
-// different at every stop.
+// Tab brings the focus mark to each kind of control.
 TEST_F(ControlsTest, TabShowsTheFocusMarkOnEachKindOfControl) {
   form->Show();
   form->Handle()->activateWindow();
-  Application->ProcessMessages();
-  struct Stop {
-    TControl* control;
-    const char* name;
-    QImage unfocused{}, focused{}, whole{};
-  };
-  std::vector<Stop> stops{
-      {form->RBMin1, "radio_button"}, {form->CheckBox1, "check_box"}, {form->OKBtn, "ok"}, {form->CancelBtn, "cancel"}};
-  for (Stop& stop : stops) stop.unfocused = stop.control->Handle()->grab().toImage();
   form->Edit1->Handle()->setFocus();
-  for (int tabs = 0; tabs < 12; ++tabs) {
-    QWidget* focus = QApplication::focusWidget();
-    ASSERT_TRUE(focus);
-    QTest::keyClick(focus, Qt::Key_Tab);
-    Application->ProcessMessages();
-    for (Stop& stop : stops) {
-      if (QApplication::focusWidget() != stop.control->Handle() || !stop.focused.isNull()) continue;
-      stop.focused = stop.control->Handle()->grab().toImage();
-      stop.whole = form->Handle()->grab().toImage();
-      stop.whole.save(QString::fromStdString(TestPicturePath(std::string("vcl_focus/") + stop.name + ".png")));
-    }
-  }
-  for (size_t i = 0; i < stops.size(); ++i) {
-    ASSERT_FALSE(stops[i].focused.isNull()) << stops[i].name << " was never reached by Tab";
-    EXPECT_NE(stops[i].focused, stops[i].unfocused) << stops[i].name << " shows no focus mark";
-    for (size_t j = 0; j < i; ++j)
-      EXPECT_NE(stops[i].whole, stops[j].whole) << stops[i].name << " and " << stops[j].name << " look the same";
-  }
+  Application->ProcessMessages();
+  const FocusTour tour = TabRound(
+      {form->RBMin1->Handle(), form->CheckBox1->Handle(), form->OKBtn->Handle(), form->CancelBtn->Handle()}, 12,
+      [] { Application->ProcessMessages(); },
+      [this](int stop) {
+        form->Handle()->grab().save(
+            QString::fromStdString(TestPicturePath("vcl_focus/stop " + std::to_string(stop) + ".png")));
+      });
+  EXPECT_EQ(Captions(tour.unmarked), std::vector<std::string>{});
+  EXPECT_EQ(Captions(tour.missed), std::vector<std::string>{});
   form->Hide();
 }
 

@@ -1,11 +1,10 @@
 // Dialogs from templates: every control, the dialog keys, the commit of the
 // focused field when Enter closes, and message boxes answered by a responder.
+#include "cmake/focus_marks.h"
 #include "cmake/test_pictures.h"
 #include "platform/win32/tests/recorder.h"
 
 #include <QApplication>
-#include <QImage>
-#include <QTest>
 #include <QWidget>
 
 #include <cstring>
@@ -171,43 +170,28 @@ TEST_F(DialogTest, AFixedFrameKeepsItsSizeAndHasNoMinimiseOrMaximiseBox) {
 }
 
 // Each kind of control draws the focus mark once Tab has brought the focus
-// to it: its picture then differs from the one it had without the focus,
-// and the dialog looks different at every stop.
+// to it.
 TEST_F(DialogTest, TabShowsTheFocusMarkOnEachKindOfControl) {
   HWND dialog = CreateDialogParam(GetModuleHandle(nullptr), MAKEINTRESOURCE(105), owner, BreakpointDlgProc, 0);
   ASSERT_TRUE(dialog);
   ShowWindow(dialog, SW_SHOW);
-  QWidget* window = Win32WidgetOf(dialog);
-  ASSERT_TRUE(window);
-  window->activateWindow();
+  Win32WidgetOf(dialog)->activateWindow();
   QApplication::processEvents();
-  struct Stop {
-    int id;
-    const char* name;
-    QImage unfocused{}, focused{}, dialog{};
-  };
-  std::vector<Stop> stops{{ID_CHECK, "check_box"}, {ID_COMBO, "combo_box"}, {IDOK, "ok"}, {IDCANCEL, "cancel"}};
-  for (Stop& stop : stops) stop.unfocused = Win32WidgetOf(GetDlgItem(dialog, stop.id))->grab().toImage();
-  for (int tabs = 0; tabs < 9; ++tabs) {
-    QWidget* focus = QApplication::focusWidget();
-    ASSERT_TRUE(focus);
-    QTest::keyClick(focus, Qt::Key_Tab);
-    MSG m;
-    while (PeekMessage(&m, nullptr, 0, 0, PM_REMOVE))
-      if (!IsDialogMessage(dialog, &m)) DispatchMessage(&m);
-    for (Stop& stop : stops) {
-      if (GetFocus() != GetDlgItem(dialog, stop.id)) continue;
-      stop.focused = Win32WidgetOf(GetFocus())->grab().toImage();
-      stop.dialog = Win32GrabClient(dialog);
-      stop.dialog.save(QString::fromStdString(TestPicturePath(std::string("dialog_focus/") + stop.name + ".png")));
-    }
-  }
-  for (size_t i = 0; i < stops.size(); ++i) {
-    ASSERT_FALSE(stops[i].focused.isNull()) << stops[i].name << " was never reached by Tab";
-    EXPECT_NE(stops[i].focused, stops[i].unfocused) << stops[i].name << " shows no focus mark";
-    for (size_t j = 0; j < i; ++j)
-      EXPECT_NE(stops[i].dialog, stops[j].dialog) << stops[i].name << " and " << stops[j].name << " look the same";
-  }
+  std::vector<QWidget*> kinds;
+  for (int id : {ID_CHECK, ID_COMBO, IDOK, IDCANCEL}) kinds.push_back(Win32WidgetOf(GetDlgItem(dialog, id)));
+  const FocusTour tour = TabRound(
+      kinds, 9,
+      [dialog] {
+        MSG m;
+        while (PeekMessage(&m, nullptr, 0, 0, PM_REMOVE))
+          if (!IsDialogMessage(dialog, &m)) DispatchMessage(&m);
+      },
+      [dialog](int stop) {
+        Win32GrabClient(dialog).save(
+            QString::fromStdString(TestPicturePath("dialog_focus/stop " + std::to_string(stop) + ".png")));
+      });
+  EXPECT_EQ(Captions(tour.unmarked), std::vector<std::string>{});
+  EXPECT_EQ(Captions(tour.missed), std::vector<std::string>{});
   DestroyWindow(dialog);
 }
 

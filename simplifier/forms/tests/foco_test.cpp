@@ -3,6 +3,8 @@
 // it did not have before the keyboard was used.
 #include "simplifier/forms/tests/formularios_test.h"
 
+#include "cmake/focus_marks.h"
+
 #include "simplifier/forms/aboutform.h"
 #include "simplifier/forms/formcomparar.h"
 #include "simplifier/forms/formimpmux.h"
@@ -11,9 +13,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
-#include <QTest>
 
-#include <map>
 #include <string>
 #include <vector>
 
@@ -24,38 +24,26 @@ class FocoTest : public FormulariosTest {
   // Tabs once round the form, picturing it at every stop; names the
   // buttons Tab reached that look as they did without the focus, or the
   // form when Tab reached none of its buttons.
-  static std::vector<std::string> SinMarca(TForm* form, const std::string& nombre);
-};
-
-std::vector<std::string> FocoTest::SinMarca(TForm* form, const std::string& nombre) {
-  QWidget* ventana = form->Handle();
-  ventana->activateWindow();
-  QApplication::processEvents();
-  std::map<QWidget*, QImage> antes;
-  int paradas = 0;
-  for (QWidget* w : ventana->findChildren<QWidget*>()) {
-    if (!w->isVisible() || !w->isEnabled() || !(w->focusPolicy() & Qt::TabFocus)) continue;
-    ++paradas;
-    if (qobject_cast<QAbstractButton*>(w)) antes[w] = w->grab().toImage();
-  }
-  std::vector<std::string> sin;
-  int marcadas = 0;
-  for (int parada = 1; parada <= paradas; ++parada) {
-    QWidget* foco = QApplication::focusWidget();
-    if (!foco) return {nombre + ": nada tiene el foco"};
-    QTest::keyClick(foco, Qt::Key_Tab);
+  static std::vector<std::string> SinMarca(TForm* form, const std::string& nombre) {
+    QWidget* ventana = form->Handle();
+    ventana->activateWindow();
     QApplication::processEvents();
-    Retratar(form, "foco/" + nombre + " " + std::to_string(parada) + ".png");
-    QWidget* ahora = QApplication::focusWidget();
-    if (!antes.count(ahora)) continue;
-    if (ahora->grab().toImage() == antes[ahora])
-      sin.push_back(nombre + ": " + static_cast<QAbstractButton*>(ahora)->text().toStdString());
-    else
-      ++marcadas;
+    std::vector<QWidget*> botones;
+    int paradas = 0;
+    for (QWidget* w : ventana->findChildren<QWidget*>()) {
+      if (!w->isVisible() || !w->isEnabled() || !(w->focusPolicy() & Qt::TabFocus)) continue;
+      ++paradas;
+      if (qobject_cast<QAbstractButton*>(w)) botones.push_back(w);
+    }
+    const FocusTour vuelta = TabRound(
+        botones, paradas, [] { QApplication::processEvents(); },
+        [form, nombre](int parada) { Retratar(form, "foco/" + nombre + " " + std::to_string(parada) + ".png"); });
+    std::vector<std::string> sin;
+    for (const std::string& boton : Captions(vuelta.unmarked)) sin.push_back(nombre + ": " + boton);
+    if (!botones.empty() && vuelta.marked.empty()) sin.push_back(nombre + ": Tab no llega a ning\u00FAn bot\u00F3n");
+    return sin;
   }
-  if (!antes.empty() && marcadas == 0) sin.push_back(nombre + ": Tab no llega a ning\u00FAn bot\u00F3n");
-  return sin;
-}
+};
 
 TEST_F(FocoTest, TabMuestraElFocoEnCadaFormulario) {
   std::vector<std::string> sin;

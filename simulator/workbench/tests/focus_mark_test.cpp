@@ -2,13 +2,12 @@
 // it: each button, check box, radio button and combo box that Tab reaches
 // draws a mark it did not have before the keyboard was used.
 #include <QApplication>
-#include <QImage>
-#include <QTest>
 
-#include <map>
+#include <algorithm>
 #include <string>
 #include <vector>
 
+#include "cmake/focus_marks.h"
 #include "cmake/test_pictures.h"
 #include "simulator/resources/resource_ids.h"
 #include "simulator/workbench/tests/workbench_fixture.h"
@@ -20,8 +19,6 @@ bool DrawsAFocusMark(HWND control) {
   GetClassName(control, name, sizeof name);
   return std::string(name) == WC_BUTTON || std::string(name) == WC_COMBOBOX;
 }
-
-QImage Picture(HWND control) { return Win32WidgetOf(control)->grab().toImage(); }
 
 // The dialog's keys as its own loop takes them, with the dialog's keys first.
 void Pump(HWND dialog) {
@@ -42,24 +39,21 @@ TEST_F(WorkbenchTest, TabShowsTheFocusMarkInEveryDialog) {
     HWND dialog = shown.window;
     Win32WidgetOf(dialog)->activateWindow();
     QCoreApplication::processEvents();
-    int marked = 0;
-    std::map<HWND, QImage> before;
-    for (HWND c = GetNextDlgTabItem(dialog, nullptr, FALSE); c && !before.count(c);
-         c = GetNextDlgTabItem(dialog, c, FALSE))
-      before[c] = Picture(c);
-    for (size_t stop = 0; stop < before.size(); ++stop) {
-      QWidget* focus = QApplication::focusWidget();
-      ASSERT_TRUE(focus) << shown.caption;
-      QTest::keyClick(focus, Qt::Key_Tab);
-      Pump(dialog);
-      const std::string name = shown.caption + " " + std::to_string(stop + 1);
-      Win32GrabClient(dialog).save(QString::fromStdString(TestPicturePath("dialog_focus/" + name + ".png")));
-      HWND now = GetFocus();
-      if (!before.count(now) || !DrawsAFocusMark(now)) continue;
-      if (Picture(now) == before[now]) unmarked.push_back(name);
-      else ++marked;
+    std::vector<HWND> stops;
+    std::vector<QWidget*> watched;
+    for (HWND c = GetNextDlgTabItem(dialog, nullptr, FALSE);
+         c && std::find(stops.begin(), stops.end(), c) == stops.end(); c = GetNextDlgTabItem(dialog, c, FALSE)) {
+      stops.push_back(c);
+      if (DrawsAFocusMark(c)) watched.push_back(Win32WidgetOf(c));
     }
-    if (marked == 0) withoutAMark.push_back(shown.caption);
+    const FocusTour tour = TabRound(
+        watched, static_cast<int>(stops.size()), [dialog] { Pump(dialog); },
+        [&shown, dialog](int stop) {
+          Win32GrabClient(dialog).save(QString::fromStdString(
+              TestPicturePath("dialog_focus/" + shown.caption + " " + std::to_string(stop) + ".png")));
+        });
+    for (const std::string& caption : Captions(tour.unmarked)) unmarked.push_back(shown.caption + ": " + caption);
+    if (tour.marked.empty()) withoutAMark.push_back(shown.caption);
     EndDialog(dialog, IDCANCEL);
   });
   for (WORD command :
