@@ -180,6 +180,7 @@ TEST_F(DeviceHostTest, TheMenuAndTheCloseBoxOpenAndCloseTheWindow) {
       << "drawn " << drawn->geometry().x() << "," << drawn->geometry().y() << " " << drawn->width() << "x"
       << drawn->height() << " in " << shown.width() << "x" << shown.height();
   EXPECT_LE(std::abs(drawn->geometry().center().y() - shown.center().y()), 1);
+  drawn->parentWidget()->grab().save(QString::fromStdString(TestPicturePath("device_window_centred.png")));
   RECT placed{};
   GetWindowRect(window, &placed);
   EXPECT_EQ(placed.right - placed.left, drawn->width()) << "the window's rectangle is the one drawn";
