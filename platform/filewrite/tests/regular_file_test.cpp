@@ -10,6 +10,8 @@
 #include <iterator>
 #include <string>
 
+#include "platform/filewrite/bounded_read.h"
+#include "platform/filewrite/tests/sparse_file.h"
 #include "platform/filewrite/tests/special_files.h"
 
 namespace fs = std::filesystem;
@@ -90,6 +92,61 @@ TEST_F(RegularFile, AStreamReadsLinesAndSeeksBack) {
   EXPECT_EQ(line, "lines");
   EXPECT_FALSE(std::getline(stream, line));
   EXPECT_FALSE(stream.bad());
+}
+
+// A reader takes no more than its format holds: a larger file is refused
+// before any of it is read.
+TEST_F(RegularFile, AFileIsReadWholeOnlyWithinItsBound) {
+  ASSERT_TRUE(sparse_file::Make(Path("sparse"), sparse_file::TWO_GIGABYTES, "head\n"));
+  std::ofstream(Path("empty"), std::ios::binary);
+  const size_t size = std::string("two\nlines").size();
+  const struct {
+    const char* name;
+    size_t bound;
+    BoundedRead result;
+    std::string contents;
+  } cases[] = {
+      {"file", size, BoundedRead::READ, "two\nlines"},
+      {"link", size, BoundedRead::READ, "two\nlines"},
+      {"empty", 0, BoundedRead::READ, ""},
+      {"file", size - 1, BoundedRead::TOO_LARGE, "kept"},
+      {"sparse", size, BoundedRead::TOO_LARGE, "kept"},
+      {"fifo", size, BoundedRead::FAILED, "kept"},
+      {"link to device", size, BoundedRead::FAILED, "kept"},
+      {"missing", size, BoundedRead::FAILED, "kept"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.name) + " within " + std::to_string(c.bound));
+    std::string contents = "kept";
+    EXPECT_EQ(ReadBoundedFile(Path(c.name), c.bound, &contents), c.result);
+    EXPECT_EQ(contents, c.contents);
+  }
+}
+
+// The size is that of the file opened; a stream is left at its start.
+TEST_F(RegularFile, AnOpenFileTellsWhetherItExceedsABound) {
+  ASSERT_TRUE(sparse_file::Make(Path("sparse"), sparse_file::TWO_GIGABYTES, "head\n"));
+  const size_t size = std::string("two\nlines").size();
+  const struct {
+    const char* name;
+    size_t bound;
+    bool exceeds;
+    const char* firstLine;
+  } cases[] = {{"file", size, false, "two"}, {"file", size - 1, true, "two"}, {"sparse", size, true, "head"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.name) + " within " + std::to_string(c.bound));
+    std::FILE* file = FopenRegularFile(Path(c.name));
+    ASSERT_NE(file, nullptr);
+    EXPECT_EQ(FileExceeds(file, c.bound), c.exceeds);
+    std::fclose(file);
+
+    RegularFileStream stream(Path(c.name));
+    EXPECT_EQ(FileExceeds(stream, c.bound), c.exceeds);
+    std::string line;
+    EXPECT_TRUE(std::getline(stream, line));
+    EXPECT_EQ(line, c.firstLine);
+  }
+  EXPECT_TRUE(FileExceeds(static_cast<std::FILE*>(nullptr), size));
 }
 
 }  // namespace
