@@ -6,6 +6,7 @@
 #include <QImage>
 
 #include "cmake/test_pictures.h"
+#include "platform/filewrite/tests/sparse_file.h"
 #include "platform/filewrite/tests/special_files.h"
 #include "simulator/core/breakpoints.h"
 #include "simulator/workbench/disasm_window.h"
@@ -99,8 +100,12 @@ TEST_F(AssemblerTest, AnyMessageAWarningTooListsTheCountsAndLoadsNothing) {
   EXPECT_EQ(warned[2], "0 errors");
   const auto failed = AssembleFile(Path("error.asm"), {IDC_ASM_LOAD});
   EXPECT_EQ(failed, (std::vector<std::string>{"ERROR in line 3: Invalid opcode", "0 warnings", "1 errors"}));
+  ASSERT_TRUE(sparse_file::Make(Path("huge.asm"), sparse_file::TWO_GIGABYTES, CLEAN_SOURCE));
+  EXPECT_EQ(AssembleFile(Path("huge.asm"), {IDC_ASM_LOAD}),
+            (std::vector<std::string>{"ERROR: Source file exceeds 16 MB, the whole address space", "0 warnings",
+                                      "1 errors"}));
   EXPECT_EQ(MemPeekLong(0x1000), 0u) << "nothing loaded";
-  EXPECT_TRUE(Win32ModalLog().size() == 2u) << "no load error box, only the two dialogs";
+  EXPECT_TRUE(Win32ModalLog().size() == 3u) << "no load error box, only the three dialogs";
 }
 
 TEST_F(AssemblerTest, AFileThatCannotBeAssembledIsNamedWithoutCounts) {

@@ -4,6 +4,7 @@
 #include <QPixmap>
 
 #include "cmake/test_pictures.h"
+#include "platform/filewrite/tests/sparse_file.h"
 #include "simulator/core/breakpoints.h"
 #include "simulator/core/exceptions.h"
 #include "simulator/resources/resource_ids.h"
@@ -336,6 +337,15 @@ TEST_F(LoadProgramTest, ABadFileShowsTheLoaderMessageAndCancelKeepsBreakpoints) 
   EXPECT_EQ(box.caption, "Load Program Error");
   EXPECT_EQ(box.text, "The checksum of this S-Record is incorrect.");
   EXPECT_EQ(box.flags, MB_OK | MB_ICONEXCLAMATION);
+
+  Win32ClearModalLog();
+  const auto huge = scratch_ / "huge.h68";
+  ASSERT_TRUE(sparse_file::Make(huge.string(), sparse_file::TWO_GIGABYTES, "S10510001234A4\n"));
+  AnswerFileWith(huge);
+  Command(CMD_LOAD_PROGRAM);
+  ASSERT_EQ(Win32ModalLog().size(), 2u);
+  EXPECT_EQ(Win32ModalLog()[1].text, "This file is too large to be a MC68000 program.");
+  EXPECT_EQ(MemPeekWord(0x1000), NOP) << "nothing loaded";
 }
 
 TEST_F(WorkbenchTest, RestoreDefaultStateAsksFirstAndClearsEverythingOnOk) {
