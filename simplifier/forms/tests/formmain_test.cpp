@@ -223,6 +223,25 @@ TEST_F(FormMainTest, ATraceThatCannotBeWrittenIsToldInTheStatusBar) {
   EXPECT_TRUE(fs::is_regular_file("SalidaParse.txt"));
 }
 
+// Started from a folder like /tmp, where another user has put a link to a
+// file of the student's under the trace's name: the file is not written
+// over, and the status bar names the link.
+TEST_F(FormMainTest, APlantedTraceLinkIsNotFollowedAndIsNamed) {
+  if (::geteuid() != 0) GTEST_SKIP() << "only root can make a link as another user";
+  fs::permissions(carpeta.Ruta(), fs::perms(0711));
+  EscribirBytes("mio.txt", "mine");
+  fs::create_directory("compartida");
+  fs::permissions("compartida", fs::perms(01777));
+  ASSERT_TRUE(special_files::PlantLink(carpeta.Ruta("mio.txt"), "compartida/SalidaParse.txt"));
+  fs::current_path("compartida");
+  Especificar({"F", "A, B", "A*~B", "", true});
+  fs::current_path(carpeta.Ruta());
+  EXPECT_EQ(Estado(),
+            "Hay una Función Lógica Activa. No se puede escribir \"SalidaParse.txt\": "
+            "A link another user made in a shared folder.");
+  EXPECT_EQ(LeerBytes("mio.txt"), "mine");
+}
+
 TEST_F(FormMainTest, ClosingOrReplacingTheFunctionDropsItsResult) {
   Especificar(F3);
   FormMain->MtodoQuineMcCluskey1Click(nullptr);
