@@ -195,12 +195,14 @@ TEST_F(GuardadoTest, StudentsOfOneGroupStoreInTurnInTheFileTheyShare) {
     const char* que;
     mode_t carpeta;
     bool delAdministrador;  // else the first student's launcher makes it
+    bool diarioDelAdministrador;
     mode_t mascara;
   };
   const Aula aulas[] = {
-      {"group folder, file of the administrator", 02775, true, 022},
-      {"sticky folder, file of the administrator", 01777, true, 022},
-      {"group folder, file made by the first store", 02775, false, 002},
+      {"group folder, file of the administrator", 02775, true, false, 022},
+      {"sticky folder, file of the administrator", 01777, true, false, 022},
+      {"group folder, file made by the first store", 02775, false, false, 002},
+      {"folder the students cannot write, file and journal of the administrator", 0755, true, true, 022},
   };
   fs::permissions(sandbox.Folder(), fs::perms(0755));
   for (size_t i = 0; i < std::size(aulas); ++i) {
@@ -217,6 +219,12 @@ TEST_F(GuardadoTest, StudentsOfOneGroupStoreInTurnInTheFileTheyShare) {
       vbrt_test::WriteText(fichero, comentario + "[Drives]\n\"D\"=\"/srv/curso\"\n");
       ASSERT_EQ(chown(fichero.c_str(), 0, ALUMNOS), 0);
       ASSERT_EQ(chmod(fichero.c_str(), 0664), 0);
+    }
+    if (aula.diarioDelAdministrador) {
+      const fs::path diario = fichero.string() + ".journal";
+      vbrt_test::WriteText(diario, "");
+      ASSERT_EQ(chown(diario.c_str(), 0, ALUMNOS), 0);
+      ASSERT_EQ(chmod(diario.c_str(), 0664), 0);
     }
     const uid_t turnos[] = {ANA, BEA, ANA, BEA};
     for (long n = 1; n <= 4; ++n) {
