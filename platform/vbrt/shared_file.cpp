@@ -108,6 +108,13 @@ bool SharedFile::Fail(int error, const std::filesystem::path& file) {
   return false;
 }
 
+std::optional<SharedFile::State> SharedFile::Refused(const struct stat& status) const {
+  if (S_ISDIR(status.st_mode)) return State::Folder;
+  if (!S_ISREG(status.st_mode)) return State::NotRegular;
+  if (static_cast<uintmax_t>(status.st_size) > maxSize_) return State::TooLarge;
+  return std::nullopt;
+}
+
 void SharedFile::Open(bool change) {
   for (int attempt = 0; attempt < MAX_REOPENS; ++attempt) {
     struct stat named {};
@@ -130,16 +137,8 @@ void SharedFile::Open(bool change) {
       SyncFolderOf(file_);
       continue;
     }
-    if (S_ISDIR(named.st_mode)) {
-      state_ = State::Folder;
-      return;
-    }
-    if (!S_ISREG(named.st_mode)) {
-      state_ = State::NotRegular;
-      return;
-    }
-    if (static_cast<uintmax_t>(named.st_size) > maxSize_) {
-      state_ = State::TooLarge;
+    if (const auto refused = Refused(named)) {
+      state_ = *refused;
       return;
     }
     constexpr int OPEN_FLAGS = O_NONBLOCK | O_NOCTTY | O_CLOEXEC;
@@ -171,12 +170,8 @@ void SharedFile::Open(bool change) {
       fd_ = -1;
       continue;
     }
-    if (!S_ISREG(status_.st_mode)) {
-      state_ = State::NotRegular;
-      return;
-    }
-    if (static_cast<uintmax_t>(status_.st_size) > maxSize_) {
-      state_ = State::TooLarge;
+    if (const auto refused = Refused(status_)) {
+      state_ = *refused;
       return;
     }
     if (!OpenJournal()) {

@@ -22,6 +22,7 @@
 
 #include <cstddef>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -59,6 +60,8 @@ class SharedFile {
 
  private:
   bool Fail(int error, const std::filesystem::path& file);
+  // What keeps a file from being opened or read, from its status alone.
+  std::optional<State> Refused(const struct stat& status) const;
   void Open(bool change);
   bool OpenJournal();
   bool ReadJournal(std::string* pending);
