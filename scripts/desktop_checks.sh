@@ -405,6 +405,35 @@ check_tavrin_device_clicked() {
   return "$ok"
 }
 
+# The listing follows the PC away from an address typed earlier (Step from
+# 0x1000 shows 0x1006 on top while the field still says 00000400). Leaving
+# the field, by a click on the window's caption or straight into the gutter,
+# keeps that listing, and the click in the margin of its second line sets the
+# breakpoint on the JMP at 0x100C that is drawn there: the run stores D3 and
+# stops before the jump, never reaching the store of D1 at 0x400.
+check_tavrin_gutter_after_the_listing_followed_the_pc() {
+  local ok=0 leave
+  for leave in caption gutter; do
+    start_tavrin $(settings 0 1) || return 1
+    load_program || return 1
+    click_field $(screen "${DISASSEMBLY_AT[@]}" 100 5) || return 1
+    keys ctrl+a 4 0 0 Return F1
+    if [ "$leave" = caption ]; then
+      xdotool mousemove $((FRAME_X + DISASSEMBLY_AT[0] + 200)) $((FRAME_Y + MENU_LINE + DISASSEMBLY_AT[1] + 10)) click 1
+      sleep 0.5
+    fi
+    shot "tavrin-gutter-after-follow-$leave-left"
+    xdotool mousemove $(screen "${DISASSEMBLY_AT[@]}" 6 $((30 + 16 + 8))) click 1
+    sleep 0.5
+    shot "tavrin-gutter-after-follow-$leave"
+    keys F2
+    sleep 1
+    expect "what the run stored before it stopped at 0x100C ($leave)" "0=00000000 4=00000000" "$(probe_log)" || ok=1
+    stop
+  done
+  return "$ok"
+}
+
 # Alt and a letter open a menu and a letter chooses in it; Alt or F10 alone
 # selects the menu bar, where letters, arrows, Enter and Esc work.
 check_tavrin_alt_menus() {
@@ -485,6 +514,7 @@ CHECKS=(
   check_ejemplos_aceptar_brings_the_location_form_in_front
   check_tavrin_click_into_inactive_registers
   check_tavrin_click_into_inactive_disassembly
+  check_tavrin_gutter_after_the_listing_followed_the_pc
   check_tavrin_alt_menus
   check_tavrin_dialog_mnemonics
   check_tavrin_selected_fields

@@ -3,9 +3,8 @@
 // loop calling CpuRunStep directly.
 #include <benchmark/benchmark.h>
 
-#include <QApplication>
-
 #include "bench/core/bench_loop.h"
+#include "bench/qt_app.h"
 #include "bench/scratch_folder.h"
 #include "platform/win32/testing.h"
 #include "simulator/resources/resource_ids.h"
@@ -15,16 +14,6 @@
 namespace {
 
 constexpr uint32_t PASSES = 20;
-
-void StartQt() {
-  static int argc = 1;
-  static char name[] = "bench_main_loop";
-  static char* argv[] = {name, nullptr};
-  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-  // Left to the process's end: windows of the layer outlive the benchmarks.
-  static const QApplication* app = new QApplication(argc, argv);
-  benchmark::DoNotOptimize(app);
-}
 
 void Report(benchmark::State& state, uint64_t instructions) {
   state.counters["instructions/s"] = benchmark::Counter(static_cast<double>(instructions), benchmark::Counter::kIsRate);
@@ -56,7 +45,7 @@ void StopThenQuit(int reason, int detail) {
 // The run starts through the Run command and ends at the loop's STOP; the
 // workbench's own loop takes every instruction, one per empty turn.
 void BM_MainLoop(benchmark::State& state) {
-  StartQt();
+  BenchStartQt();
   const BenchScratchFolder scratch("bench_main_loop");
   WorkbenchStart(GetModuleHandle(nullptr));
   CpuSetStopCallback(StopThenQuit);

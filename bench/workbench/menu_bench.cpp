@@ -11,6 +11,7 @@
 
 #include <fstream>
 
+#include "bench/qt_app.h"
 #include "bench/scratch_folder.h"
 #include "platform/win32/testing.h"
 #include "simulator/core/cpu.h"
@@ -25,22 +26,12 @@ constexpr uint32_t CODE = 0x1000;
 constexpr uint16_t NOP = 0x4E71;
 constexpr int BURST_KEYS = 4000;
 
-void StartQt() {
-  static int argc = 1;
-  static char name[] = "bench_menu";
-  static char* argv[] = {name, nullptr};
-  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-  // Left to the process's end: windows of the layer outlive the benchmarks.
-  static const QApplication* app = new QApplication(argc, argv);
-  benchmark::DoNotOptimize(app);
-}
-
 // The workbench with its frame shown and a long run of NOPs to step
 // through, for the life of one benchmark.
 class Workbench {
  public:
   Workbench() : scratch_("bench_menu") {
-    StartQt();
+    BenchStartQt();
     WorkbenchStart(GetModuleHandle(nullptr));
     QCoreApplication::processEvents();
     Drain();
