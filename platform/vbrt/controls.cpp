@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QButtonGroup>
 #include <QComboBox>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
@@ -52,6 +53,17 @@ QStringList ListFolder(const std::string& windowsPath, const std::function<bool(
 QString JoinPath(const QString& folder, const QString& name) {
   return folder.endsWith('\\') ? folder + name : folder + '\\' + name;
 }
+
+// Enter opens the current folder and is spent there: Qt's list passes it on
+// after activating, and the form's default button would take it as well.
+class FolderList : public QListWidget {
+ protected:
+  void keyPressEvent(QKeyEvent* event) override {
+    const bool opens = (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && currentItem();
+    QListWidget::keyPressEvent(event);
+    if (opens) event->accept();
+  }
+};
 
 }  // namespace
 
@@ -211,7 +223,7 @@ void DriveListBox::SetDrive(const QString& drive) {
 // ---- DirListBox ----------------------------------------------------------------
 
 DirListBox::DirListBox(Form& form, int left, int top, int width, int height)
-    : Control(form, new QListWidget, left, top, width, height), list_(static_cast<QListWidget*>(&Widget())) {
+    : Control(form, new FolderList, left, top, width, height), list_(static_cast<QListWidget*>(&Widget())) {
   QObject::connect(list_, &QListWidget::itemActivated, [this](QListWidgetItem* item) {
     QString target = item->data(Qt::UserRole).toString();
     Dispatch([this, target] { SetPath(target); });

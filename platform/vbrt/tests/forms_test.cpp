@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "cmake/focus_marks.h"
+#include "cmake/user_input.h"
 #include "platform/vbrt/controls.h"
 #include "platform/vbrt/errors.h"
 #include "platform/vbrt/paths.h"
@@ -216,6 +217,50 @@ TEST_F(FormsTest, TabShowsTheFocusMarkOnButtonsAndOptionButtons) {
   Unload(dialog);
 }
 
+class Chooser : public Form {
+ public:
+  Chooser() : Form("Opciones", 3000, 1500, BorderStyle::FixedSingle) {
+    for (int i = 0; i < 3; ++i) Option1.Add(120, 120 + 360 * i, 2000, 255, QString::number(i), i == 0);
+    // What the handler sees is what the user's click or key has made.
+    Option1.Click = [this](int index) { seen.push_back({index, Option1.Value(index), Option1.Value(0)}); };
+  }
+  struct Seen {
+    int index;
+    bool checked, firstChecked;
+    bool operator==(const Seen&) const = default;
+  };
+  std::vector<Seen> seen;
+  OptionButtonArray Option1{*this};
+};
+
+TEST_F(FormsTest, OptionButtonsReportTheChoiceTheUserHasMade) {
+  using namespace user_input;
+  Chooser chooser;
+  ASSERT_TRUE(Start([&] { chooser.Show(); }));
+  Settle();
+  auto button = [&](int i) { return &chooser.Option1.Item(i).Widget(); };
+  const struct {
+    const char* what;
+    std::function<void()> act;
+    int chosen;
+    std::vector<Chooser::Seen> seen;
+  } steps[] = {
+      {"click the third", [&] { Click(button(2)); }, 2, {{2, true, false}}},
+      {"click the second", [&] { Click(button(1)); }, 1, {{1, true, false}}},
+      {"click the second again", [&] { Click(button(1)); }, 1, {{1, true, false}}},
+      {"Up", [&] { Key(Qt::Key_Up); }, 0, {{0, true, true}}},
+      {"Down", [&] { Key(Qt::Key_Down); }, 1, {{1, true, false}}},
+  };
+  for (const auto& step : steps) {
+    SCOPED_TRACE(step.what);
+    chooser.seen.clear();
+    step.act();
+    EXPECT_EQ(chooser.seen, step.seen);
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(chooser.Option1.Value(i), i == step.chosen) << i;
+  }
+  Unload(chooser);
+}
+
 class Browser : public Form {
  public:
   Browser() : Form("Lista", 6000, 4000, BorderStyle::FixedSingle) {
@@ -226,28 +271,98 @@ class Browser : public Form {
     Dir1.Change = [this] { File1.SetPath(Dir1.Path()); };
   }
   int drive_changes = 0;
+  int accepted = 0;
   DriveListBox Drive1{*this, 120, 120, 2500, 315};
   DirListBox Dir1{*this, 120, 500, 2500, 2000};
   FileListBox File1{*this, 2800, 120, 2500, 2400, "*.exe"};
+  CommandButton Command1{*this, 2800, 3000, 1200, 375, "Aceptar", ButtonRole::Default};
 };
 
-TEST_F(FormsTest, DriveFolderAndFileListsBrowseTheMappedDrives) {
-  vbrt_test::RegistrySandbox sandbox;
-  fs::path c = sandbox.Folder() / "c";
-  fs::path d = sandbox.Folder() / "d";
-  fs::create_directories(c / "Work");
-  fs::create_directories(d / "Matlab" / "Bin");
-  fs::create_directories(d / "Matlab" / ".oculta");
-  for (const char* name : {"matlab.exe", "MEX.EXE", "leeme.txt", ".x.exe"}) {
-    vbrt_test::WriteText(d / "Matlab" / "Bin" / name, "");
+// Drive C holds C:\Work, drive D the folder D:\Matlab\Bin with two programs
+// among other files, drive F is missing.
+class BrowserTest : public FormsTest {
+ protected:
+  void SetUp() override {
+    FormsTest::SetUp();
+    fs::create_directories(c / "Work");
+    fs::create_directories(d / "Matlab" / "Bin");
+    fs::create_directories(d / "Matlab" / ".oculta");
+    for (const char* name : {"matlab.exe", "MEX.EXE", "leeme.txt", ".x.exe"}) {
+      vbrt_test::WriteText(d / "Matlab" / "Bin" / name, "");
+    }
+    sandbox.SetDrives({{'C', c}, {'D', d}, {'F', sandbox.Folder() / "falta"}});
+    ChDrive("C");
+    ChDir("C:\\Work");
+    browser.Command1.Click = [this] { ++browser.accepted; };
+    ASSERT_TRUE(Start([&] { browser.Show(); }));
+    user_input::Settle();
   }
-  sandbox.SetDrives({{'C', c}, {'D', d}, {'F', sandbox.Folder() / "falta"}});
-  const fs::path start = fs::current_path();
-  ChDrive("C");
-  ChDir("C:\\Work");
+  void TearDown() override {
+    Unload(browser);
+    fs::current_path(start);
+    FormsTest::TearDown();
+  }
 
+  QComboBox& drives() const { return static_cast<QComboBox&>(browser.Drive1.Widget()); }
+  QListWidget& folders() const { return static_cast<QListWidget&>(browser.Dir1.Widget()); }
+  QListWidget& files() const { return static_cast<QListWidget&>(browser.File1.Widget()); }
+
+  // What the form shows after each step of the user.
+  struct Step {
+    const char* what;
+    std::function<void()> act;
+    QString drive, path, file;
+    int accepted = 0;
+  };
+  void Follow(const std::vector<Step>& steps) {
+    for (const Step& step : steps) {
+      SCOPED_TRACE(step.what);
+      step.act();
+      EXPECT_TRUE(browser.Drive1.Drive().startsWith(step.drive)) << browser.Drive1.Drive().toStdString();
+      EXPECT_EQ(browser.Dir1.Path(), step.path);
+      EXPECT_EQ(browser.File1.Path(), step.path);
+      EXPECT_EQ(browser.File1.FileName(), step.file);
+      EXPECT_EQ(browser.accepted, step.accepted);
+      EXPECT_TRUE(ModalLog().empty());
+    }
+  }
+
+  vbrt_test::RegistrySandbox sandbox;
+  const fs::path c = sandbox.Folder() / "c";
+  const fs::path d = sandbox.Folder() / "d";
+  const fs::path start = fs::current_path();
   Browser browser;
-  ASSERT_TRUE(Start([&] { browser.Show(); }));
+};
+
+TEST_F(BrowserTest, ListsActOnTheEntryTheMouseChose) {
+  using namespace user_input;
+  Follow({
+      {"the drive D in the drive list", [&] { ChooseItem(&drives(), 1); }, "d:", "D:\\", ""},
+      {"Matlab opened", [&] { DoubleClickItem(&folders(), 1); }, "d:", "D:\\Matlab", ""},
+      {"Bin opened", [&] { DoubleClickItem(&folders(), 2); }, "d:", "D:\\Matlab\\Bin", ""},
+      {"a folder clicked once stays closed", [&] { ClickItem(&folders(), 0); }, "d:", "D:\\Matlab\\Bin", ""},
+      {"the second file", [&] { ClickItem(&files(), 1); }, "d:", "D:\\Matlab\\Bin", "MEX.EXE"},
+      {"the first file", [&] { ClickItem(&files(), 0); }, "d:", "D:\\Matlab\\Bin", "matlab.exe"},
+      {"the drive C", [&] { ChooseItem(&drives(), 0); }, "c:", "C:\\Work", ""},
+  });
+}
+
+// Enter opens a folder and is spent there; in the file list, which has no
+// use for it, it presses the default button.
+TEST_F(BrowserTest, ListsActOnTheEntryTheKeysChoseAndEnterActsOnce) {
+  using namespace user_input;
+  Follow({
+      {"Down in the drive list", [&] { drives().setFocus(); Key(Qt::Key_Down); }, "d:", "D:\\", ""},
+      {"Down in the folder list", [&] { folders().setFocus(); Key(Qt::Key_Down); }, "d:", "D:\\", ""},
+      {"Enter on Matlab", [&] { Key(Qt::Key_Return); }, "d:", "D:\\Matlab", ""},
+      {"Down, Enter on Bin", [&] { Key(Qt::Key_Down); Key(Qt::Key_Enter); }, "d:", "D:\\Matlab\\Bin", ""},
+      {"Down in the file list", [&] { files().setFocus(); Key(Qt::Key_Down); }, "d:", "D:\\Matlab\\Bin", "MEX.EXE"},
+      {"Up", [&] { Key(Qt::Key_Up); }, "d:", "D:\\Matlab\\Bin", "matlab.exe"},
+      {"Enter in the file list", [&] { Key(Qt::Key_Return); }, "d:", "D:\\Matlab\\Bin", "matlab.exe", 1},
+  });
+}
+
+TEST_F(BrowserTest, DriveFolderAndFileListsBrowseTheMappedDrives) {
   auto& combo = static_cast<QComboBox&>(browser.Drive1.Widget());
   ASSERT_EQ(combo.count(), 3);
   EXPECT_EQ(browser.Drive1.Drive(), QString("c: [%1]").arg(QString::fromStdString(c.filename().string())));
@@ -279,9 +394,6 @@ TEST_F(FormsTest, DriveFolderAndFileListsBrowseTheMappedDrives) {
   EXPECT_EQ(browser.File1.FileName(), "MEX.EXE");
   EXPECT_THROW(browser.Dir1.SetPath("D:\\nada"), RuntimeError);
   EXPECT_EQ(browser.Dir1.Path(), "D:\\matlab\\bin");
-
-  Unload(browser);
-  fs::current_path(start);
 }
 
 }  // namespace

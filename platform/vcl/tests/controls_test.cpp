@@ -1,5 +1,6 @@
 #include "cmake/focus_marks.h"
 #include "cmake/test_pictures.h"
+#include "cmake/user_input.h"
 #include "platform/vcl/tests/test_form.h"
 
 #include <QAction>
@@ -119,6 +120,50 @@ TEST_F(ControlsTest, CheckBoxFiresOnEveryChange) {
   static_cast<QCheckBox*>(form->CheckBox1->Handle())->click();
   EXPECT_FALSE(form->CheckBox1->Checked());
   EXPECT_EQ(clicks, 2);
+}
+
+// The handlers see the state the user's click or key has made, whichever
+// button fired.
+TEST_F(ControlsTest, ChecksAndRadioButtonsNotifyAfterTheUserChangedThem) {
+  using namespace user_input;
+  struct Seen {
+    TObject* sender;
+    bool min, exp, check;
+    bool operator==(const Seen&) const = default;
+  };
+  std::vector<Seen> seen;
+  const auto note = [&](TObject* sender) {
+    seen.push_back({sender, form->RBMin1->Checked(), form->RBExp1->Checked(), form->CheckBox1->Checked()});
+  };
+  form->RBMin1->OnClick = note;
+  form->RBExp1->OnClick = note;
+  form->CheckBox1->OnClick = note;
+  form->RBMin1->SetChecked(true);
+  form->Show();
+  Settle();
+  TRadioButton* min = form->RBMin1;
+  TRadioButton* exp = form->RBExp1;
+  TCheckBox* check = form->CheckBox1;
+  const struct {
+    const char* what;
+    std::function<void()> act;
+    std::vector<Seen> seen;
+  } steps[] = {
+      {"click the second radio button", [&] { Click(exp->Handle()); }, {{exp, false, true, false}}},
+      {"click it again", [&] { Click(exp->Handle()); }, {}},
+      {"Up", [&] { Key(Qt::Key_Up); }, {{min, true, false, false}}},
+      {"Down", [&] { Key(Qt::Key_Down); }, {{exp, false, true, false}}},
+      {"click the check box", [&] { Click(check->Handle()); }, {{check, false, true, true}}},
+      {"Space", [&] { Key(Qt::Key_Space); }, {{check, false, true, false}}},
+      {"click the first radio button", [&] { Click(min->Handle()); }, {{min, true, false, false}}},
+  };
+  for (const auto& step : steps) {
+    SCOPED_TRACE(step.what);
+    seen.clear();
+    step.act();
+    EXPECT_EQ(seen, step.seen);
+  }
+  form->Hide();
 }
 
 TEST_F(ControlsTest, MemoLinesAreAddedClearedAndReadWhole) {

@@ -1,0 +1,89 @@
+#pragma once
+// The user's hand in the tests of the programs' windows: Qt's own mouse and
+// key events, handed to the window as the window system hands them, so that
+// Qt picks the widget under the pointer, moves the focus, selects, checks
+// and notifies in the order users meet. Each action lets through what it
+// queued before it returns.
+
+#include <QAbstractButton>
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGuiApplication>
+#include <QRadioButton>
+#include <QStyle>
+#include <QStyleOptionButton>
+#include <QTest>
+#include <QWindow>
+
+#include <gtest/gtest.h>
+
+#include <string_view>
+
+namespace user_input {
+
+inline void Settle() { QCoreApplication::processEvents(); }
+
+// Where the user points: a check box or radio button at its box, which is
+// all of it that takes a click when the text is short; else the middle.
+inline QPoint Spot(QWidget* widget) {
+  const bool radio = qobject_cast<QRadioButton*>(widget) != nullptr;
+  if (!radio && !qobject_cast<QCheckBox*>(widget)) return widget->rect().center();
+  QStyleOptionButton option;
+  option.initFrom(widget);
+  option.text = static_cast<QAbstractButton*>(widget)->text();
+  return widget->style()
+      ->subElementRect(radio ? QStyle::SE_RadioButtonIndicator : QStyle::SE_CheckBoxIndicator, &option, widget)
+      .center();
+}
+
+inline void Click(QWidget* widget, QPoint at) {
+  QWidget* top = widget->window();
+  QTest::mouseClick(top->windowHandle(), Qt::LeftButton, {}, widget->mapTo(top, at));
+  Settle();
+}
+inline void Click(QWidget* widget) { Click(widget, Spot(widget)); }
+
+inline void DoubleClick(QWidget* widget, QPoint at) {
+  QWidget* top = widget->window();
+  QTest::mouseDClick(top->windowHandle(), Qt::LeftButton, {}, widget->mapTo(top, at));
+  Settle();
+}
+
+// A row of a list (or a cell of a table), where it is drawn.
+inline QPoint ItemSpot(QAbstractItemView* view, int row, int column = 0) {
+  const QModelIndex index = view->model()->index(row, column);
+  view->scrollTo(index);
+  return view->visualRect(index).center();
+}
+inline void ClickItem(QAbstractItemView* view, int row, int column = 0) {
+  Click(view->viewport(), ItemSpot(view, row, column));
+}
+inline void DoubleClickItem(QAbstractItemView* view, int row, int column = 0) {
+  DoubleClick(view->viewport(), ItemSpot(view, row, column));
+}
+
+// Opens the combo box's list with a click and clicks the row in it.
+inline void ChooseItem(QComboBox* combo, int row) {
+  Click(combo);
+  ASSERT_TRUE(combo->view()->isVisible()) << "the list did not open";
+  ClickItem(combo->view(), row);
+}
+
+// Keys go to the window that has the focus, and there to its focused widget.
+inline void Key(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+  QWindow* target = QGuiApplication::focusWindow();
+  ASSERT_TRUE(target) << "no window has the focus";
+  QTest::keyClick(target, key, modifiers);
+  Settle();
+}
+
+inline void Type(std::string_view text) {
+  QWindow* target = QGuiApplication::focusWindow();
+  ASSERT_TRUE(target) << "no window has the focus";
+  for (char c : text) QTest::keyClick(target, c);
+  Settle();
+}
+
+}  // namespace user_input
