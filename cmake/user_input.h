@@ -25,6 +25,16 @@ namespace user_input {
 
 inline void Settle() { QCoreApplication::processEvents(); }
 
+// The window manager's part: the window the user works in is the active
+// one, so that Qt's focus is in it.
+inline void Activate(QWidget* window) {
+  window->activateWindow();
+  EXPECT_TRUE(QTest::qWaitForWindowActive(window)) << "the window did not become active";
+  // The offscreen platform keeps a hidden window as the focus window, so
+  // when it shows again Qt's widgets never hear that it is active.
+  if (QApplication::activeWindow() != window) QApplication::setActiveWindow(window);
+}
+
 // Where the user points: a check box or radio button at its box, which is
 // all of it that takes a click when the text is short; else the middle.
 inline QPoint Spot(QWidget* widget) {

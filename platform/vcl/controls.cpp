@@ -150,6 +150,8 @@ void TControl::SetFont(const TFont& Value) {
 
 void TControl::Repaint() { widget_->repaint(); }
 
+void TControl::SetFocus() { widget_->setFocus(Qt::OtherFocusReason); }
+
 TWinControl::TWinControl(TWinControl* AParent, QWidget* widget) : TControl(AParent, widget) {}
 
 TWinControl::~TWinControl() {

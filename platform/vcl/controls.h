@@ -47,6 +47,9 @@ class TControl : public TComponent {
   virtual void SetFont(const TFont& Value);
 
   void Repaint();
+  // In a window that is not active the control takes the focus once the
+  // window becomes active.
+  void SetFocus();
 
  protected:
   // widget becomes a child of the parent's client host (top level without

@@ -215,8 +215,12 @@ void TFormEspFunLog::FormShow(TObject*) {
     Edit5->SetText(Unir(Funcion.Indiferencias));
     PonerEdicion(false);
   } else {
+    // A new function starts from blank texts, the name first; the way of
+    // giving minterms and don't cares stays as last chosen.
+    for (TEdit* e : {Edit1, Edit2, Edit3, Edit4, Edit5, Edit6}) e->SetText("");
     PonerEdicion(true);
     Button3->SetEnabled(false);
+    Edit1->SetFocus();
   }
   HabilitarOpciones();
 }

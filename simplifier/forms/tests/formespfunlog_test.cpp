@@ -1,5 +1,6 @@
 #include "simplifier/forms/tests/formularios_test.h"
 
+#include "cmake/user_input.h"
 #include "simplifier/engine/entradasalida.h"
 #include "simplifier/forms/texto.h"
 
@@ -190,10 +191,116 @@ TEST_F(FormEspFunLogTest, LoadedModeAcceptsAsReadUntilModified) {
   FormEspFunLog->Button1Click(nullptr);
   EXPECT_EQ(Filas(FormEspFunLog->Funcion.Minterminos), (std::vector<int>{0}));
 
-  // A new-mode showing keeps the texts, editable.
+  // A new-mode showing starts blank, editable.
   FormEspFunLog->FormShow(nullptr);
-  EXPECT_EQ(FormEspFunLog->Edit2->Text(), "X, Y");
+  EXPECT_EQ(FormEspFunLog->Edit2->Text(), "");
   EXPECT_FALSE(FormEspFunLog->Edit2->ReadOnly());
+}
+
+// The user's choices on the shown form: which list or expression each pair
+// of radio buttons then asks for.
+class FormEspFunLogInputTest : public FormEspFunLogTest {
+ protected:
+  // Runs the user's actions on the form that Especificar shows, then
+  // leaves it with "Cancelar".
+  void EnElFormulario(const std::function<void()>& acciones) {
+    Esperar([acciones](TModalWindow&) {
+      user_input::Activate(FormEspFunLog->Handle());
+      acciones();
+      user_input::Click(FormEspFunLog->Button2->Handle());
+    });
+    FormMain->Especificar1Click(nullptr);
+    EXPECT_TRUE(SinPendientes());
+  }
+
+  // Which of Edit3 (minterm list), Edit4 (expression), Edit5 (don't-care
+  // list) and Edit6 (don't-care expression) the user may type into.
+  static std::vector<bool> Habilitadas() {
+    std::vector<bool> habilitadas;
+    for (TEdit* e : {FormEspFunLog->Edit3, FormEspFunLog->Edit4, FormEspFunLog->Edit5, FormEspFunLog->Edit6})
+      habilitadas.push_back(e->Enabled());
+    return habilitadas;
+  }
+
+  struct Paso {
+    const char* que;
+    std::function<void()> accion;
+    std::vector<bool> habilitadas;
+  };
+  static void Seguir(const std::vector<Paso>& pasos) {
+    for (const Paso& p : pasos) {
+      SCOPED_TRACE(p.que);
+      p.accion();
+      EXPECT_EQ(Habilitadas(), p.habilitadas);
+    }
+  }
+};
+
+TEST_F(FormEspFunLogInputTest, RadioButtonsClickedChooseTheEditsThatCount) {
+  using user_input::Click;
+  EnElFormulario([] {
+    TFormEspFunLog* f = FormEspFunLog;
+    Seguir({
+        {"Expresión Lógica", [f] { Click(f->RBExp1->Handle()); }, {false, true, true, false}},
+        {"Expresión Lógica de las indiferencias", [f] { Click(f->RBMExp1->Handle()); }, {false, true, false, true}},
+        {"Lista de sus Mintérminos", [f] { Click(f->RBMin1->Handle()); }, {true, false, false, true}},
+        {"Lista de Mintérminos Indiferentes", [f] { Click(f->RBMMin1->Handle()); }, {true, false, true, false}},
+        {"Lista de Mintérminos Indiferentes again", [f] { Click(f->RBMMin1->Handle()); }, {true, false, true, false}},
+    });
+  });
+}
+
+TEST_F(FormEspFunLogInputTest, RadioButtonsMovedByTheArrowKeysChooseTheEditsThatCount) {
+  using user_input::Key;
+  EnElFormulario([] {
+    TFormEspFunLog* f = FormEspFunLog;
+    f->RBMin1->SetChecked(true);
+    f->RBMMin1->SetChecked(true);
+    Seguir({
+        {"Down from the minterm list", [f] { f->RBMin1->SetFocus(); Key(Qt::Key_Down); }, {false, true, true, false}},
+        {"Up", [] { Key(Qt::Key_Up); }, {true, false, true, false}},
+        {"Down from the don't-care list", [f] { f->RBMMin1->SetFocus(); Key(Qt::Key_Down); }, {true, false, false, true}},
+        {"Up", [] { Key(Qt::Key_Up); }, {true, false, true, false}},
+    });
+  });
+}
+
+// After Cerrar, a new function starts from blank texts with the focus on its
+// name, whichever field the user typed in last; the radio buttons keep the
+// choice made for the last one.
+TEST_F(FormEspFunLogInputTest, NewModeAfterCerrarStartsBlankWithTheNameFocused) {
+  using namespace user_input;
+  Esperar([](TModalWindow&) {
+    TFormEspFunLog* f = FormEspFunLog;
+    Activate(f->Handle());
+    Type("F");
+    Click(f->Edit2->Handle());
+    Type("A B");
+    Click(f->Edit3->Handle());
+    Type("1 2");
+    Click(f->RBMExp1->Handle());
+    Click(f->Edit6->Handle());
+    Type("A*B");
+    Click(f->Button1->Handle());
+    if (f->ModalResult() == mrNone) f->Button2->Click();
+  });
+  FormMain->Especificar1Click(nullptr);
+  ASSERT_TRUE(FormMain->FuncionActiva);
+  EXPECT_STREQ(FormMain->Funcion.Nombre.Cadena(), "F");
+  EXPECT_EQ(Filas(FormMain->Funcion.Indiferencias), std::vector<int>{3});
+  Esperar(Contestar(IDYES));
+  FormMain->CerrarFuncin1Click(nullptr);
+  ASSERT_FALSE(FormMain->FuncionActiva);
+
+  EnElFormulario([] {
+    TFormEspFunLog* f = FormEspFunLog;
+    for (TEdit* e : {f->Edit1, f->Edit2, f->Edit3, f->Edit4, f->Edit5, f->Edit6}) EXPECT_EQ(e->Text(), "");
+    EXPECT_TRUE(f->RBMin1->Checked());
+    EXPECT_TRUE(f->RBMExp1->Checked());
+    Type("G");
+    EXPECT_EQ(f->Edit1->Text(), "G");
+    EXPECT_EQ(f->Edit6->Text(), "");
+  });
 }
 
 TEST_F(FormEspFunLogTest, CancelAfterARefusalLeavesTheMainFormWithoutAFunction) {

@@ -1,5 +1,6 @@
 #include "simplifier/forms/tests/formularios_test.h"
 
+#include "cmake/user_input.h"
 #include "platform/filewrite/tests/special_files.h"
 
 #include "simplifier/forms/formexc.h"
@@ -7,6 +8,7 @@
 #include "simplifier/forms/okrightdlg.h"
 
 #include <QAbstractButton>
+#include <QAbstractItemView>
 #include <QTimer>
 
 #include <vector>
@@ -171,6 +173,66 @@ TEST_F(FormImpMuxTest, TheButtonFollowsTheEditOfTheMode) {
   EXPECT_TRUE(FormImpMux->Edit3->Enabled());
   FormImpMux->Edit3->SetText("");
   EXPECT_FALSE(FormImpMux->ButtonA->Enabled());
+}
+
+// The mode follows the check box as the user switches it, by mouse or by
+// the space bar, and so do the edits and the button that counts.
+TEST_F(FormImpMuxTest, TheCheckBoxSwitchesTheModeByMouseAndBySpace) {
+  using namespace user_input;
+  Especificar(XYZ);
+  Esperar([](TModalWindow&) {
+    TFormImpMux* f = FormImpMux;
+    Activate(f->Handle());
+    f->Edit2->SetText("X");
+    f->Edit3->SetText("");
+    const struct {
+      const char* what;
+      std::function<void()> act;
+      bool automatico, manual, numero, analizar;
+    } steps[] = {
+        {"click", [f] { Click(f->CheckBox1->Handle()); }, true, false, true, false},
+        {"Space", [] { Key(Qt::Key_Space); }, false, true, false, true},
+        {"Space again", [] { Key(Qt::Key_Space); }, true, false, true, false},
+        {"click again", [f] { Click(f->CheckBox1->Handle()); }, false, true, false, true},
+    };
+    for (const auto& step : steps) {
+      SCOPED_TRACE(step.what);
+      step.act();
+      EXPECT_EQ(f->CheckBox1->Checked(), step.automatico);
+      EXPECT_EQ(f->Edit2->Enabled(), step.manual);
+      EXPECT_EQ(f->Edit3->Enabled(), step.numero);
+      EXPECT_EQ(f->ButtonA->Enabled(), step.analizar);
+    }
+    Click(f->Button1->Handle());
+  });
+  FormMain->ImplementacindeFuncionesconMultiplexores1Click(nullptr);
+  EXPECT_TRUE(SinPendientes());
+}
+
+// A double click shows the row under the pointer, whichever row was
+// current before.
+TEST_F(FormImpMuxTest, ADoubleClickedRowOfTheImplementationIsShownWhole) {
+  using namespace user_input;
+  Especificar(XYZ);
+  Esperar([this](TModalWindow&) {
+    Activate(FormImpMux->Handle());
+    Preparar(false, "Y");
+    Click(FormImpMux->ButtonA->Handle());
+    auto* rejilla = static_cast<QAbstractItemView*>(FormImpMux->StringGrid2->Handle());
+    const std::pair<int, const char*> filas[] = {{2, " # 1 # 1 # ~Z + X"}, {1, " # 0 # 0 # ~X*Z"}};
+    for (const auto& [fila, texto] : filas) {
+      std::string linea;
+      Esperar([&linea](TModalWindow&) {
+        linea = OKRightDlg->Edit1->Text();
+        Click(OKRightDlg->OKBtn->Handle());
+      });
+      DoubleClickItem(rejilla, fila - 1, 1);
+      EXPECT_EQ(linea, texto) << fila;
+    }
+    Click(FormImpMux->Button1->Handle());
+  });
+  FormMain->ImplementacindeFuncionesconMultiplexores1Click(nullptr);
+  EXPECT_TRUE(SinPendientes());
 }
 
 TEST_F(FormImpMuxTest, AutomaticChoiceKeepsTheEarliestCheapest) {
