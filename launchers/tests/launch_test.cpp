@@ -2,11 +2,13 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QImage>
+#include <QListWidget>
 #include <QWidget>
 
 #include <gtest/gtest.h>
 
 #include "cmake/caption_fit.h"
+#include "cmake/user_input.h"
 #include "cmake/test_pictures.h"
 #include "launchers/arranque.h"
 #include "launchers/dibujos.h"
@@ -182,6 +184,92 @@ TEST_F(LanzadorTest, OnAFirstRunTheLocationFormComesFirstAndStartsTheCommandLine
   EsperarMatlab(matlab, e / "Ejemplos/Libro/Tema10/Ejemplos/Ejemplo3", "ejemplo3.m");
 }
 
+// The location form as the user works it: the folder and the file reached
+// by the mouse or the keys are the ones the form lists, stores and starts.
+class UbicacionTest : public LanzadorTest {
+ protected:
+  void SetUp() override {
+    LanzadorTest::SetUp();
+    ASSERT_TRUE(Arrancar(Kadi(2), e / "Kadi"));
+    user_input::Activate(&f().Window());
+  }
+
+  Form1& f() const { return programa->form1; }
+  QComboBox* unidades() const { return &static_cast<QComboBox&>(f().Drive1.Widget()); }
+  QListWidget* carpetas() const { return &static_cast<QListWidget&>(f().Dir1.Widget()); }
+  QListWidget* ficheros() const { return &static_cast<QListWidget&>(f().File1.Widget()); }
+
+  struct Paso {
+    const char* que;
+    std::function<void()> accion;
+    QString carpeta, fichero;
+  };
+  void Seguir(const std::vector<Paso>& pasos) const {
+    for (const Paso& p : pasos) {
+      SCOPED_TRACE(p.que);
+      p.accion();
+      EXPECT_EQ(f().Dir1.Path(), p.carpeta);
+      EXPECT_EQ(f().File1.Path(), p.carpeta);
+      EXPECT_EQ(f().File1.FileName(), p.fichero);
+      EXPECT_TRUE(ModalLog().empty());
+    }
+  }
+
+  // Aceptar has stored the program chosen and started it.
+  void EsperarElegido() {
+    EXPECT_TRUE(Ended());
+    EXPECT_TRUE(ModalLog().empty());
+    EXPECT_EQ(InicializarValoresInstalacion(), "E:\\Matlab\\Bin\\matlab.exe");
+    EsperarMatlab(matlab, e / "Kadi/ejemplos/ejemplo2", "ejemplo2.m");
+  }
+};
+
+TEST_F(UbicacionTest, TheMouseChoosesTheDriveFolderAndFile) {
+  using namespace user_input;
+  Seguir({
+      {"the drive E, then its root", [this] {
+         ChooseItem(unidades(), 2);
+         DoubleClickItem(carpetas(), 0);
+       }, "E:\\", ""},
+      {"Matlab opened", [this] { DoubleClickItem(carpetas(), 3); }, "E:\\Matlab", ""},
+      {"Bin clicked once", [this] { ClickItem(carpetas(), 2); }, "E:\\Matlab", ""},
+      {"Bin opened", [this] { DoubleClickItem(carpetas(), 2); }, "E:\\Matlab\\Bin", ""},
+      {"the program", [this] { ClickItem(ficheros(), 0); }, "E:\\Matlab\\Bin", "matlab.exe"},
+  });
+  Click(&f().Command1.Widget());
+  EsperarElegido();
+}
+
+// Enter opens a folder and does nothing more; in the file list it is
+// Aceptar's.
+TEST_F(UbicacionTest, TheKeysChooseTheDriveFolderAndFileAndEnterActsOnce) {
+  using namespace user_input;
+  Seguir({
+      {"Down, Down in the drive list, Tab, Enter on its root", [this] {
+         unidades()->setFocus();
+         Key(Qt::Key_Down);
+         Key(Qt::Key_Down);
+         Key(Qt::Key_Tab);
+         Key(Qt::Key_Home);
+         Key(Qt::Key_Return);
+       }, "E:\\", ""},
+      {"Down to Matlab, Enter", [] {
+         for (int i = 0; i < 3; ++i) Key(Qt::Key_Down);
+         Key(Qt::Key_Return);
+       }, "E:\\Matlab", ""},
+      {"Down to Bin, Enter", [] {
+         Key(Qt::Key_Down);
+         Key(Qt::Key_Enter);
+       }, "E:\\Matlab\\Bin", ""},
+      {"Tab, Down to the only program", [] {
+         Key(Qt::Key_Tab);
+         Key(Qt::Key_Down);
+       }, "E:\\Matlab\\Bin", "matlab.exe"},
+  });
+  Key(Qt::Key_Return);
+  EsperarElegido();
+}
+
 TEST_F(LanzadorTest, TheOpenCommandForMFilesGivesMatlabsFolder) {
   const std::pair<const char*, const char*> ordenes[] = {
       {"\"E:\\Matlab\\Bin\\matlab.exe\" %1", "E:\\Matlab\\Bin\\"},
@@ -341,6 +429,42 @@ TEST_F(LanzadorTest, AStoreTheSettingsFileCannotTakeIsToldAndMatlabStillStarts) 
   EXPECT_EQ(vbrt_test::ReadText(sandbox.File()), antes);
 }
 
+// Kadi on drive C asks for the CD-ROM drive; the user's choice is stored
+// and the example starts from it.
+class UnidadCDTest : public LanzadorTest {
+ protected:
+  void Elegir(const std::function<void(Form3&)>& eleccion) {
+    Registro(Instalacion("E:\\Matlab\\Bin", "matlab.exe"));
+    SetModalResponder([eleccion](const ModalRecord&, QWidget& ventana, Form* form) {
+      auto* form3 = dynamic_cast<Form3*>(form);
+      ASSERT_NE(form3, nullptr);
+      user_input::Activate(&ventana);
+      eleccion(*form3);
+    });
+    EXPECT_FALSE(Arrancar(Kadi(2), c / "Programas"));
+    EXPECT_EQ(Mensajes(), std::vector<QString>{"form:Unidad de CD-ROM"});
+    EXPECT_EQ(InicializarValoresInstalacionCD(), "d: [d]");
+    EsperarMatlab(matlab, d / "LIBRO/tema10/ejemplos/ejemplo2", "ejemplo2.m");
+  }
+  static QComboBox* Unidades(Form3& form3) { return &static_cast<QComboBox&>(form3.Drive1.Widget()); }
+};
+
+TEST_F(UnidadCDTest, TheDriveClickedIsStored) {
+  Elegir([](Form3& form3) {
+    user_input::ChooseItem(Unidades(form3), 1);
+    user_input::Click(&form3.Command1.Widget());
+  });
+}
+
+// Enter, unused by the closed drive list, is Aceptar's.
+TEST_F(UnidadCDTest, TheDriveChosenByKeysIsStored) {
+  Elegir([](Form3& form3) {
+    Unidades(form3)->setFocus();
+    user_input::Key(Qt::Key_Down);
+    user_input::Key(Qt::Key_Return);
+  });
+}
+
 TEST_F(LanzadorTest, CancelarOnTheCdRomFormEndsWithoutStoringAnything) {
   Registro(Instalacion("E:\\Matlab\\Bin", "matlab.exe"));
   SetModalResponder([](const ModalRecord&, QWidget&, Form* form) { dynamic_cast<Form3&>(*form).Command2.Press(); });
@@ -378,6 +502,65 @@ TEST_F(LanzadorTest, TheChooserShowsEachDiagramAndStartsTheChosenExample) {
   f.Command1.Press();
   EXPECT_TRUE(Ended());
   EsperarMatlab(matlab, e / "Ejemplos/Libro/Tema10/Ejemplos/Ejemplo6", "ejemplo6.m");
+}
+
+// The chooser shows the diagram of the example the user has just chosen,
+// by mouse or by the arrow keys, and Aceptar starts that one.
+class ElegirEjemploTest : public LanzadorTest {
+ protected:
+  void SetUp() override {
+    LanzadorTest::SetUp();
+    Registro(Instalacion("E:\\Matlab\\Bin", "matlab.exe"));
+    ASSERT_TRUE(Arrancar(EJEMPLOS, e / "Ejemplos"));
+    user_input::Activate(&f().Window());
+  }
+  Form2& f() const { return programa->form2; }
+  QWidget* opcion(int i) const { return &f().Option1.Item(i).Widget(); }
+
+  struct Paso {
+    const char* que;
+    std::function<void()> accion;
+    int elegido;
+  };
+  void Seguir(const std::vector<Paso>& pasos) const {
+    for (const Paso& p : pasos) {
+      SCOPED_TRACE(p.que);
+      p.accion();
+      for (int i = 0; i < NUM_EJEMPLOS; ++i) EXPECT_EQ(f().Option1.Value(i), i == p.elegido) << i;
+      EXPECT_EQ(f().Picture1.Picture().toImage(), f().Image2[static_cast<size_t>(p.elegido)]->Picture().toImage());
+    }
+  }
+};
+
+TEST_F(ElegirEjemploTest, TheExampleClickedIsShownAndStarted) {
+  using user_input::Click;
+  Seguir({
+      {"5", [this] { Click(opcion(4)); }, 4},
+      {"8", [this] { Click(opcion(7)); }, 7},
+      {"1", [this] { Click(opcion(0)); }, 0},
+      {"6", [this] { Click(opcion(5)); }, 5},
+      {"6 again", [this] { Click(opcion(5)); }, 5},
+  });
+  Click(&f().Command1.Widget());
+  EXPECT_TRUE(Ended());
+  EsperarMatlab(matlab, e / "Ejemplos/Libro/Tema10/Ejemplos/Ejemplo6", "ejemplo6.m");
+}
+
+TEST_F(ElegirEjemploTest, TheArrowKeysMoveTheChoiceAndEnterStartsIt) {
+  using user_input::Key;
+  Seguir({
+      {"Down", [this] {
+         opcion(0)->setFocus();
+         Key(Qt::Key_Down);
+       }, 1},
+      {"Down", [] { Key(Qt::Key_Down); }, 2},
+      {"Right", [] { Key(Qt::Key_Right); }, 6},
+      {"Up", [] { Key(Qt::Key_Up); }, 5},
+      {"Left", [] { Key(Qt::Key_Left); }, 1},
+  });
+  Key(Qt::Key_Return);
+  EXPECT_TRUE(Ended());
+  EsperarMatlab(matlab, e / "Ejemplos/Libro/Tema10/Ejemplos/Ejemplo2", "ejemplo2.m");
 }
 
 TEST_F(LanzadorTest, TheChooserStartsExampleOneWhenNothingElseIsChosen) {

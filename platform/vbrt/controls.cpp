@@ -54,6 +54,22 @@ QString JoinPath(const QString& folder, const QString& name) {
   return folder.endsWith('\\') ? folder + name : folder + '\\' + name;
 }
 
+// The keys that move the caret select the row it lands on, even a row it
+// cannot leave: Qt puts the caret on the first file when the list takes the
+// focus, without selecting it, and Down in a list of one file would then
+// leave the form with no file chosen while one shows the caret.
+class FileList : public QListWidget {
+ protected:
+  void keyPressEvent(QKeyEvent* event) override {
+    QListWidget::keyPressEvent(event);
+    static constexpr int CARET_KEYS[] = {Qt::Key_Up,  Qt::Key_Down,   Qt::Key_Home,
+                                         Qt::Key_End, Qt::Key_PageUp, Qt::Key_PageDown};
+    QListWidgetItem* caret = currentItem();
+    if (caret && !caret->isSelected() && std::ranges::find(CARET_KEYS, event->key()) != std::end(CARET_KEYS))
+      caret->setSelected(true);
+  }
+};
+
 // Enter opens the current folder and is spent there: Qt's list passes it on
 // after activating, and the form's default button would take it as well.
 class FolderList : public QListWidget {
@@ -272,7 +288,7 @@ void DirListBox::Fill() {
 // ---- FileListBox ---------------------------------------------------------------
 
 FileListBox::FileListBox(Form& form, int left, int top, int width, int height, const QString& pattern)
-    : Control(form, new QListWidget, left, top, width, height),
+    : Control(form, new FileList, left, top, width, height),
       list_(static_cast<QListWidget*>(&Widget())),
       pattern_(pattern) {}
 
