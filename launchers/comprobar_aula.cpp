@@ -77,6 +77,9 @@ void ComprobarConfiguracion() {
         "settings file " + fichero.string() + " (" + Permisos(datos) + ") is readable");
   if (auto aviso = AvisoConfiguracionDanada()) Linea(false, *aviso);
   if ((datos.st_mode & 0020) == 0) Nota("its group cannot write it: only its owner's launchers store choices");
+  if (::access(fichero.c_str(), W_OK) != 0) {
+    Nota("this user cannot store choices in it: a launcher says so each time it tries");
+  }
   fs::path diario = fichero;
   diario += ".journal";
   struct stat datosDiario {};
