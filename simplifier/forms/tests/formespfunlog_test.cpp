@@ -300,6 +300,7 @@ TEST_F(FormEspFunLogInputTest, NewModeAfterCerrarStartsBlankWithTheNameFocused) 
     Type("G");
     EXPECT_EQ(f->Edit1->Text(), "G");
     EXPECT_EQ(f->Edit6->Text(), "");
+    Retratar(f, "formespfunlog_nueva.png");
   });
 }
 
