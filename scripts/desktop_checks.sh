@@ -12,7 +12,7 @@ OUT="$(realpath -m "${1:-$ROOT/build/desktop-checks}")"
 BUILD="$ROOT/build/default"
 PROGRAMS=(Ejemplos TAVRIN)
 
-REQUIRED_PACKAGES+=(python3-tk)
+REQUIRED_PACKAGES+=(xclip)
 open_desktop "${PROGRAMS[@]}"
 mkdir -p "$OUT"
 rm -f "$OUT"/*.png
@@ -371,7 +371,7 @@ check_tavrin_breakpoint_row_clicked_and_cleared() {
 }
 
 # clipboard: the text the program put on the clipboard.
-clipboard() { python3 -c 'import tkinter; t = tkinter.Tk(); t.withdraw(); print(t.clipboard_get())' 2>/dev/null; }
+clipboard() { xclip -o -selection clipboard 2>/dev/null; }
 
 # In Devices > Show Available Devices a click on the second device shows its
 # base address and size: Tab reaches each field with its text selected, and
