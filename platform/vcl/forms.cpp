@@ -36,8 +36,15 @@ class FormWindow : public QWidget {
     RunGuarded(form_, [this] { form_->Close(); });
   }
 
+  // Enter presses the button that has the focus, as a desktop form does;
+  // from any other control it presses the default button.
   void keyPressEvent(QKeyEvent* e) override {
     if (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) {
+      auto* focused = qobject_cast<QPushButton*>(focusWidget());
+      if (focused && focused->isEnabled()) {
+        focused->click();
+        return;
+      }
       for (QPushButton* b : findChildren<QPushButton*>()) {
         if (b->isDefault() && b->isVisible() && b->isEnabled()) {
           b->click();

@@ -7,6 +7,7 @@
 #include <QLineEdit>
 #include <QScreen>
 #include <QTimer>
+#include <QTest>
 
 #include <memory>
 
@@ -57,14 +58,26 @@ TEST_F(ModalFormTest, AHandlerSettingModalResultClosesTheFormUnlessTheCloseQuery
   EXPECT_EQ(shows, 1);
 }
 
-TEST_F(ModalFormTest, EnterPressesTheDefaultButton) {
-  Respond([&](TModalWindow&) {
-    QWidget* edit = form->Edit2->Handle();
-    edit->setFocus();
-    QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
-    QCoreApplication::sendEvent(edit, &enter);
-  });
-  EXPECT_EQ(form->ShowModal(), mrOk);
+// Enter presses the focused button; from an edit, the default one.
+TEST_F(ModalFormTest, EnterPressesTheFocusedButtonElseTheDefaultOne) {
+  struct Case {
+    const char* focus;
+    TControl* control;
+    TModalResult expected;
+  };
+  const Case cases[] = {
+      {"edit", form->Edit2, mrOk},
+      {"default button", form->OKBtn, mrOk},
+      {"other button", form->CancelBtn, mrCancel},
+  };
+  for (const Case& c : cases) {
+    Respond([&](TModalWindow&) {
+      QWidget* target = c.control->Handle();
+      target->setFocus();
+      QTest::keyClick(target, Qt::Key_Return);
+    });
+    EXPECT_EQ(form->ShowModal(), c.expected) << "Enter on the " << c.focus;
+  }
 }
 
 TEST_F(ModalFormTest, AVisibleFormCannotBeShownModally) {
