@@ -31,16 +31,6 @@ int WriteAll(int fd, std::string_view data) {
   return 0;
 }
 
-// Without it, a crash right after the rename may bring back the old file, or
-// none.
-int SyncFolderOf(const std::string& file) {
-  const int fd = ::open(FolderOf(file).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (fd < 0) return errno;
-  int error = ::fsync(fd) == 0 ? 0 : errno;
-  if (::close(fd) != 0 && error == 0) error = errno;
-  return error;
-}
-
 // Gives the temporary the target's name. A rename over a file makes ext4
 // write the new contents out at once (auto_da_alloc), which costs
 // milliseconds and the multiplexer analysis replaces its log thousands of
@@ -69,6 +59,14 @@ bool MayFollow(const std::filesystem::path& link, const struct stat& linkStatus)
 }
 
 }  // namespace
+
+int SyncFolderOf(const std::string& file) {
+  const int fd = ::open(FolderOf(file).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return errno;
+  int error = ::fsync(fd) == 0 ? 0 : errno;
+  if (::close(fd) != 0 && error == 0) error = errno;
+  return error;
+}
 
 bool FollowLinks(const std::string& path, std::string* target, int* error) {
   std::filesystem::path current(path);

@@ -68,6 +68,10 @@ class FileReplacement {
 bool ReplaceFileContents(const std::string& path, std::string_view contents, FileSync sync, int* error = nullptr,
                          mode_t newFileMode = 0666);
 
+// Syncs the folder that holds file, so that a name just given in it (a
+// rename, a new file) survives a crash: 0, or an errno value.
+int SyncFolderOf(const std::string& file);
+
 // The file a path names once its symbolic links are followed, whether or not
 // that file exists; false with error set for a loop of links, or with
 // FILE_PLANTED_LINK and target set to the link that was not followed.

@@ -15,7 +15,6 @@
 #include <vector>
 
 #include "platform/filewrite/file_error.h"
-#include "platform/filewrite/file_replacement.h"
 #include "platform/vbrt/shared_file.h"
 #include "platform/vbrt/text.h"
 
@@ -350,13 +349,6 @@ std::string Render(const Loaded& file, const Store& store) {
   return out;
 }
 
-// The file at the end of a chain of links, whose folder a first write makes.
-std::filesystem::path LinkedFile(const std::filesystem::path& file) {
-  std::string target;
-  int error = 0;
-  return FollowLinks(file.string(), &target, &error) ? std::filesystem::path(target) : file;
-}
-
 // The settings of this run while the file is damaged; a different damage
 // (the file edited again) starts them afresh.
 struct InMemory {
@@ -384,11 +376,6 @@ class Session {
     if (outer_) return;
     last_failure.reset();
     const std::filesystem::path named = RegistryFile();
-    if (changing) {
-      const std::filesystem::path file = LinkedFile(named);
-      std::error_code ec;
-      if (file.has_parent_path()) std::filesystem::create_directories(file.parent_path(), ec);
-    }
     file_.emplace(named, changing, MAX_FILE_SIZE);
     using State = SharedFile::State;
     using Kind = RegistryDamage::Kind;

@@ -68,16 +68,6 @@ int Lock(int fd, int operation) {
   return 0;
 }
 
-// Without it a crash may lose a new file's name, and with the journal's, a
-// change half written over the file.
-void SyncFolderOf(const std::filesystem::path& file) {
-  const int fd = ::open(file.parent_path().empty() ? "." : file.parent_path().c_str(),
-                        O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (fd < 0) return;
-  ::fsync(fd);
-  ::close(fd);
-}
-
 bool SameFile(const struct stat& a, const struct stat& b) { return a.st_dev == b.st_dev && a.st_ino == b.st_ino; }
 
 bool IsWriteRefusal(int error) { return error == EACCES || error == EPERM || error == EROFS; }
@@ -126,6 +116,8 @@ void SharedFile::Open(bool change) {
       }
       state_ = State::Missing;
       if (!change) return;
+      std::error_code ec;
+      if (file_.has_parent_path()) std::filesystem::create_directories(file_.parent_path(), ec);
       const int fd = ::open(file_.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
       if (fd < 0 && errno == EEXIST) continue;
       if (fd < 0) {
@@ -134,7 +126,8 @@ void SharedFile::Open(bool change) {
         return;
       }
       ::close(fd);
-      SyncFolderOf(file_);
+      // Without it a crash may lose the new file's name.
+      (void)SyncFolderOf(file_.string());
       continue;
     }
     if (const auto refused = Refused(named)) {
@@ -220,7 +213,9 @@ bool SharedFile::OpenJournal() {
     // Whoever may change the file may use its journal.
     (void)::fchown(journalFd_, static_cast<uid_t>(-1), status_.st_gid);
     (void)::fchmod(journalFd_, status_.st_mode & 0666);
-    SyncFolderOf(journal_);
+    // Without it a crash may lose the journal, and with it a change half
+    // written over the file.
+    (void)SyncFolderOf(journal_.string());
   }
   if (journalFd_ < 0) return Fail(errno == ELOOP ? FILE_NOT_REGULAR : errno, journal_);
   struct stat status {};

@@ -40,8 +40,8 @@ class SharedFile {
     LockFailed,   // the lock or the journal cannot be used; see Error
   };
 
-  // Opens path for reading (change false) or for changing, creating it when
-  // missing, and locks it. The lock is held until destruction.
+  // Opens path for reading (change false) or for changing, creating it (and
+  // its folders) when missing, and locks it. The lock is held until destruction.
   SharedFile(const std::filesystem::path& path, bool change, size_t maxSize);
   ~SharedFile();
   SharedFile(const SharedFile&) = delete;
