@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cstdio>
 #include <string>
-#include <utility>
 #include <vector>
 
 #include "simulator/core/breakpoints.h"
@@ -297,9 +296,8 @@ uint32_t DrawDisasmLine(HDC dc, uint32_t address, int x, int y, bool enabled) {
   return next;
 }
 
-// The first and last line's addresses as the view would draw them from its
-// top now.
-std::pair<uint32_t, uint32_t> LinesFromTop(const DisasmViewerState& s) {
+// The last line's address as the view would draw it from its top now.
+uint32_t LastLineFromTop(const DisasmViewerState& s) {
   uint32_t a = s.top;
   uint32_t last = a;
   for (size_t i = 0; i < s.lines.size(); ++i) {
@@ -308,7 +306,7 @@ std::pair<uint32_t, uint32_t> LinesFromTop(const DisasmViewerState& s) {
     uint32_t length = DISASM_LINE_LENGTH;
     a = DisassembleInstruction(a, text, &length);
   }
-  return {s.top, last};
+  return last;
 }
 
 void DrawMarker(HDC dc, const POINT* points, int count, COLORREF colour) {
@@ -361,8 +359,7 @@ void DisasmViewerClick(HWND hwnd, DisasmViewerState& s, int x, int y) {
 
 void SetDisasmCurrent(HWND hwnd, DisasmViewerState& s, uint32_t address) {
   s.current = address;
-  const auto [first, last] = LinesFromTop(s);
-  if (address < first || address > last) s.top = address;
+  if (address < s.top || address > LastLineFromTop(s)) s.top = address;
   Repaint(hwnd, false);
 }
 
