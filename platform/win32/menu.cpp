@@ -2,7 +2,8 @@
 // whenever they change, before Qt next gets to draw or open one. Its Qt
 // objects are made again only when the items themselves change (added,
 // removed, turned into a popup); texts and states are set on the objects
-// already there, so a command that changes states costs no allocation.
+// already there, so a command that changes only states makes no new menus
+// or actions.
 #include "platform/win32/internal.h"
 #include "platform/win32/menus.h"
 
