@@ -3,7 +3,7 @@ include(GoogleTest)
 # add_project_test(<name> SOURCES <files...> LIBS <targets...>)
 # Builds a GoogleTest program and registers each of its tests with ctest.
 # GUI tests run headless: the offscreen platform is set for every test.
-# Pictures a test renders go to one folder of the build tree (cmake/test_pictures.h).
+# Pictures a test renders go to one folder of the build tree (test_support/test_pictures.h).
 function(add_project_test name)
   cmake_parse_arguments(T "" "" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${T_SOURCES})

@@ -8,7 +8,7 @@
 #include <cstdlib>
 #include <filesystem>
 
-#include "cmake/fuzz_common.h"
+#include "test_support/fuzz_common.h"
 #include "launchers/arranque.h"
 #include "platform/vbrt/drives.h"
 #include "platform/vbrt/registry.h"

@@ -7,9 +7,9 @@
 
 #include <gtest/gtest.h>
 
-#include "cmake/caption_fit.h"
-#include "cmake/user_input.h"
-#include "cmake/test_pictures.h"
+#include "test_support/caption_fit.h"
+#include "test_support/user_input.h"
+#include "test_support/test_pictures.h"
 #include "launchers/arranque.h"
 #include "launchers/dibujos.h"
 #include "launchers/programa.h"

@@ -18,7 +18,7 @@
 #include <set>
 #include <string>
 
-#include "cmake/test_file_size_limit.h"
+#include "test_support/test_file_size_limit.h"
 #include "platform/filewrite/file_error.h"
 #include "platform/filewrite/regular_file.h"
 #include "platform/filewrite/tests/special_files.h"

@@ -13,8 +13,8 @@
 #include <string>
 #include <vector>
 
-#include "cmake/focus_marks.h"
-#include "cmake/user_input.h"
+#include "test_support/focus_marks.h"
+#include "test_support/user_input.h"
 #include "platform/vbrt/controls.h"
 #include "platform/vbrt/errors.h"
 #include "platform/vbrt/paths.h"

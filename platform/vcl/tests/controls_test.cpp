@@ -1,6 +1,6 @@
-#include "cmake/focus_marks.h"
-#include "cmake/test_pictures.h"
-#include "cmake/user_input.h"
+#include "test_support/focus_marks.h"
+#include "test_support/test_pictures.h"
+#include "test_support/user_input.h"
 #include "platform/vcl/tests/test_form.h"
 
 #include <QAction>

@@ -1,6 +1,6 @@
 // Controls outside dialogs: the multi-line edit, the status bar, window
 // scroll bars and colours asked of the parent.
-#include "cmake/test_pictures.h"
+#include "test_support/test_pictures.h"
 #include "platform/win32/tests/recorder.h"
 
 #include <QColor>

@@ -1,7 +1,7 @@
 // Dialogs from templates: every control, the dialog keys, the commit of the
 // focused field when Enter closes, and message boxes answered by a responder.
-#include "cmake/focus_marks.h"
-#include "cmake/test_pictures.h"
+#include "test_support/focus_marks.h"
+#include "test_support/test_pictures.h"
 #include "platform/win32/tests/recorder.h"
 
 #include <QApplication>

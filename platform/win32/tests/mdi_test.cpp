@@ -1,6 +1,6 @@
 // MDI: children created, activated, cycled, listed in the Window menu and
 // closed, with the frame's and children's default processing.
-#include "cmake/test_pictures.h"
+#include "test_support/test_pictures.h"
 #include "platform/win32/tests/recorder.h"
 
 #include <QApplication>

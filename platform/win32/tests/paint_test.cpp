@@ -1,5 +1,5 @@
 // Painting: a window draws through the GDI subset and its pixels are read back.
-#include "cmake/test_pictures.h"
+#include "test_support/test_pictures.h"
 #include "platform/win32/tests/recorder.h"
 
 #include <QColor>

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "cmake/fuzz_common.h"
+#include "test_support/fuzz_common.h"
 #include "simplifier/engine/evalexplog.h"
 #include "simplifier/engine/tests/evalexplogref.h"
 

@@ -1,5 +1,5 @@
 // Any bytes as a function description file.
-#include "cmake/fuzz_common.h"
+#include "test_support/fuzz_common.h"
 #include "simplifier/engine/entradasalida.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {

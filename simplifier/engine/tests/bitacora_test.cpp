@@ -7,7 +7,7 @@
 #include "simplifier/engine/tests/ayuda_test.h"
 #include "simplifier/engine/tests/carpetatemporal.h"
 
-#include "cmake/test_file_size_limit.h"
+#include "test_support/test_file_size_limit.h"
 #include "platform/filewrite/file_error.h"
 #include "platform/filewrite/tests/special_files.h"
 

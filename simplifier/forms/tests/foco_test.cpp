@@ -3,7 +3,7 @@
 // it did not have before the keyboard was used.
 #include "simplifier/forms/tests/formularios_test.h"
 
-#include "cmake/focus_marks.h"
+#include "test_support/focus_marks.h"
 
 #include "simplifier/forms/aboutform.h"
 #include "simplifier/forms/formcomparar.h"

@@ -1,6 +1,6 @@
 #include "simplifier/forms/tests/formularios_test.h"
 
-#include "cmake/user_input.h"
+#include "test_support/user_input.h"
 #include "simplifier/engine/entradasalida.h"
 #include "simplifier/forms/texto.h"
 

@@ -1,6 +1,6 @@
 #include "simplifier/forms/tests/formularios_test.h"
 
-#include "cmake/user_input.h"
+#include "test_support/user_input.h"
 #include "platform/filewrite/tests/special_files.h"
 
 #include "simplifier/forms/formexc.h"

@@ -1,6 +1,6 @@
 #include "simplifier/forms/tests/formularios_test.h"
 
-#include "cmake/test_file_size_limit.h"
+#include "test_support/test_file_size_limit.h"
 #include "platform/filewrite/tests/special_files.h"
 
 #include "simplifier/forms/formcomparar.h"

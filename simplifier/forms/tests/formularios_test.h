@@ -3,7 +3,7 @@
 // its own.
 #pragma once
 
-#include "cmake/test_pictures.h"
+#include "test_support/test_pictures.h"
 #include "platform/vcl/modal_seam.h"
 #include "simplifier/engine/tests/carpetatemporal.h"
 #include "platform/text1252/text1252.h"

@@ -1,6 +1,6 @@
 // Every caption of every form the program creates fits its control in the
 // font it is drawn with.
-#include "cmake/caption_fit.h"
+#include "test_support/caption_fit.h"
 #include "simplifier/forms/aboutform.h"
 #include "simplifier/forms/formcomparar.h"
 #include "simplifier/forms/formespfunlog.h"

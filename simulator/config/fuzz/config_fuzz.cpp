@@ -1,5 +1,5 @@
 // Any bytes as the settings file found at start.
-#include "cmake/fuzz_common.h"
+#include "test_support/fuzz_common.h"
 #include "simulator/config/config.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {

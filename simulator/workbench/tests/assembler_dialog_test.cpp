@@ -5,7 +5,7 @@
 #include <QClipboard>
 #include <QImage>
 
-#include "cmake/test_pictures.h"
+#include "test_support/test_pictures.h"
 #include "platform/filewrite/tests/sparse_file.h"
 #include "platform/filewrite/tests/special_files.h"
 #include "simulator/core/breakpoints.h"

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "cmake/test_pictures.h"
+#include "test_support/test_pictures.h"
 #include "simulator/core/breakpoints.h"
 #include "simulator/resources/resource_ids.h"
 #include "simulator/workbench/breakpoint_dialog.h"

@@ -5,7 +5,7 @@
 
 #include <QLineEdit>
 
-#include "cmake/caption_fit.h"
+#include "test_support/caption_fit.h"
 #include "simulator/resources/resource_ids.h"
 #include "simulator/resources/resources.h"
 #include "simulator/workbench/tests/workbench_fixture.h"

@@ -11,7 +11,7 @@
 #include <cstdlib>
 #include <vector>
 
-#include "cmake/test_pictures.h"
+#include "test_support/test_pictures.h"
 #include "simulator/core/bus.h"
 #include "simulator/core/exceptions.h"
 #include "simulator/resources/resource_ids.h"

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "cmake/focus_marks.h"
-#include "cmake/test_pictures.h"
+#include "test_support/focus_marks.h"
+#include "test_support/test_pictures.h"
 #include "simulator/resources/resource_ids.h"
 #include "simulator/workbench/tests/workbench_fixture.h"
 

@@ -3,7 +3,7 @@
 #include <QColor>
 #include <QImage>
 
-#include "cmake/test_pictures.h"
+#include "test_support/test_pictures.h"
 #include "simulator/core/exceptions.h"
 #include "simulator/resources/resource_ids.h"
 #include "simulator/workbench/registers_window.h"

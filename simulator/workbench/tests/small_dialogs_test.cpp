@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "cmake/test_pictures.h"
+#include "test_support/test_pictures.h"
 #include "simulator/resources/resource_ids.h"
 #include "simulator/workbench/registers_window.h"
 #include "simulator/workbench/tests/workbench_fixture.h"

@@ -8,7 +8,7 @@
 #include <functional>
 #include <new>
 
-#include "cmake/test_pictures.h"
+#include "test_support/test_pictures.h"
 #include "platform/filewrite/tests/sparse_file.h"
 #include "platform/filewrite/tests/special_files.h"
 #include "platform/win32/commdlg.h"

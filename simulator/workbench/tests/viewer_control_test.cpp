@@ -8,7 +8,7 @@
 #include <algorithm>
 #include <vector>
 
-#include "cmake/test_pictures.h"
+#include "test_support/test_pictures.h"
 #include "platform/win32/testing.h"
 #include "simulator/core/breakpoints.h"
 #include "simulator/core/cpu.h"

@@ -3,7 +3,7 @@
 #include <QImage>
 #include <QPixmap>
 
-#include "cmake/test_pictures.h"
+#include "test_support/test_pictures.h"
 #include "platform/filewrite/tests/sparse_file.h"
 #include "simulator/core/breakpoints.h"
 #include "simulator/core/exceptions.h"

@@ -1,5 +1,5 @@
 // Any text as an assembly source: both passes, the program file and the listing.
-#include "cmake/fuzz_common.h"
+#include "test_support/fuzz_common.h"
 #include "simulator/tools/asm/assembler.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {

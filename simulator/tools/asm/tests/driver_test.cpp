@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "cmake/test_file_size_limit.h"
+#include "test_support/test_file_size_limit.h"
 #include "platform/filewrite/tests/sparse_file.h"
 #include "platform/filewrite/tests/special_files.h"
 #include "simulator/tools/asm/assembler.h"

@@ -1,5 +1,5 @@
 // Any bytes as a program file, loaded into the simulated RAM.
-#include "cmake/fuzz_common.h"
+#include "test_support/fuzz_common.h"
 #include "simulator/core/cpu.h"
 #include "simulator/tools/loader/srecord_loader.h"
 

@@ -1,0 +1,132 @@
+#include "platform/filewrite/trusted_file.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "platform/filewrite/tests/special_files.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// Another user's files can only be made by root; those cases are skipped
+// otherwise.
+constexpr uid_t OTHER_USER = 4001;
+
+class TrustedFile : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::string pattern = (fs::temp_directory_path() / "trustedfile-XXXXXX").string();
+    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
+    folder_ = pattern;
+  }
+  void TearDown() override {
+    std::error_code ec;
+    fs::remove_all(folder_, ec);
+  }
+  std::string Path(const std::string& name) const { return (folder_ / name).string(); }
+  std::string MakeFile(const std::string& name, mode_t mode = 0644) {
+    std::ofstream(Path(name)) << "x";
+    ::chmod(Path(name).c_str(), mode);
+    return Path(name);
+  }
+  std::string MakeFolder(const std::string& name, mode_t mode) {
+    fs::create_directories(Path(name));
+    ::chmod(Path(name).c_str(), mode);
+    return Path(name);
+  }
+
+  fs::path folder_;
+};
+
+TEST_F(TrustedFile, ModesDecide) {
+  MakeFolder("shared", 0777);
+  MakeFolder("sticky", 01777);
+  MakeFolder("group", 0775);
+  MakeFile("own");
+  MakeFile("group writable", 0664);
+  MakeFile("world writable", 0646);
+  MakeFile("shared/file");
+  MakeFile("sticky/file");
+  MakeFile("group/file");
+  fs::create_symlink("own", Path("link"));
+  fs::create_symlink(Path("shared/file"), Path("link into shared"));
+  fs::create_directory(Path("folder"));
+  special_files::MakeFifo(Path("fifo"));
+
+  const struct {
+    const char* name;
+    Distrust problem;
+    const char* culprit;
+  } cases[] = {
+      {"own", Distrust::NONE, ""},
+      {"link", Distrust::NONE, ""},
+      {"sticky/file", Distrust::NONE, ""},
+      {"group writable", Distrust::GROUP_WRITABLE, "group writable"},
+      {"world writable", Distrust::WORLD_WRITABLE, "world writable"},
+      {"shared/file", Distrust::WORLD_WRITABLE, "shared"},
+      {"link into shared", Distrust::WORLD_WRITABLE, "shared"},
+      {"group/file", Distrust::GROUP_WRITABLE, "group"},
+      {"group/../own", Distrust::GROUP_WRITABLE, "group"},
+      {"folder", Distrust::NOT_REGULAR, "folder"},
+      {"fifo", Distrust::NOT_REGULAR, "fifo"},
+      {"missing", Distrust::MISSING, "missing"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const TrustCheck check = CheckTrusted(Path(c.name));
+    EXPECT_EQ(check.problem, c.problem) << TrustCheckText(check);
+    if (c.problem != Distrust::NONE) {
+      EXPECT_EQ(check.culprit, Path(c.culprit));
+    }
+  }
+  EXPECT_TRUE(CheckTrusted(Path("sticky"), true).Trusted());
+  EXPECT_EQ(CheckTrusted(Path("shared"), true).problem, Distrust::WORLD_WRITABLE);
+}
+
+TEST_F(TrustedFile, ARelativePathIsCheckedFromTheCurrentFolder) {
+  MakeFile("own");
+  MakeFile("open", 0666);
+  const fs::path before = fs::current_path();
+  fs::current_path(folder_);
+  EXPECT_TRUE(CheckTrusted("own").Trusted());
+  EXPECT_EQ(CheckTrusted("open").problem, Distrust::WORLD_WRITABLE);
+  fs::current_path(before);
+}
+
+TEST_F(TrustedFile, WhatAnotherUserOwnsIsNotTrustedWhereverItLies) {
+  if (::geteuid() != 0) GTEST_SKIP() << "making another user's files needs root";
+  MakeFolder("sticky", 01777);
+  MakeFolder("theirs", 0755);
+  MakeFile("sticky/planted");
+  MakeFile("theirs/file");
+  MakeFile("own");
+  ASSERT_EQ(::chown(Path("sticky/planted").c_str(), OTHER_USER, OTHER_USER), 0);
+  ASSERT_EQ(::chown(Path("theirs").c_str(), OTHER_USER, OTHER_USER), 0);
+  fs::create_symlink(Path("own"), Path("sticky/link"));
+  ASSERT_EQ(::lchown(Path("sticky/link").c_str(), OTHER_USER, OTHER_USER), 0);
+
+  const struct {
+    const char* name;
+    const char* culprit;
+  } cases[] = {
+      {"sticky/planted", "sticky/planted"},
+      {"theirs/file", "theirs"},
+      {"sticky/link", "sticky/link"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const TrustCheck check = CheckTrusted(Path(c.name));
+    EXPECT_EQ(check.problem, Distrust::OTHER_OWNER);
+    EXPECT_EQ(check.culprit, Path(c.culprit));
+    EXPECT_NE(TrustCheckText(check).find("4001"), std::string::npos) << TrustCheckText(check);
+  }
+}
+
+}  // namespace
