@@ -11,6 +11,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGuiApplication>
+#include <QKeyEvent>
 #include <QRadioButton>
 #include <QStyle>
 #include <QStyleOptionButton>
@@ -93,6 +94,21 @@ inline void Type(std::string_view text) {
   QWindow* target = QGuiApplication::focusWindow();
   ASSERT_TRUE(target) << "no window has the focus";
   for (char c : text) QTest::keyClick(target, c);
+  Settle();
+}
+
+// Any text, letters beyond ASCII too, typed into one widget: each
+// character with the key a keyboard gives it (Qt names the Latin-1 letters
+// by their capitals), or none for a character no key of its own gives.
+inline void TypeInto(QWidget* widget, const QString& text) {
+  for (const QChar c : text) {
+    const char16_t capital = c.toUpper().unicode();
+    const int key = capital <= 0xFF ? capital : c.unicode() <= 0xFF ? c.unicode() : static_cast<int>(Qt::Key_unknown);
+    QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, QString(c));
+    QCoreApplication::sendEvent(widget, &press);
+    QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier, QString(c));
+    QCoreApplication::sendEvent(widget, &release);
+  }
   Settle();
 }
 

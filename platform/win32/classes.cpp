@@ -1,8 +1,6 @@
 // Window classes: registration, lookup and the text helpers every module uses.
 #include "platform/win32/internal.h"
 
-#include <QString>
-
 #include <algorithm>
 #include <cctype>
 #include <cstring>
@@ -54,16 +52,6 @@ std::string NameOf(LPCSTR name) {
 uint32_t NewHandleId() {
   static uint32_t next = 0x10000;
   return next++;
-}
-
-QString FromAnsi(const char* text, int length) {
-  if (!text) return {};
-  return QString::fromLatin1(text, length < 0 ? static_cast<qsizetype>(std::strlen(text)) : length);
-}
-
-std::string ToAnsi(const QString& text) {
-  QByteArray bytes = text.toLatin1();
-  return std::string(bytes.constData(), static_cast<size_t>(bytes.size()));
 }
 
 int CopyOut(const std::string& text, char* buffer, int size) {

@@ -5,6 +5,7 @@
 #include "platform/win32/controls.h"
 #include "platform/win32/dialogs.h"
 #include "platform/win32/internal.h"
+#include "platform/win32/kernel.h"
 
 #include <QDir>
 #include <QFileDialog>
@@ -45,7 +46,8 @@ QString QtFilter(const FilterEntry& e) {
   return description + QStringLiteral(" (") + patterns + QLatin1Char(')');
 }
 
-// Asks the user (or a test's responder) for a path; empty when cancelled.
+// Asks the user (or a test's responder) for a path, as the file system
+// spells it; empty when cancelled.
 std::string AskPath(LPOPENFILENAME ofn, bool save) {
   std::vector<FilterEntry> filters = ParseFilter(ofn->lpstrFilter);
   std::string title = ofn->lpstrTitle ? ofn->lpstrTitle : save ? "Save As" : "Open";
@@ -77,7 +79,7 @@ std::string AskPath(LPOPENFILENAME ofn, bool save) {
   {
     DispatchScope scope;
     if (dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty())
-      chosen = ToAnsi(QDir::toNativeSeparators(dialog.selectedFiles().front()));
+      chosen = QDir::toNativeSeparators(dialog.selectedFiles().front()).toStdString();
   }
   CloseModal(index, chosen.empty() ? 0 : 1, chosen);
   return chosen;
@@ -97,21 +99,28 @@ BOOL RunFileDialog(LPOPENFILENAME ofn, bool save) {
   if (ec) return FALSE;
   const char* caption = ofn->lpstrTitle ? ofn->lpstrTitle : save ? "Save As" : "Open";
   if (save && !path.has_extension() && ofn->lpstrDefExt && *ofn->lpstrDefExt)
-    path += std::string(".") + ofn->lpstrDefExt;
+    path += "." + FileSystemName(ofn->lpstrDefExt);
+  std::string full;
+  if (!ProgramFileName(path.string(), &full)) {
+    Complain(ofn,
+             ShownFileName(path.string()) +
+                 "\nThe name holds characters that this program's character set (ISO 8859-1) does not have.\n"
+                 "Use a name without them.",
+             caption);
+    return FALSE;
+  }
   if ((ofn->Flags & OFN_PATHMUSTEXIST) && !fs::is_directory(path.parent_path(), ec)) {
-    Complain(ofn, path.string() + "\nPath does not exist.\nCheck the path and try again.", caption);
+    Complain(ofn, full + "\nPath does not exist.\nCheck the path and try again.", caption);
     return FALSE;
   }
   if ((ofn->Flags & OFN_FILEMUSTEXIST) && !fs::is_regular_file(path, ec)) {
-    Complain(ofn, path.string() + "\nFile not found.\nCheck the file name and try again.", caption);
+    Complain(ofn, full + "\nFile not found.\nCheck the file name and try again.", caption);
     return FALSE;
   }
+  const std::string name = full.substr(full.rfind('/') + 1);
   if (save && (ofn->Flags & OFN_OVERWRITEPROMPT) && fs::exists(path, ec) &&
-      !Complain(ofn, path.filename().string() + " already exists.\nDo you want to replace it?", caption,
-                MB_YESNO | MB_ICONEXCLAMATION))
+      !Complain(ofn, name + " already exists.\nDo you want to replace it?", caption, MB_YESNO | MB_ICONEXCLAMATION))
     return FALSE;
-  std::string full = path.string();
-  std::string name = path.filename().string();
   if (full.size() + 1 > ofn->nMaxFile) return FALSE;
   CopyOut(full, ofn->lpstrFile, static_cast<int>(ofn->nMaxFile));
   ofn->nFileOffset = static_cast<WORD>(full.size() - name.size());

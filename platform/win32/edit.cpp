@@ -85,17 +85,32 @@ bool Upper(HWND hwnd) {
   return w && (w->style & ES_UPPERCASE);
 }
 
+// The most of a text (LF line ends) that fits in room characters, where
+// each line end takes two, as the CR LF the program reads.
+QString FittingCrLf(const QString& text, qsizetype room) {
+  qsizetype taken = 0;
+  for (qsizetype cost = 0; taken < text.size(); ++taken) {
+    cost += text[taken] == QLatin1Char('\n') ? 2 : 1;
+    if (cost > room) break;
+  }
+  return text.left(taken);
+}
+
 // Inserts at the selection what the limit leaves room for. A separate
-// insertion is undone on its own, not with the typing before it.
+// insertion is undone on its own, not with the typing before it. The
+// control holds what the program reads: a pasted character the code page
+// lacks shows as the '?' the program would get.
 void Insert(HWND hwnd, EditState& s, QString text, bool separate = false) {
   if (Upper(hwnd)) text = text.toUpper();
+  text = InCodePage(text);
   int start = 0, end = 0;
   Selection(s, &start, &end);
   qsizetype room = static_cast<qsizetype>(s.limit) - (Text(s).size() - (end - start));
   if (room <= 0) return;
   if (s.multi) {
-    text = WithoutCr(text);
-    if (WithCrLf(text).size() > room) text = text.left(room);
+    const QString whole = WithoutCr(text);
+    text = FittingCrLf(whole, room);
+    if (text.isEmpty() && !whole.isEmpty()) return;
     if (s.multi->isReadOnly()) return;
     QTextCursor cursor = s.multi->textCursor();
     if (separate) cursor.beginEditBlock();

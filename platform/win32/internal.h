@@ -16,6 +16,7 @@
 #include <memory>
 #include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 class QPainter;
@@ -39,8 +40,16 @@ uint32_t IdFromHandle(H h) {
   return v > 0xFFFFFFFFu ? 0 : static_cast<uint32_t>(v);
 }
 
+// Texts of the program are in its code page; a character it lacks becomes '?'.
 QString FromAnsi(const char* text, int length = -1);
 std::string ToAnsi(const QString& text);
+// The text as the program would read it back: what the code page lacks as '?'.
+QString InCodePage(const QString& text);
+// A file system's name (UTF-8) as the program names the file; false when
+// the code page cannot hold it, so that no other file is ever named.
+bool ProgramFileName(std::string_view fileSystemName, std::string* name);
+// The same name for a message, what the code page lacks shown as '?'.
+std::string ShownFileName(std::string_view fileSystemName);
 // Copies text into a caller's buffer of `size` chars, always terminated;
 // returns the number of chars copied without the terminator.
 int CopyOut(const std::string& text, char* buffer, int size);

@@ -1,5 +1,5 @@
 // Kernel services over dlopen, the file system and the process's current
-// directory.
+// directory; names cross to the file system's spelling on their way.
 #include "platform/win32/kernel.h"
 
 #include "platform/win32/internal.h"
@@ -42,7 +42,7 @@ HINSTANCE GetModuleHandle(LPCSTR name) {
 HMODULE LoadLibrary(LPCSTR fileName) {
   if (!fileName || !*fileName) return nullptr;
   std::error_code ec;
-  fs::path path = fs::absolute(fs::path(fileName), ec);
+  fs::path path = fs::absolute(fs::path(FileSystemName(fileName)), ec);
   if (ec) return nullptr;
   void* handle = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
   if (!handle) return nullptr;
@@ -67,13 +67,14 @@ BOOL FreeLibrary(HMODULE module) {
 
 HANDLE FindFirstFile(LPCSTR pattern, LPWIN32_FIND_DATA data) {
   if (!pattern || !data) return INVALID_HANDLE_VALUE;
-  fs::path full(pattern);
+  fs::path full(FileSystemName(pattern));
   fs::path folder = full.has_parent_path() ? full.parent_path() : fs::path(".");
   std::string wildcard = full.filename().string();
   Search search;
   std::error_code ec;
   for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
-    std::string name = it->path().filename().string();
+    std::string name;
+    if (!w32::ProgramFileName(it->path().filename().string(), &name)) continue;
     if (name.size() >= MAX_PATH || fnmatch(wildcard.c_str(), name.c_str(), FNM_CASEFOLD | FNM_PERIOD) != 0) continue;
     WIN32_FIND_DATA entry{};
     std::error_code statError;
@@ -108,12 +109,13 @@ BOOL FindClose(HANDLE handle) { return K().searches.erase(w32::IdFromHandle(hand
 
 DWORD GetCurrentDirectory(DWORD size, LPSTR buffer) {
   std::error_code ec;
-  std::string cwd = fs::current_path(ec).string();
-  if (ec) return 0;
+  const std::string current = fs::current_path(ec).string();
+  std::string cwd;
+  if (ec || !w32::ProgramFileName(current, &cwd)) return 0;
   if (!buffer || size <= cwd.size()) return static_cast<DWORD>(cwd.size() + 1);
   return static_cast<DWORD>(w32::CopyOut(cwd, buffer, static_cast<int>(size)));
 }
 
-BOOL SetCurrentDirectory(LPCSTR path) { return path && chdir(path) == 0 ? TRUE : FALSE; }
+BOOL SetCurrentDirectory(LPCSTR path) { return path && chdir(FileSystemName(path).c_str()) == 0 ? TRUE : FALSE; }
 
 BOOL InitCommonControlsEx(const INITCOMMONCONTROLSEX* init) { return init ? TRUE : FALSE; }

@@ -4,6 +4,8 @@
 
 #include "platform/win32/types.h"
 
+#include <string>
+
 constexpr int MAX_PATH = 260;
 
 inline constexpr DWORD FILE_ATTRIBUTE_READONLY = 0x01;
@@ -41,17 +43,25 @@ FARPROC GetProcAddress(HMODULE module, LPCSTR name);
 BOOL FreeLibrary(HMODULE module);
 
 // A search for the names in one folder that match a wildcard ('*', '?',
-// without regard to case), in byte order of the names.
+// without regard to case), in byte order of the names. A name the code
+// page cannot hold is not listed: no name the program gives could open it.
 HANDLE FindFirstFile(LPCSTR pattern, LPWIN32_FIND_DATA data);
 BOOL FindNextFile(HANDLE search, LPWIN32_FIND_DATA data);
 BOOL FindClose(HANDLE search);
 
+// A current directory whose name the code page cannot hold gives 0.
 DWORD GetCurrentDirectory(DWORD size, LPSTR buffer);
 BOOL SetCurrentDirectory(LPCSTR path);
 
 BOOL InitCommonControlsEx(const INITCOMMONCONTROLSEX* init);
 
 }  // extern "C"
+
+// File names: the program names files in its code page (ISO 8859-1), the
+// file system in UTF-8. The layer's own calls convert inside, as Windows'
+// ANSI file calls do; a program hands this name to the C library and to
+// whatever else opens a file by name.
+std::string FileSystemName(LPCSTR name);
 
 // The program's entry, called by the layer's main once Qt is up.
 int WINAPI WinMain(HINSTANCE instance, HINSTANCE previous, LPSTR commandLine, int show);

@@ -64,7 +64,7 @@ std::string ProgramPathOf(const std::string& source) {
 // user can do something about.
 std::string CannotAssembleText(const std::string& path) {
   if (path.empty()) return "The editor's text has not been saved to a file yet.";
-  std::FILE* source = FopenRegularFile(path);
+  std::FILE* source = FopenRegularFile(FileSystemName(path.c_str()));
   if (source == nullptr) return "The source file \"" + path + "\" could not be opened.";
   std::fclose(source);
   return "The program or listing file of \"" + path + "\" could not be written.";
@@ -76,7 +76,7 @@ int LoadKeepingBreakpoints(const std::string& path) {
   std::vector<Breakpoint> kept;
   for (int i = 0; i < BpCount(); ++i) kept.push_back(*BpGetNth(i));
   for (const Breakpoint& bp : kept) BpRemove(bp.address);
-  const int code = LoadSrecordFile(path.c_str());
+  const int code = LoadSrecordFile(FileSystemName(path.c_str()).c_str());
   for (const Breakpoint& bp : kept)
     BpAdd(bp.address, bp.conditional, bp.relation, bp.flags, bp.size, bp.operand, bp.value);
   return code;
@@ -127,7 +127,7 @@ void RunAssembler(const std::string& path, HWND dialog) {
   uint32_t warnings = 0;
   uint32_t errors = 0;
   const uint8_t listing = Checked(dialog, IDC_ASM_LISTING) ? 1 : 0;
-  if (Assemble(path.c_str(), listing, &warnings, &errors) == ASSEMBLE_CANNOT_OPEN) {
+  if (Assemble(FileSystemName(path.c_str()).c_str(), listing, &warnings, &errors) == ASSEMBLE_CANNOT_OPEN) {
     AddLine(dialog, CannotAssembleText(path));
     return;
   }

@@ -47,7 +47,7 @@ void CopyText(char (&to)[DEVICE_TEXT_SIZE], const char (&from)[DEVICE_TEXT_SIZE]
 
 bool IsRegularFile(const char* name) {
   std::error_code ec;
-  return std::filesystem::status(name, ec).type() == std::filesystem::file_type::regular;
+  return std::filesystem::status(FileSystemName(name), ec).type() == std::filesystem::file_type::regular;
 }
 
 HMENU DevicesMenu() { return GetSubMenu(GetMenu(GetFrameWindow()), MENU_POS_DEVICES); }

@@ -70,9 +70,22 @@ void Complain(HWND owner, const std::string& text) {
 // A failed write leaves the file on disk as it was, and says why.
 bool WriteEditorText(HWND editor, const std::string& path) {
   int error = 0;
-  if (ReplaceFileContents(path, EditorText(editor), FileSync::FILE_AND_FOLDER, &error)) return true;
+  if (ReplaceFileContents(FileSystemName(path.c_str()), EditorText(editor), FileSync::FILE_AND_FOLDER, &error))
+    return true;
   Complain(editor, "\"" + path + "\" could not be saved: " + FileErrorText(error) + ".");
   return false;
+}
+
+// The edit control holds every line end as CR LF, and that is what its
+// bound counts and what a save writes: an LF or a lone CR takes one more.
+size_t HeldLength(const std::string& text) {
+  size_t held = text.size();
+  for (size_t i = 0; i < text.size(); ++i) {
+    const bool loneLf = text[i] == '\n' && (i == 0 || text[i - 1] != '\r');
+    const bool loneCr = text[i] == '\r' && (i + 1 == text.size() || text[i + 1] != '\n');
+    if (loneLf || loneCr) ++held;
+  }
+  return held;
 }
 
 void OnCreate(HWND hwnd) {
@@ -133,9 +146,14 @@ HWND OpenSourceFile() {
   const std::string path = ChooseSourceFile(GetFrameWindow());
   if (path.empty()) return nullptr;
   // No more is read than an editor holds: a larger file would cost its whole
-  // size in time and memory only to be refused.
+  // size in time and memory only to be refused. A file the editor takes in
+  // must fit with its line ends as the editor keeps them, or it could be
+  // neither typed into nor, once saved, opened again.
   std::string contents;
-  switch (ReadBoundedFile(path, EDITOR_TEXT_LIMIT, &contents)) {
+  BoundedRead read = ReadBoundedFile(FileSystemName(path.c_str()), EDITOR_TEXT_LIMIT, &contents);
+  if (read == BoundedRead::READ && HeldLength(contents) > static_cast<size_t>(EDITOR_TEXT_LIMIT))
+    read = BoundedRead::TOO_LARGE;
+  switch (read) {
     case BoundedRead::READ: break;
     case BoundedRead::FAILED: Complain(GetFrameWindow(), "\"" + path + "\" could not be read."); return nullptr;
     case BoundedRead::TOO_LARGE:

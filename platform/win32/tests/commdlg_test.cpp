@@ -1,5 +1,6 @@
 // Common dialogs: file names named by the responder, and the Find dialog.
 #include "platform/win32/tests/recorder.h"
+#include "test_support/file_dialog_user.h"
 
 #include <QApplication>
 #include <QFileDialog>
@@ -170,6 +171,74 @@ TEST_F(CommonDialogTest, FilterNamesItsPatternsOnce) {
   OPENFILENAME ofn = Request(OFN_FILEMUSTEXIST);
   ofn.lpstrFilter = "MC68000 Programs (*.h68)\0*.h68\0Listings\0*.lst;*.txt\0";
   EXPECT_EQ(FiltersShown(ofn), (QStringList{"MC68000 Programs (*.h68)", "Listings (*.lst *.txt)"}));
+}
+
+// The program gets a chosen name in its code page, ISO 8859-1, however the
+// user gave it; a name the code page lacks a character of is refused with
+// a box, never handed over under another name.
+TEST_F(CommonDialogTest, NamesBeyondAsciiReachTheProgramInItsCodePageTypedOrClicked) {
+  const fs::path folder = dir / "Pr\xC3\xA1" "cticas" / "Dise\xC3\xB1o";  // Prácticas/Diseño, as the disk spells it
+  const std::string programFolder = (dir / "Pr\xE1" "cticas" / "Dise\xF1o").string();
+  const struct {
+    const char* disk;     // UTF-8
+    const char* program;  // ISO 8859-1; nullptr: refused
+  } names[] = {
+      {"se\xC3\xB1" "al.asm", "se\xF1" "al.asm"},
+      {"m\xC3\xA1s.asm", "m\xE1s.asm"},
+      {"\xC3\xBC" "ber.asm", "\xFC" "ber.asm"},
+      {"\xE2\x82\xAC" "uro.asm", nullptr},
+      {"\xE4\xB8\xAD.asm", nullptr},
+  };
+  fs::create_directories(folder);
+  for (const auto& n : names) std::ofstream(folder / n.disk) << "x";
+  for (const auto way : {FileDialogUser::Way::TYPE, FileDialogUser::Way::CLICK}) {
+    for (const auto& n : names) {
+      SCOPED_TRACE(std::string(way == FileDialogUser::Way::TYPE ? "typed " : "clicked ") + n.disk);
+      fs::current_path(folder);
+      Win32ClearModalLog();
+      const FileDialogUser user(way, QString::fromUtf8(n.disk));
+      OPENFILENAME ofn = Request(OFN_FILEMUSTEXIST | OFN_PATHMUSTEXIST | OFN_HIDEREADONLY);
+      ASSERT_EQ(GetOpenFileName(&ofn), n.program ? TRUE : FALSE);
+      if (n.program) {
+        EXPECT_EQ(std::string(file), programFolder + "/" + n.program);
+        EXPECT_STREQ(title, n.program);
+        EXPECT_EQ(fs::current_path(), folder);
+        EXPECT_EQ(Win32ModalLog().back().fileName, (folder / n.disk).string()) << "the name the user gave";
+        continue;
+      }
+      const ModalRecord& box = Win32ModalLog().back();
+      ASSERT_EQ(box.kind, ModalKind::MESSAGE_BOX);
+      EXPECT_EQ(box.caption, "Open");
+      EXPECT_EQ(box.text.substr(0, programFolder.size() + 1), programFolder + "/") << box.text;
+      EXPECT_NE(box.text.find("\nThe name holds characters that this program's character set (ISO 8859-1) does not "
+                              "have.\nUse a name without them."),
+                std::string::npos)
+          << box.text;
+      EXPECT_STREQ(file, "") << "no name handed over";
+    }
+  }
+}
+
+TEST_F(CommonDialogTest, ASaveNameBeyondAsciiIsTheProgramsOrRefused) {
+  const fs::path folder = dir / "Dise\xC3\xB1o";
+  fs::create_directories(folder);
+  fs::current_path(folder);
+  const struct {
+    const char* typed;
+    const char* program;
+  } names[] = {{"se\xC3\xB1" "al2", "se\xF1" "al2.asm"}, {"\xE2\x82\xAC" "2", nullptr}};
+  for (const auto& n : names) {
+    SCOPED_TRACE(n.typed);
+    Win32ClearModalLog();
+    const FileDialogUser user(FileDialogUser::Way::TYPE, QString::fromUtf8(n.typed));
+    OPENFILENAME ofn = Request(OFN_PATHMUSTEXIST | OFN_OVERWRITEPROMPT | OFN_HIDEREADONLY, "asm");
+    EXPECT_EQ(GetSaveFileName(&ofn), n.program ? TRUE : FALSE);
+    EXPECT_STREQ(title, n.program ? n.program : "");
+    if (!n.program) {
+      EXPECT_EQ(Win32ModalLog().back().kind, ModalKind::MESSAGE_BOX);
+    }
+  }
+  EXPECT_TRUE(fs::is_empty(folder)) << "a dialog names a file, it makes none";
 }
 
 }  // namespace

@@ -3,8 +3,12 @@
 #include "test_support/test_pictures.h"
 #include "platform/win32/tests/recorder.h"
 
+#include <QApplication>
+#include <QClipboard>
 #include <QColor>
 #include <QImage>
+#include <QLineEdit>
+#include <QPlainTextEdit>
 
 #include <algorithm>
 
@@ -73,6 +77,46 @@ TEST_F(ControlsTest, EditsGiveBackEveryCharacterTheyWereGiven) {
     SendMessage(edit, WM_PASTE, 0, 0);
     EXPECT_EQ(TextOf(edit), text + text) << "through the clipboard";
   }
+}
+
+// The control shows what the program reads back: a pasted character the
+// code page lacks is the program's '?' at once, not a sign of another text.
+TEST_F(ControlsTest, APastedCharacterTheCodePageLacksShowsAsTheProgramReadsIt) {
+  HWND top = MakeTop();
+  for (const DWORD style : {ES_MULTILINE | ES_AUTOVSCROLL, ES_AUTOHSCROLL}) {
+    SCOPED_TRACE(style & ES_MULTILINE ? "multi-line" : "one line");
+    HWND edit =
+        CreateWindowEx(0, WC_EDIT, "", WS_CHILD | WS_VISIBLE | style, 0, 0, 200, 100, top, nullptr, nullptr, nullptr);
+    QApplication::clipboard()->setText(QString::fromUtf8("se\xC3\xB1" "al \xE2\x82\xAC\xE4\xB8\xAD"));
+    SendMessage(edit, WM_PASTE, 0, 0);
+    EXPECT_EQ(TextOf(edit), "se\xF1" "al ??");
+    const auto* line = qobject_cast<const QLineEdit*>(Win32WidgetOf(edit));
+    const auto* multi = qobject_cast<const QPlainTextEdit*>(Win32WidgetOf(edit));
+    ASSERT_TRUE(line || multi);
+    EXPECT_EQ(line ? line->text() : multi->toPlainText(), QString::fromUtf8("se\xC3\xB1" "al ??"));
+  }
+}
+
+// A line end takes two of the limit, as the CR LF the program reads: it
+// goes in whole or not at all.
+TEST_F(ControlsTest, AMultiLineEditsLimitCountsEachLineEndAsTwo) {
+  HWND top = MakeTop();
+  HWND edit = CreateWindowEx(0, WC_EDIT, "", WS_CHILD | WS_VISIBLE | ES_MULTILINE | ES_AUTOVSCROLL, 0, 0, 200, 100,
+                             top, nullptr, nullptr, nullptr);
+  SendMessage(edit, EM_SETLIMITTEXT, 8, 0);
+  SetWindowText(edit, "ab\ncde");  // 7 of 8
+  SendMessage(edit, EM_SETSEL, 7, 7);
+  SendMessage(edit, WM_CHAR, '\r', 1);
+  EXPECT_EQ(TextOf(edit), "ab\r\ncde") << "Enter needs two";
+  QApplication::clipboard()->setText(QStringLiteral("\nxy"));
+  SendMessage(edit, WM_PASTE, 0, 0);
+  EXPECT_EQ(TextOf(edit), "ab\r\ncde") << "nothing of a paste that starts with a line end";
+  QApplication::clipboard()->setText(QStringLiteral("x\ny"));
+  SendMessage(edit, WM_PASTE, 0, 0);
+  EXPECT_EQ(TextOf(edit), "ab\r\ncdex");
+  SendMessage(edit, EM_SETSEL, 6, 8);
+  SendMessage(edit, WM_CHAR, '\r', 1);
+  EXPECT_EQ(TextOf(edit), "ab\r\ncd\r\n") << "the selection gives its room";
 }
 
 TEST_F(ControlsTest, StatusBarKeepsItsTextAndSitsAtTheBottom) {

@@ -53,4 +53,47 @@ TEST(KernelTest, FindsMatchingNamesInByteOrderAndFollowsTheCurrentDirectory) {
   fs::remove_all(dir);
 }
 
+// The program names files in ISO 8859-1, the file system in UTF-8: each
+// call converts, and a name the program could not give is never offered
+// under another one.
+TEST(KernelTest, NamesBeyondAsciiCrossToTheFileSystemBothWays) {
+  const fs::path saved = fs::current_path();
+  const fs::path dir = fs::temp_directory_path() / ("plat_win32_names_" + std::to_string(::getpid()));
+  const fs::path folder = dir / "Pr\xC3\xA1" "cticas" / "Dise\xC3\xB1o";  // Prácticas/Diseño
+  fs::remove_all(dir);
+  fs::create_directories(folder);
+  fs::copy_file(TEST_PLUGIN_PATH, folder / "se\xC3\xB1" "al.so");  // señal.so
+  for (const char* name : {"\xC3\xBC" "ber.so", "\xE2\x82\xAC" "uro.so", "\xE4\xB8\xAD.so", "\xF1" "raw.so"})
+    std::ofstream(folder / name) << "x";  // über, €uro, 中 and a name that is no UTF-8
+
+  const std::string program = (dir / "Pr\xE1" "cticas" / "Dise\xF1o").string();
+  ASSERT_TRUE(SetCurrentDirectory(program.c_str()));
+  EXPECT_EQ(fs::current_path(), folder);
+  char cwd[512];
+  EXPECT_EQ(GetCurrentDirectory(sizeof cwd, cwd), program.size());
+  EXPECT_EQ(std::string(cwd), program);
+
+  WIN32_FIND_DATA data{};
+  HANDLE search = FindFirstFile("*.so", &data);
+  ASSERT_NE(search, INVALID_HANDLE_VALUE);
+  std::vector<std::string> names{data.cFileName};
+  while (FindNextFile(search, &data)) names.emplace_back(data.cFileName);
+  FindClose(search);
+  EXPECT_EQ(names, (std::vector<std::string>{"se\xF1" "al.so", "\xFC" "ber.so"}));
+
+  HMODULE lib = LoadLibrary((program + "/se\xF1" "al.so").c_str());
+  ASSERT_TRUE(lib) << "by its full name";
+  EXPECT_TRUE(GetProcAddress(lib, "TestPluginAnswer"));
+  FreeLibrary(lib);
+  lib = LoadLibrary("se\xF1" "al.so");
+  EXPECT_TRUE(lib) << "from the current directory";
+  FreeLibrary(lib);
+
+  fs::create_directories(dir / "\xE4\xB8\xAD");
+  fs::current_path(dir / "\xE4\xB8\xAD");
+  EXPECT_EQ(GetCurrentDirectory(sizeof cwd, cwd), 0u) << "a folder the program cannot name";
+  fs::current_path(saved);
+  fs::remove_all(dir);
+}
+
 }  // namespace

@@ -5,7 +5,10 @@
 #include <QClipboard>
 #include <QImage>
 
+#include <set>
+
 #include "test_support/test_pictures.h"
+#include "test_support/user_input.h"
 #include "platform/filewrite/tests/sparse_file.h"
 #include "platform/filewrite/tests/special_files.h"
 #include "simulator/core/breakpoints.h"
@@ -13,10 +16,12 @@
 #include "simulator/workbench/memory_window.h"
 #include "simulator/workbench/registers_window.h"
 #include "simulator/workbench/tests/editor_fixture.h"
+#include "simulator/workbench/tests/names_beyond_ascii.h"
 
 namespace {
 
 constexpr uint16_t STOP = 0x4E72;
+constexpr uint16_t MOVEQ_5_D0 = 0x7005;
 constexpr int LINE_HEIGHT = 16;
 
 // The reset vectors, then five added into D0 and stored.
@@ -207,6 +212,83 @@ TEST_F(AssemblerTest, TheFileNameFieldTakesAtMost511TypedOrPastedCharactersButAB
     lines = Output(dialog);
   });
   EXPECT_EQ(lines, (std::vector<std::string>{"No warnings detected", "No errors detected"}));
+}
+
+// Typed into the dialog's own loop, as its keys reach the field.
+void TypeIntoField(HWND dialog, int id, const QString& text) {
+  HWND field = GetDlgItem(dialog, id);
+  SetFocus(field);
+  user_input::TypeInto(Win32WidgetOf(field), text);
+  MSG m;
+  while (PeekMessage(&m, nullptr, 0, 0, PM_REMOVE))
+    if (!IsDialogMessage(dialog, &m)) {
+      TranslateMessage(&m);
+      DispatchMessage(&m);
+    }
+}
+
+// A source in a folder and under a name beyond ASCII, its path typed into
+// the dialog: the program and listing land beside it under names the disk
+// spells as it spells the source's, and Load Program takes the program. A
+// name the program cannot hold is refused, and no file made under another.
+TEST_F(AssemblerTest, NamesBeyondAsciiAssembleBesideTheirSourceAndLoad) {
+  namespace fs = std::filesystem;
+  for (const NameBeyondAscii& name : NAMES_BEYOND_ASCII) {
+    WriteFile(OnDisk(name, ".asm"), CLEAN_SOURCE);
+    if (!name.program) WriteFile(OnDisk(name, ".h68"), "S9030000FC\n");
+  }
+  Start();
+  for (const NameBeyondAscii& name : NAMES_BEYOND_ASCII) {
+    SCOPED_TRACE(name.disk);
+    MemPokeWord(0x1000, 0);
+    if (!name.program) {
+      // The field cannot be typed into with what the code page lacks; a
+      // paste shows the program's '?' and names no file of the disk's.
+      Assembler([&](HWND dialog) {
+        QApplication::clipboard()->setText(QString::fromUtf8(Path(OnDisk(name, ".asm"))));
+        SendDlgItemMessage(dialog, IDC_ASM_FILE_NAME, WM_PASTE, 0, 0);
+        Click(dialog, IDC_ASM_ASSEMBLE);
+        ASSERT_EQ(Output(dialog).size(), 1u);
+        EXPECT_NE(Output(dialog)[0].find("could not be opened"), std::string::npos);
+      });
+      Script({Path(OnDisk(name, ".h68"))});
+      Win32ClearModalLog();
+      Command(CMD_LOAD_PROGRAM);
+      ASSERT_EQ(BoxCaptions(), std::vector<std::string>{"Open"});
+      EXPECT_NE(Win32ModalLog().back().text.find(CODE_PAGE_REFUSAL), std::string::npos);
+      continue;
+    }
+    const std::string typed = Path(InProgram(name, ".asm"));
+    std::vector<std::string> lines;
+    Assembler([&](HWND dialog) {
+      TypeIntoField(dialog, IDC_ASM_FILE_NAME, QString::fromLatin1(typed.c_str()));
+      char field[512] = "";
+      GetDlgItemText(dialog, IDC_ASM_FILE_NAME, field, sizeof field);
+      EXPECT_EQ(std::string(field), typed);
+      Click(dialog, IDC_ASM_LISTING);
+      Click(dialog, IDC_ASM_LOAD);
+      Click(dialog, IDC_ASM_ASSEMBLE);
+      lines = Output(dialog);
+    });
+    EXPECT_EQ(lines, (std::vector<std::string>{"No warnings detected", "No errors detected"}));
+    EXPECT_EQ(MemPeekWord(0x1000), MOVEQ_5_D0) << "loaded after the assembly";
+    EXPECT_TRUE(fs::is_regular_file(scratch_ / OnDisk(name, ".h68")));
+    EXPECT_TRUE(fs::is_regular_file(scratch_ / OnDisk(name, ".lst")));
+
+    MemPokeWord(0x1000, 0);
+    Script({Path(OnDisk(name, ".h68"))});
+    Win32ClearModalLog();
+    Command(CMD_LOAD_PROGRAM);
+    EXPECT_TRUE(BoxCaptions().empty());
+    EXPECT_EQ(MemPeekWord(0x1000), MOVEQ_5_D0) << "loaded by Load Program";
+  }
+  std::set<std::string> expected;
+  for (const NameBeyondAscii& name : NAMES_BEYOND_ASCII)
+    for (const char* tail : {".asm", ".h68", ".lst"})
+      if (name.program || std::string(tail) != ".lst") expected.insert(name.disk + std::string(tail));
+  std::set<std::string> found;
+  for (const auto& entry : fs::directory_iterator(scratch_ / FOLDER_ON_DISK)) found.insert(entry.path().filename());
+  EXPECT_EQ(found, expected) << "every name as the disk spells it, and no other";
 }
 
 TEST_F(AssemblerTest, FromANewSourceToTheSumInTheToolWindows) {

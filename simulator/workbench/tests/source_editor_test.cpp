@@ -7,7 +7,9 @@
 #include <cstring>
 #include <functional>
 #include <new>
+#include <set>
 
+#include "test_support/file_dialog_user.h"
 #include "test_support/test_pictures.h"
 #include "platform/filewrite/tests/sparse_file.h"
 #include "platform/filewrite/tests/special_files.h"
@@ -15,6 +17,7 @@
 #include "simulator/workbench/find_dialog.h"
 #include "simulator/workbench/registers_window.h"
 #include "simulator/workbench/tests/editor_fixture.h"
+#include "simulator/workbench/tests/names_beyond_ascii.h"
 
 namespace {
 
@@ -178,6 +181,122 @@ TEST_F(EditorTest, AFileLargerThanAnEditorHoldsIsRefused) {
     EXPECT_EQ(EditorText(editor), "\tNOP\r\n");
     EXPECT_TRUE(IsEditorModified(editor));
   }
+}
+
+// The editor holds every line end as CR LF, and that is what its bound
+// counts: a file opens only when it fits so, and then takes what is typed
+// up to the bound, saves, and opens again.
+TEST_F(EditorTest, AFileOpensOnlyWhenItFitsWithItsLineEndsAsTheEditorHoldsThem) {
+  const std::string line = "\tNOP\r\n";
+  const struct {
+    const char* ends;
+    const char* end;
+  } kinds[] = {{"LF", "\n"}, {"CR", "\r"}, {"CR LF", "\r\n"}};
+  Start();
+  for (const auto& k : kinds) {
+    SCOPED_TRACE(k.ends);
+    // One character short of the bound in the editor, the last line ending in ';'s.
+    std::string held;
+    while (held.size() + line.size() < static_cast<size_t>(EDITOR_TEXT_LIMIT)) held += line;
+    held.resize(EDITOR_TEXT_LIMIT - 1, ';');
+    std::string onDisk = held;
+    for (size_t at = 0; (at = onDisk.find("\r\n", at)) != std::string::npos;) onDisk.replace(at, 2, k.end), ++at;
+    WriteFile("edge.asm", onDisk);
+    WriteFile("over.asm", onDisk + k.end);  // a line end more: one past in the editor
+    Win32ClearModalLog();
+    Script({Path("over.asm"), Path("edge.asm")});
+    Command(CMD_OPEN_SOURCE);
+    ASSERT_EQ(BoxCaptions(), std::vector<std::string>{"TAVRIN"});
+    EXPECT_EQ(Win32ModalLog().back().text, "\"" + Path("over.asm") +
+                                               "\" was not opened: it is larger than the 1048576 characters an editor "
+                                               "can hold.");
+    EXPECT_EQ(GetEditorCount(), 0);
+
+    Command(CMD_OPEN_SOURCE);
+    HWND editor = GetActiveEditor();
+    ASSERT_TRUE(editor);
+    SendMessage(GetEditorControl(editor), EM_SETSEL, 0, 0);
+    Key(Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
+    EXPECT_FALSE(IsEditorModified(editor)) << "a line end needs two";
+    Type("x");
+    Type("y");
+    EXPECT_EQ(EditorText(editor), "x" + held) << "the one left, then nothing";
+    Command(CMD_SAVE_SOURCE);
+    EXPECT_EQ(FileContents("edge.asm").size(), static_cast<size_t>(EDITOR_TEXT_LIMIT));
+    Script({}, {IDNO});
+    Command(CMD_CLOSE_SOURCE);
+
+    Win32ClearModalLog();
+    Script({Path("edge.asm")});
+    Command(CMD_OPEN_SOURCE);
+    EXPECT_TRUE(BoxCaptions().empty()) << "what was saved opens again";
+    ASSERT_EQ(GetEditorCount(), 1);
+    EXPECT_EQ(EditorText(GetActiveEditor()), "x" + held);
+    Command(CMD_CLOSE_SOURCE);
+  }
+}
+
+// Sources in folders and under names beyond ASCII, opened and saved through
+// the real file dialogs, typed and clicked: the program holds the names in
+// its code page, the disk keeps them in UTF-8, the captions show them whole.
+TEST_F(EditorTest, NamesBeyondAsciiOpenAndSaveThroughTheRealDialogs) {
+  namespace fs = std::filesystem;
+  const std::string text = "\tNOP\r\n\tEND\r\n";
+  for (const NameBeyondAscii& name : NAMES_BEYOND_ASCII) WriteFile(OnDisk(name, ".asm"), text);
+  Start();
+  Win32SetModalResponder(nullptr);
+  fs::current_path(scratch_ / FOLDER_ON_DISK);
+  for (const auto way : {FileDialogUser::Way::TYPE, FileDialogUser::Way::CLICK}) {
+    for (const NameBeyondAscii& name : NAMES_BEYOND_ASCII) {
+      SCOPED_TRACE(std::string(way == FileDialogUser::Way::TYPE ? "typed " : "clicked ") + name.disk);
+      Win32ClearModalLog();
+      {
+        const FileDialogUser user(way, QString::fromUtf8(name.disk) + ".asm");
+        Command(CMD_OPEN_SOURCE);
+      }
+      if (!name.program) {
+        EXPECT_EQ(GetEditorCount(), 0);
+        ASSERT_EQ(BoxCaptions(), std::vector<std::string>{"Open"});
+        EXPECT_NE(Win32ModalLog().back().text.find(CODE_PAGE_REFUSAL), std::string::npos);
+        continue;
+      }
+      HWND editor = GetActiveEditor();
+      ASSERT_TRUE(editor);
+      EXPECT_TRUE(BoxCaptions().empty());
+      EXPECT_EQ(EditorText(editor), text);
+      EXPECT_EQ(GetEditorRecord(0)->path, Path(InProgram(name, ".asm")));
+      EXPECT_EQ(WindowText(editor), "Assembly Editor - " + std::string(name.program) + ".asm");
+      EXPECT_EQ(Win32WidgetOf(editor)->windowTitle(), QString::fromUtf8("Assembly Editor - ") +
+                                                          QString::fromUtf8(name.disk) + QStringLiteral(".asm"));
+      if (way == FileDialogUser::Way::TYPE) {
+        const FileDialogUser user(way, QString::fromUtf8(name.disk) + "2.asm");
+        Command(CMD_SAVE_SOURCE_AS);
+        EXPECT_TRUE(BoxCaptions().empty());
+        EXPECT_EQ(FileContents(OnDisk(name, "2.asm")), text);
+      }
+      Command(CMD_CLOSE_SOURCE);
+    }
+  }
+  // A name beyond the code page is no name to save under either.
+  Command(CMD_NEW_SOURCE);
+  Type("\tEND\n");
+  for (const NameBeyondAscii& name : NAMES_BEYOND_ASCII) {
+    if (name.program) continue;
+    SCOPED_TRACE(name.disk);
+    Win32ClearModalLog();
+    const FileDialogUser user(FileDialogUser::Way::TYPE, QString::fromUtf8(name.disk) + "2.asm");
+    Command(CMD_SAVE_SOURCE_AS);
+    ASSERT_EQ(BoxCaptions(), std::vector<std::string>{"Save As"});
+    EXPECT_NE(Win32ModalLog().back().text.find(CODE_PAGE_REFUSAL), std::string::npos);
+  }
+  std::set<std::string> expected;
+  for (const NameBeyondAscii& name : NAMES_BEYOND_ASCII) {
+    expected.insert(name.disk + std::string(".asm"));
+    if (name.program) expected.insert(name.disk + std::string("2.asm"));
+  }
+  std::set<std::string> found;
+  for (const auto& entry : fs::directory_iterator(scratch_ / FOLDER_ON_DISK)) found.insert(entry.path().filename());
+  EXPECT_EQ(found, expected) << "every name as the disk spells it, and no other";
 }
 
 // Memory running out in the middle of a command ends that command only: the
