@@ -10,6 +10,7 @@ REQUIRED_PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev
   qt6-base-dev qt6-qpa-plugins qt6-translations-l10n
   fonts-dejavu-core fonts-liberation2
+  desktop-file-utils libglib2.0-bin
 )
 
 ensure_packages() {
