@@ -6,7 +6,10 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QContextMenuEvent>
 #include <QLineEdit>
+#include <QMenu>
+#include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QTextBlock>
 #include <QTextDocument>
@@ -176,6 +179,58 @@ void OnChar(HWND hwnd, EditState& s, char c) {
   Insert(hwnd, s, QString(QChar(static_cast<unsigned char>(c))));
 }
 
+// Qt's own ways into its edit widgets (its context menu, the middle
+// button's paste of the selection, a drop) would pass the limit and the
+// code page by. The menu is the edit control's own, whose items are its
+// messages, and the middle button pastes as the program's paste does.
+class QtWaysIn : public QObject {
+ public:
+  QtWaysIn(HWND hwnd, QObject* parent) : QObject(parent), hwnd_(hwnd) {}
+
+ protected:
+  bool eventFilter(QObject*, QEvent* e) override {
+    auto* s = StateOf<EditState>(hwnd_);
+    if (!s) return false;
+    if (e->type() == QEvent::ContextMenu) {
+      ShowMenu(*s, static_cast<QContextMenuEvent*>(e)->globalPos());
+      return true;
+    }
+    const bool middle = (e->type() == QEvent::MouseButtonPress || e->type() == QEvent::MouseButtonRelease) &&
+                        static_cast<QMouseEvent*>(e)->button() == Qt::MiddleButton;
+    if (!middle) return false;
+    if (e->type() == QEvent::MouseButtonRelease && QApplication::clipboard()->supportsSelection())
+      Insert(hwnd_, *s, QApplication::clipboard()->text(QClipboard::Selection), true);
+    return true;
+  }
+
+ private:
+  void ShowMenu(const EditState& s, QPoint at) {
+    int start = 0, end = 0;
+    Selection(s, &start, &end);
+    const bool writable = !(s.multi ? s.multi->isReadOnly() : s.line->isReadOnly());
+    const bool selected = start != end;
+    QMenu menu;
+    const HWND hwnd = hwnd_;
+    auto item = [&menu, hwnd](const char* text, bool enabled, UINT msg, WPARAM wParam = 0, LPARAM lParam = 0) {
+      QAction* action = menu.addAction(QString::fromLatin1(text));
+      action->setEnabled(enabled);
+      QObject::connect(action, &QAction::triggered, [=] { SendMessage(hwnd, msg, wParam, lParam); });
+    };
+    item("&Undo", writable && SendMessage(hwnd, EM_CANUNDO, 0, 0), WM_UNDO);
+    menu.addSeparator();
+    item("Cu&t", writable && selected, WM_CUT);
+    item("&Copy", selected, WM_COPY);
+    item("&Paste", writable && !QApplication::clipboard()->text().isEmpty(), WM_PASTE);
+    item("&Delete", writable && selected, WM_CLEAR);
+    menu.addSeparator();
+    item("Select &All", Text(s).size() > 0, EM_SETSEL, 0, static_cast<LPARAM>(-1));
+    DispatchScope scope;
+    menu.exec(at);
+  }
+
+  HWND hwnd_;
+};
+
 LRESULT CALLBACK EditWndProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
   auto* s = StateOf<EditState>(hwnd);
   if (!s || (!s->line && !s->multi)) return DefWindowProc(hwnd, msg, wParam, lParam);
@@ -313,6 +368,10 @@ QWidget* CreateEdit(Window& w, QWidget* parent) {
     widget = e;
   }
   widget->setFont(FontOf(DefaultGuiFont()));
+  widget->setAcceptDrops(false);
+  auto* waysIn = new QtWaysIn(hwnd, widget);
+  widget->installEventFilter(waysIn);
+  if (state->multi) state->multi->viewport()->installEventFilter(waysIn);
   state->colorMessage = WM_CTLCOLOREDIT;
   AskColoursBeforePaint(hwnd, widget, WM_CTLCOLOREDIT);
   w.control = std::move(state);

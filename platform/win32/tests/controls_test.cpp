@@ -8,7 +8,10 @@
 #include <QColor>
 #include <QImage>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPlainTextEdit>
+#include <QTest>
+#include <QTimer>
 
 #include <algorithm>
 
@@ -117,6 +120,39 @@ TEST_F(ControlsTest, AMultiLineEditsLimitCountsEachLineEndAsTwo) {
   SendMessage(edit, EM_SETSEL, 6, 8);
   SendMessage(edit, WM_CHAR, '\r', 1);
   EXPECT_EQ(TextOf(edit), "ab\r\ncd\r\n") << "the selection gives its room";
+}
+
+// The menu the right button opens is the control's own: its Paste is the
+// control's, within the limit and the code page.
+TEST_F(ControlsTest, TheRightButtonsPasteKeepsToTheLimitAndTheCodePage) {
+  HWND top = MakeTop("context", 300, 200);
+  for (const DWORD style : {ES_MULTILINE | ES_AUTOVSCROLL, ES_AUTOHSCROLL}) {
+    SCOPED_TRACE(style & ES_MULTILINE ? "multi-line" : "one line");
+    HWND edit =
+        CreateWindowEx(0, WC_EDIT, "", WS_CHILD | WS_VISIBLE | style, 0, 0, 200, 100, top, nullptr, nullptr, nullptr);
+    SendMessage(edit, EM_LIMITTEXT, 8, 0);
+    SetWindowText(edit, "abcdef");
+    SendMessage(edit, EM_SETSEL, 6, 6);
+    QApplication::clipboard()->setText(QString::fromUtf8("\xE2\x82\xAC\xC3\xB1xyz"));  // €ñxyz
+    std::vector<std::string> items;
+    QTimer::singleShot(0, [&items] {
+      auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+      if (!menu) return;
+      for (QAction* action : menu->actions())
+        if (!action->isSeparator()) items.push_back(action->text().toStdString());
+      for (QAction* action : menu->actions())
+        if (action->text() == QStringLiteral("&Paste"))
+          QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(action).center());
+    });
+    QWidget* widget = Win32WidgetOf(edit);
+    auto* area = qobject_cast<QAbstractScrollArea*>(widget);
+    QWidget* target = area ? area->viewport() : widget;
+    QTest::mouseClick(target->window()->windowHandle(), Qt::RightButton, {},
+                      target->mapTo(target->window(), QPoint(5, 5)));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(items, (std::vector<std::string>{"&Undo", "Cu&t", "&Copy", "&Paste", "&Delete", "Select &All"}));
+    EXPECT_EQ(TextOf(edit), "abcdef?\xF1");
+  }
 }
 
 TEST_F(ControlsTest, StatusBarKeepsItsTextAndSitsAtTheBottom) {
