@@ -1,6 +1,7 @@
 #include "launchers/arranque.h"
 
 #include <cctype>
+#include <cerrno>
 #include <charconv>
 #include <cmath>
 #include <cstring>
@@ -8,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/filewrite/file_error.h"
 #include "platform/vbrt/app.h"
 #include "platform/vbrt/errors.h"
 #include "platform/vbrt/paths.h"
@@ -76,9 +78,10 @@ std::optional<std::string> AvisoSinGuardar(LONG estado) {
   if (estado == ERROR_SUCCESS) return std::nullopt;
   const auto fallo = RegistryLastFailure();
   const std::string fichero = fallo ? fallo->file.string() : RegistryFile().string();
-  const std::string motivo = fallo ? fallo->reason : "error " + std::to_string(estado);
+  std::string motivo = Printable(fallo ? fallo->reason : "error " + std::to_string(estado));
+  if (fallo && fallo->error == EFBIG) motivo = "pasaría de 1 MiB";
   return "No se ha podido guardar la elección en el fichero de configuración\r\n\"" + Printable(fichero, 200) +
-         "\"\r\n(" + Printable(motivo) +
+         "\"\r\n(" + motivo +
          ").\r\n\r\nEsta vez el programa sigue con lo elegido, pero en el próximo arranque habrá que elegirlo de "
          "nuevo.";
 }
@@ -98,8 +101,12 @@ void IniciarMatlab(const std::string& ejecutable, const std::string& carpeta, co
 std::string InicializarValores() { return LeerValor(HKEY_CLASSES_ROOT, CLAVE_ORDEN_M, nullptr); }
 
 std::string InicializarValoresInstalacion() {
-  std::string directorio = LeerValor(HKEY_LOCAL_MACHINE, CLAVE_INSTALACION, "Directorio");
-  std::string ejecutable = LeerValor(HKEY_LOCAL_MACHINE, CLAVE_INSTALACION, "Ejecutable");
+  std::string directorio, ejecutable;
+  // Both from one reading, never one before and one after another store.
+  RegistryRead([&] {
+    directorio = LeerValor(HKEY_LOCAL_MACHINE, CLAVE_INSTALACION, "Directorio");
+    ejecutable = LeerValor(HKEY_LOCAL_MACHINE, CLAVE_INSTALACION, "Ejecutable");
+  });
   if (ejecutable.empty()) return "";
   return Ruta(directorio, ejecutable);
 }
@@ -107,8 +114,11 @@ std::string InicializarValoresInstalacion() {
 std::string InicializarValoresInstalacionCD() { return LeerValor(HKEY_LOCAL_MACHINE, CLAVE_CD, "CD"); }
 
 void BorrarValoresInstalacion() {
-  BorrarClave(CLAVE_INSTALACION);
-  BorrarClave(CLAVE_CD);
+  RegistryTransaction([] {
+    BorrarClave(CLAVE_INSTALACION);
+    BorrarClave(CLAVE_CD);
+    return ERROR_SUCCESS;
+  });
 }
 
 std::optional<std::string> GuardarValoresInstalacion(const std::string& directorio, const std::string& ejecutable) {
@@ -155,20 +165,58 @@ std::optional<int16_t> EjemploDeLineaDeOrdenes(const std::string& linea) {
   return static_cast<int16_t>(valor);
 }
 
-std::optional<std::string> AvisoConfiguracionDanada() {
-  const auto danado = RegistryDamaged();
-  if (!danado) return std::nullopt;
-  std::string aviso = "El fichero de configuración\r\n\"" + Printable(danado->file.string(), 200) + "\"\r\n";
-  switch (danado->kind) {
-    case RegistryDamage::Kind::Line:
-      aviso += "no es válido: no se entiende su línea " + std::to_string(danado->line) + ":\r\n\r\n" +
-               Printable(danado->text) + "\r\n\r\n";
-      break;
-    case RegistryDamage::Kind::Folder: aviso += "no es válido: en su lugar hay una carpeta.\r\n\r\n"; break;
-    case RegistryDamage::Kind::Unreadable: aviso += "no se puede leer.\r\n\r\n"; break;
-    case RegistryDamage::Kind::TooLarge: aviso += "no es válido: mide más de 1 MiB.\r\n\r\n"; break;
+std::string TextoConfianza(const TrustCheck& comprobacion, const std::string& fichero) {
+  // The file the message names already is "it".
+  const bool elMismo = comprobacion.culprit == fichero;
+  const std::string culpable = "\"" + Printable(comprobacion.culprit, 200) + "\"";
+  const std::string sujeto = elMismo ? "" : culpable + " ";
+  const std::string objeto = elMismo ? "lo" : " " + culpable;
+  const std::string quien = Printable(comprobacion.who);
+  switch (comprobacion.problem) {
+    case Distrust::NONE: break;
+    case Distrust::MISSING:
+      return sujeto + "no se puede leer (" + Printable(FileErrorText(comprobacion.error)) + ")";
+    case Distrust::NOT_REGULAR: return sujeto + "no es un fichero normal";
+    case Distrust::OTHER_OWNER: return sujeto + "es del usuario " + quien + ", que puede cambiarlo";
+    case Distrust::GROUP_WRITABLE: return "todos los usuarios del grupo " + quien + " pueden cambiar" + objeto;
+    case Distrust::WORLD_WRITABLE: return "cualquier usuario puede cambiar" + objeto;
   }
-  return aviso + "No se modificará. Esta vez el programa sigue sin los valores guardados.";
+  return {};
+}
+
+std::optional<std::string> AvisoConfiguracion() {
+  std::string aviso;
+  for (const RegistryProblem& problema : RegistryProblems()) {
+    if (!aviso.empty()) aviso += "\r\n\r\n";
+    aviso += problema.machine ? "El fichero de configuración del equipo" : "El fichero de configuración";
+    aviso += "\r\n\"" + Printable(problema.file.string(), 200) + "\"\r\n";
+    switch (problema.kind) {
+      case RegistryProblem::Kind::Line:
+        aviso += "no es válido: no se entiende su línea " + std::to_string(problema.line) + ":\r\n\r\n" +
+                 Printable(problema.text) + "\r\n\r\n";
+        break;
+      case RegistryProblem::Kind::Folder: aviso += "no es válido: en su lugar hay una carpeta.\r\n\r\n"; break;
+      case RegistryProblem::Kind::Unreadable: aviso += "no se puede leer.\r\n\r\n"; break;
+      case RegistryProblem::Kind::TooLarge: aviso += "no es válido: mide más de 1 MiB.\r\n\r\n"; break;
+      case RegistryProblem::Kind::Untrusted:
+        aviso += "no se usa porque " + TextoConfianza(problema.trust, problema.file.string()) + ".\r\n\r\n";
+        break;
+    }
+    aviso += problema.machine ? "Esta vez el programa sigue sin los valores del equipo."
+                              : "No se modificará. Esta vez el programa sigue sin los valores guardados.";
+  }
+  if (aviso.empty()) return std::nullopt;
+  return aviso;
+}
+
+std::optional<std::string> AvisoProgramaNoFiable(const std::string& programa) {
+  const auto ruta = HostPath(programa);
+  if (!ruta) return std::nullopt;
+  const TrustCheck comprobacion = CheckTrusted(ruta->string());
+  if (comprobacion.Trusted()) return std::nullopt;
+  return "No se inicia el programa\r\n\"" + Printable(ruta->string(), 200) + "\"\r\nporque " +
+         TextoConfianza(comprobacion, ruta->string()) +
+         ".\r\n\r\nElija otro programa o pida al administrador del equipo que corrija los permisos.";
 }
 
 Resultado SecuenciaArranque(Variante variante, int16_t numEjemplo, const Avisos& avisos, Eleccion& eleccion) {
@@ -199,6 +247,10 @@ Resultado SecuenciaArranque(Variante variante, int16_t numEjemplo, const Avisos&
                                        : InicializarValoresInstalacion();
     if (!ejecutable.empty()) {
       if (FileExists(ejecutable)) {
+        if (auto aviso = AvisoProgramaNoFiable(ejecutable)) {
+          avisos.Advertencia(*aviso);
+          return Resultado::Fallo;
+        }
         IniciarMatlab(ejecutable, carpeta, guion);
         return Resultado::MatlabIniciado;
       }
@@ -209,6 +261,10 @@ Resultado SecuenciaArranque(Variante variante, int16_t numEjemplo, const Avisos&
     if (!orden.empty()) {
       const std::string matlab = CarpetaDeOrden(orden) + "Matlab.exe";
       if (FileExists(matlab)) {
+        if (auto aviso = AvisoProgramaNoFiable(matlab)) {
+          avisos.Advertencia(*aviso);
+          return Resultado::Fallo;
+        }
         IniciarMatlab(matlab, carpeta, guion);
         return Resultado::MatlabIniciado;
       }

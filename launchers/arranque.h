@@ -11,6 +11,8 @@
 #include <string>
 #include <utility>
 
+#include "platform/filewrite/trusted_file.h"
+
 namespace launchers {
 
 enum class Variante { Kadi, Ejemplos };
@@ -49,12 +51,25 @@ std::string CarpetaDeOrden(const std::string& orden);
 // a whole number; only 1 to 8 name an example.
 std::optional<int16_t> EjemploDeLineaDeOrdenes(const std::string& linea);
 
-// What to tell the user when the settings file cannot be used: which file and
-// which line. The run then goes on as with no stored settings.
-std::optional<std::string> AvisoConfiguracionDanada();
+// What to tell the user when a settings file cannot be used: which file and
+// why (the line not understood, who else could change it). The run then goes
+// on without that file's settings.
+std::optional<std::string> AvisoConfiguracion();
+
+// Who else could change a file, in the user's words; when the one at fault
+// is the file the message names, it is not named again.
+std::string TextoConfianza(const TrustCheck& comprobacion, const std::string& fichero = {});
+
+// What to tell the user when the MATLAB found must not be started, since
+// someone other than root and the user could have changed it; nullopt when
+// it may start.
+std::optional<std::string> AvisoProgramaNoFiable(const std::string& programa);
 
 struct Avisos {
+  // The launch sequence's own messages, with their titles.
   std::function<void(const std::string& texto, const std::string& titulo)> Mensaje;
+  // A warning the user must act on, such as a program not started.
+  std::function<void(const std::string& texto)> Advertencia;
   std::function<void()> PedirUnidadCD;  // shows the CD-ROM drive form modally
 };
 

@@ -1,8 +1,8 @@
 // ComprobarAula: checks a lab machine once it is set up, as a student's
 // launcher would find it: the programs beside this one, Ejemplos' examples,
-// the settings file with its rights, the MATLAB it names and the course
-// medium's drive. One line per check; the exit status is 1 when a launcher
-// would fail.
+// the machine's settings file and the student's own with their rights, the
+// MATLAB they name with its rights, and the course medium's drive. One line
+// per check; the exit status is 1 when a launcher would fail or refuse.
 #include <grp.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -10,11 +10,14 @@
 #include <cstdio>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "launchers/arranque.h"
+#include "platform/filewrite/trusted_file.h"
 #include "platform/vbrt/app.h"
 #include "platform/vbrt/paths.h"
 #include "platform/vbrt/registry.h"
+#include "platform/vbrt/text.h"
 
 using namespace launchers;
 using namespace vbrt;
@@ -66,41 +69,93 @@ void ComprobarProgramas(const fs::path& carpeta) {
         "Ejemplos finds ejemplo1.m to ejemplo8.m in " + (ejemplos / "libro/tema10/ejemplos").string());
 }
 
-void ComprobarConfiguracion() {
-  const fs::path fichero = RegistryFile();
-  struct stat datos {};
-  if (::stat(fichero.c_str(), &datos) != 0) {
-    Nota("no settings file " + fichero.string() + " yet: the first launcher that stores a choice makes it");
+std::string Problema(const RegistryProblem& problema) {
+  switch (problema.kind) {
+    case RegistryProblem::Kind::Line:
+      return "line " + std::to_string(problema.line) + " is not understood: " + Printable(problema.text);
+    case RegistryProblem::Kind::Folder: return "a folder is in its place";
+    case RegistryProblem::Kind::Unreadable: return "it cannot be read";
+    case RegistryProblem::Kind::TooLarge: return "it is larger than 1 MiB";
+    case RegistryProblem::Kind::Untrusted: return TrustCheckText(problema.trust);
+  }
+  return {};
+}
+
+// The nearest folder that exists on the way to file.
+fs::path CarpetaExistente(const fs::path& fichero) {
+  fs::path carpeta = fs::absolute(fichero).parent_path();
+  std::error_code ec;
+  while (!fs::is_directory(carpeta, ec) && carpeta.has_parent_path() && carpeta != carpeta.parent_path()) {
+    carpeta = carpeta.parent_path();
+  }
+  return carpeta;
+}
+
+// A settings file as the launchers take it: used only when nobody but root
+// and this user could have changed it or a folder above it.
+void ComprobarFichero(const fs::path& fichero, bool delEquipo, const std::vector<RegistryProblem>& problemas) {
+  const std::string nombre = (delEquipo ? "machine settings file " : "settings file of this user ") + fichero.string();
+  for (const RegistryProblem& problema : problemas) {
+    if (problema.machine != delEquipo) continue;
+    Linea(false, nombre + " is not used: " + Problema(problema));
     return;
   }
-  Linea(S_ISREG(datos.st_mode) && ::access(fichero.c_str(), R_OK) == 0,
-        "settings file " + fichero.string() + " (" + Permisos(datos) + ") is readable");
-  if (auto aviso = AvisoConfiguracionDanada()) Linea(false, *aviso);
-  if ((datos.st_mode & 0020) == 0) Nota("its group cannot write it: only its owner's launchers store choices");
-  if (::access(fichero.c_str(), W_OK) != 0) {
+  struct stat datos {};
+  if (::stat(fichero.c_str(), &datos) != 0) {
+    if (delEquipo) {
+      Nota("no " + nombre + ": each student's launchers ask for MATLAB and the CD-ROM drive once");
+      return;
+    }
+    // A launcher makes it at its first store, but only where nobody else
+    // could replace it.
+    const fs::path carpeta = CarpetaExistente(fichero);
+    const TrustCheck lugar = CheckTrusted(carpeta.string(), true);
+    if (!lugar.Trusted()) {
+      Linea(false, "no " + nombre + ", and a launcher will not make it there: " + TrustCheckText(lugar));
+    } else if (::access(carpeta.c_str(), W_OK) != 0) {
+      Nota("no " + nombre + ", and this user cannot make it in " + carpeta.string() +
+           ": a launcher says so each time it stores a choice");
+    } else {
+      Nota("no " + nombre + " yet: the first choice a launcher stores makes it");
+    }
+    return;
+  }
+  Linea(true, nombre + " (" + Permisos(datos) + ") is used: only root or this user can change it and its folders");
+  if (!delEquipo && ::access(fichero.c_str(), W_OK) != 0) {
     Nota("this user cannot store choices in it: a launcher says so each time it tries");
   }
-  fs::path diario = fichero;
-  diario += ".journal";
-  struct stat datosDiario {};
-  if (::lstat(diario.c_str(), &datosDiario) == 0) {
-    Linea(S_ISREG(datosDiario.st_mode) && datosDiario.st_gid == datos.st_gid &&
-              (datosDiario.st_mode & 0666) == (datos.st_mode & 0666),
-          "journal " + diario.string() + " (" + Permisos(datosDiario) + ") has the file's group and mode");
-  } else if (::access(fichero.parent_path().c_str(), W_OK) != 0) {
-    Linea(false, "no journal beside the settings file, and this user cannot make one in its folder");
+}
+
+void ComprobarConfiguracion() {
+  const std::vector<RegistryProblem> problemas = RegistryProblems();
+  const fs::path delEquipo = MachineRegistryFile();
+  ComprobarFichero(delEquipo, true, problemas);
+  if (RegistryFile() != delEquipo) ComprobarFichero(RegistryFile(), false, problemas);
+}
+
+// A program is started only when nobody but root and the student could
+// have changed it: it runs with the student's rights.
+void ComprobarPrograma(const std::string& que, const std::string& programa) {
+  const auto ruta = HostPath(programa);
+  if (!ruta || !FileExists(programa)) {
+    Linea(false, que + " exists");
+    return;
   }
+  const TrustCheck comprobacion = CheckTrusted(ruta->string());
+  Linea(comprobacion.Trusted(), comprobacion.Trusted()
+                                    ? que + " (" + ruta->string() + ") exists and only root or this user can change it"
+                                    : que + " is not started: " + TrustCheckText(comprobacion));
 }
 
 void ComprobarMatlab() {
   const std::string guardado = InicializarValoresInstalacion();
   if (!guardado.empty()) {
-    Linea(FileExists(guardado), "stored MATLAB " + guardado + " exists");
+    ComprobarPrograma("stored MATLAB " + guardado, guardado);
     return;
   }
   const std::string orden = InicializarValores();
   if (!orden.empty()) {
-    Linea(FileExists(CarpetaDeOrden(orden) + "Matlab.exe"), "Matlab.exe beside the .m open command " + orden);
+    ComprobarPrograma("Matlab.exe beside the .m open command " + orden, CarpetaDeOrden(orden) + "Matlab.exe");
     return;
   }
   Nota("no MATLAB stored: each launcher asks for it on \"Localizaci\xc3\xb3n de MATLAB.EXE\" until one is chosen");

@@ -32,6 +32,9 @@ void Form1::Form_Load() {
   avisos.Mensaje = [](const std::string& texto, const std::string& titulo) {
     MsgBox(QString::fromStdString(texto), vbInformation, QString::fromStdString(titulo));
   };
+  avisos.Advertencia = [](const std::string& texto) {
+    MsgBox(QString::fromStdString(texto), vbExclamation, QString::fromUtf8(TITULO_ATENCION));
+  };
   avisos.PedirUnidadCD = [this] {
     if (form3_) form3_->Show(vbModal);
   };

@@ -8,7 +8,7 @@ Programa::Programa(const Compilacion& compilacion)
       form2(compilacion, form1) {}
 
 void Programa::Arrancar() {
-  if (auto aviso = AvisoConfiguracionDanada()) {
+  if (auto aviso = AvisoConfiguracion()) {
     vbrt::MsgBox(QString::fromStdString(*aviso), vbrt::vbExclamation, QString::fromUtf8(TITULO_ATENCION));
   }
   form2.Show();

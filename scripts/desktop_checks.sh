@@ -18,13 +18,14 @@ mkdir -p "$OUT"
 rm -f "$OUT"/*.png
 
 # start <program> [arguments...]: runs it from a scratch folder of its own
-# with an empty settings file; sets PID and WIN (its first visible window).
+# with empty settings files; sets PID and WIN (its first visible window).
 start() {
   local program="$1"
   shift
   local folder
   folder="$(mktemp -d "$SCRATCH/$program.XXXX")"
-  VBRT_REGISTRY="$folder/registry.txt" launch "$folder" "$folder.log" "$program" "$@"
+  VBRT_REGISTRY="$folder/registry.txt" VBRT_MACHINE_REGISTRY="$folder/machine.txt" \
+    launch "$folder" "$folder.log" "$program" "$@"
 }
 
 stop() {

@@ -14,8 +14,9 @@ PROGRAMS=(TAVRIN Tolbane Kadi1 Ejemplos)
 open_desktop "${PROGRAMS[@]}"
 mkdir -p "$OUT"
 rm -f "$OUT"/*.png "$OUT/windows.txt"
-# The launchers keep their settings here, never in the user's own file.
-export VBRT_REGISTRY="$SCRATCH/registry.txt"
+# The launchers keep their settings here, never in the user's own file nor
+# the machine's.
+export VBRT_REGISTRY="$SCRATCH/registry.txt" VBRT_MACHINE_REGISTRY="$SCRATCH/machine.txt"
 
 # start <program>: runs it from its own scratch folder; sets PID and WIN.
 start() {

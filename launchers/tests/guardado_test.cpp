@@ -1,6 +1,7 @@
-// How the launchers store their choices in a settings file that a lab
-// shares: other users, kills, full disks and launchers started at once. Each
-// launcher here is a process of its own, as on a lab machine.
+// How the launchers keep their choices on a lab machine: the machine's
+// settings under each student's own, kills, file-size limits, launchers
+// started at once, and files and programs that another user could change.
+// Each launcher here is a process of its own, as on a lab machine.
 #include <grp.h>
 #include <signal.h>
 #include <sys/resource.h>
@@ -17,9 +18,12 @@
 #include <vector>
 
 #include "launchers/arranque.h"
+#include "platform/vbrt/app.h"
+#include "platform/vbrt/paths.h"
 #include "platform/vbrt/tests/test_support.h"
 
 using namespace launchers;
+using vbrt::WindowsPath;
 namespace fs = std::filesystem;
 
 namespace {
@@ -36,14 +40,18 @@ int EnOtroProceso(const std::function<int()>& cuerpo) {
 
 constexpr gid_t ALUMNOS = 4600;
 
-// The same, as a student of the group ALUMNOS (numeric ids need no account).
-int ComoAlumno(uid_t alumno, mode_t mascara, const std::function<int()>& cuerpo) {
+constexpr uid_t ANA = 4601, BEA = 4602;
+
+// The same, as a student of the group ALUMNOS (numeric ids need no account)
+// whose own settings file is in their home.
+int ComoAlumno(uid_t alumno, const fs::path& casa, const std::function<int()>& cuerpo) {
   return EnOtroProceso([&] {
     if (setgroups(1, &ALUMNOS) != 0 || setresgid(ALUMNOS, ALUMNOS, ALUMNOS) != 0 ||
         setresuid(alumno, alumno, alumno) != 0) {
       return 99;
     }
-    umask(mascara);
+    setenv("HOME", casa.c_str(), 1);
+    setenv("VBRT_REGISTRY", (casa / ".config/teaching-tools/registry.txt").c_str(), 1);
     return cuerpo();
   });
 }
@@ -52,7 +60,7 @@ int ComoAlumno(uid_t alumno, mode_t mascara, const std::function<int()>& cuerpo)
 // pair made of two choices shows.
 std::string Carpeta(long n) { return "C:\\carpeta" + std::to_string(n); }
 std::string Programa(long n) { return "programa" + std::to_string(n) + ".exe"; }
-std::string Eleccion(long n) { return Carpeta(n) + "\\" + Programa(n); }
+std::string Par(long n) { return Carpeta(n) + "\\" + Programa(n); }
 std::string Unidad(long n) { return "d: [unidad" + std::to_string(n) + "]"; }
 
 // The number of the stored choice; 0 for none, -1 for a pair of two choices.
@@ -61,7 +69,7 @@ long ParGuardado() {
   long carpeta = 0, programa = 0;
   if (par.empty()) return 0;
   if (std::sscanf(par.c_str(), "C:\\carpeta%ld\\programa%ld.exe", &carpeta, &programa) != 2) return -1;
-  return carpeta == programa && par == Eleccion(carpeta) ? carpeta : -1;
+  return carpeta == programa && par == Par(carpeta) ? carpeta : -1;
 }
 
 long UnidadGuardada() {
@@ -71,6 +79,16 @@ long UnidadGuardada() {
   return std::sscanf(cd.c_str(), "d: [unidad%ld]", &n) == 1 && cd == Unidad(n) ? n : -1;
 }
 
+// A text as a quoted value of the settings file holds it.
+std::string Escapado(const std::string& texto) {
+  std::string out;
+  for (char c : texto) {
+    if (c == '\\' || c == '"') out += '\\';
+    out += c;
+  }
+  return out;
+}
+
 int Guardar(long n) {
   return (GuardarValoresInstalacion(Carpeta(n), Programa(n)) ? 1 : 0) | (GuardarUnidadCD(Unidad(n)) ? 2 : 0);
 }
@@ -78,6 +96,29 @@ int Guardar(long n) {
 class GuardadoTest : public ::testing::Test {
  protected:
   vbrt_test::RegistrySandbox sandbox;
+};
+
+// A lab as the README sets it up: the machine's file by root, mode 644, in a
+// folder only root writes, and a home of their own for each student.
+class AulaTest : public GuardadoTest {
+ protected:
+  void SetUp() override {
+    if (geteuid() != 0) GTEST_SKIP() << "running as other users needs root";
+    fs::permissions(sandbox.Folder(), fs::perms(0755));
+    for (uid_t alumno : {ANA, BEA}) {
+      fs::create_directories(Casa(alumno));
+      ASSERT_EQ(chown(Casa(alumno).c_str(), alumno, ALUMNOS), 0);
+    }
+  }
+  fs::path Casa(uid_t alumno) const { return sandbox.Folder() / "home" / std::to_string(alumno); }
+  fs::path Propio(uid_t alumno) const { return Casa(alumno) / ".config/teaching-tools/registry.txt"; }
+  // The machine's file as it stands: its bytes, its inode and its time.
+  std::string Maquina() const {
+    struct stat datos {};
+    stat(sandbox.MachineFile().c_str(), &datos);
+    return vbrt_test::ReadText(sandbox.MachineFile()) + "@" + std::to_string(datos.st_ino) + "@" +
+           std::to_string(datos.st_mtim.tv_sec) + "." + std::to_string(datos.st_mtim.tv_nsec);
+  }
 };
 
 TEST_F(GuardadoTest, AKillInTheMiddleOfAStoreLeavesTheOldChoiceOrTheNew) {
@@ -104,7 +145,7 @@ TEST_F(GuardadoTest, AKillInTheMiddleOfAStoreLeavesTheOldChoiceOrTheNew) {
     ASSERT_TRUE(cdAhora == cd || cdAhora >= desde) << InicializarValoresInstalacionCD();
     par = ahora;
     cd = cdAhora;
-    EXPECT_FALSE(AvisoConfiguracionDanada().has_value());
+    EXPECT_FALSE(AvisoConfiguracion().has_value());
   }
   EXPECT_GT(par, 0);
   EXPECT_NE(vbrt_test::ReadText(sandbox.File()).find("; del administrador\n[Drives]\n\"D\"=\"/srv/curso\"\n"),
@@ -185,91 +226,245 @@ TEST_F(GuardadoTest, LaunchersStoringAtOnceLeaveOneLaunchersChoice) {
   }
 }
 
-// Two students of one group store their choices in turn in the file the lab
-// shares. The file keeps its owner, group and mode, and each student reads
-// what the other stored and then what they stored themselves.
-TEST_F(GuardadoTest, StudentsOfOneGroupStoreInTurnInTheFileTheyShare) {
-  if (geteuid() != 0) GTEST_SKIP() << "running as other users needs root";
-  constexpr uid_t ANA = 4601, BEA = 4602;
-  struct Aula {
-    const char* que;
-    mode_t carpeta;
-    bool delAdministrador;  // else the first student's launcher makes it
-    bool diarioDelAdministrador;
-    mode_t mascara;
+// A store that would take the student's file past its bound is refused with
+// a message that says so, and the old choice stays.
+TEST_F(GuardadoTest, AStorePastTheBoundIsRefusedAndSaysSo) {
+  const std::string inicio = "[HKEY_LOCAL_MACHINE\\SOFTWARE\\ORVENTA]\n\"Directorio\"=\"" + Escapado(Carpeta(1)) +
+                             "\"\n\"Ejecutable\"=\"" + Programa(1) + "\"\n;";
+  sandbox.Write(inicio + std::string((size_t{1} << 20) - 40 - inicio.size() - 1, 'x') + "\n");
+  const auto aviso = GuardarValoresInstalacion("C:\\Archivos de programa\\MATLAB\\R2024b\\bin\\glnxa64\\version_nueva", "matlab.exe");
+  ASSERT_TRUE(aviso.has_value());
+  EXPECT_NE(aviso->find("\"" + sandbox.File().string() + "\"\r\n(pasaría de 1 MiB)"), std::string::npos) << *aviso;
+  EXPECT_EQ(ParGuardado(), 1);
+  EXPECT_EQ(fs::file_size(sandbox.File()), (size_t{1} << 20) - 40);
+}
+
+// Each student stores and reads back their own choice over the machine's,
+// never sees the other's, and the machine's file stays as it was.
+TEST_F(AulaTest, EachStudentStoresAndReadsTheirOwnChoiceOverTheMachines) {
+  sandbox.WriteMachine("; del administrador\n[HKEY_LOCAL_MACHINE\\SOFTWARE\\ORVENTA]\n\"Directorio\"=\"" +
+                       Escapado(Carpeta(7)) + "\"\n\"Ejecutable\"=\"" + Programa(7) +
+                       "\"\n[HKEY_LOCAL_MACHINE\\SOFTWARE\\ORVENTACD]\n\"CD\"=\"" + Unidad(7) + "\"\n");
+  const std::string maquina = Maquina();
+  struct Turno {
+    uid_t alumno;
+    long antes, ahora;
   };
-  const Aula aulas[] = {
-      {"group folder, file of the administrator", 02775, true, false, 022},
-      {"sticky folder, file of the administrator", 01777, true, false, 022},
-      {"group folder, file made by the first store", 02775, false, false, 002},
-      {"folder the students cannot write, file and journal of the administrator", 0755, true, true, 022},
-  };
-  fs::permissions(sandbox.Folder(), fs::perms(0755));
-  for (size_t i = 0; i < std::size(aulas); ++i) {
-    const Aula& aula = aulas[i];
-    SCOPED_TRACE(aula.que);
-    const fs::path carpeta = sandbox.Folder() / ("aula" + std::to_string(i));
-    const fs::path fichero = carpeta / "registry.txt";
-    fs::create_directory(carpeta);
-    ASSERT_EQ(chown(carpeta.c_str(), 0, ALUMNOS), 0);
-    ASSERT_EQ(chmod(carpeta.c_str(), aula.carpeta), 0);
-    setenv("VBRT_REGISTRY", fichero.c_str(), 1);
-    const std::string comentario = "; del administrador\n";
-    if (aula.delAdministrador) {
-      vbrt_test::WriteText(fichero, comentario + "[Drives]\n\"D\"=\"/srv/curso\"\n");
-      ASSERT_EQ(chown(fichero.c_str(), 0, ALUMNOS), 0);
-      ASSERT_EQ(chmod(fichero.c_str(), 0664), 0);
-    }
-    if (aula.diarioDelAdministrador) {
-      const fs::path diario = fichero.string() + ".journal";
-      vbrt_test::WriteText(diario, "");
-      ASSERT_EQ(chown(diario.c_str(), 0, ALUMNOS), 0);
-      ASSERT_EQ(chmod(diario.c_str(), 0664), 0);
-    }
-    const uid_t turnos[] = {ANA, BEA, ANA, BEA};
-    for (long n = 1; n <= 4; ++n) {
-      SCOPED_TRACE(n);
-      const int estado = ComoAlumno(turnos[n - 1], aula.mascara, [&] {
-        if (ParGuardado() != n - 1 || UnidadGuardada() != n - 1) return 10;
-        if (const int fallo = Guardar(n)) return fallo;
-        return ParGuardado() == n && UnidadGuardada() == n ? 0 : 11;
-      });
-      EXPECT_EQ(estado, 0);
-      struct stat datos {};
-      ASSERT_EQ(stat(fichero.c_str(), &datos), 0);
-      EXPECT_EQ(datos.st_uid, aula.delAdministrador ? 0 : ANA);
-      EXPECT_EQ(datos.st_gid, ALUMNOS);
-      EXPECT_EQ(datos.st_mode & 07777, 0664u);
-    }
-    if (aula.delAdministrador) {
-      EXPECT_TRUE(vbrt_test::ReadText(fichero).starts_with(comentario));
-    }
+  const Turno turnos[] = {{ANA, 7, 1}, {BEA, 7, 2}, {ANA, 1, 3}, {BEA, 2, 4}};
+  for (const Turno& turno : turnos) {
+    SCOPED_TRACE(turno.ahora);
+    const int estado = ComoAlumno(turno.alumno, Casa(turno.alumno), [&] {
+      if (ParGuardado() != turno.antes || UnidadGuardada() != turno.antes) return 10;
+      if (const int fallo = Guardar(turno.ahora)) return fallo;
+      return ParGuardado() == turno.ahora && UnidadGuardada() == turno.ahora ? 0 : 11;
+    });
+    EXPECT_EQ(estado, 0);
+    struct stat datos {};
+    ASSERT_EQ(stat(Propio(turno.alumno).c_str(), &datos), 0);
+    EXPECT_EQ(datos.st_uid, turno.alumno);
+    EXPECT_EQ(datos.st_mode & 07777, 0644u);
+    EXPECT_EQ(Maquina(), maquina);
   }
 }
 
-// Another student made the journal theirs alone: a store cannot take the
-// lock, says so and changes nothing, and reading goes on.
-TEST_F(GuardadoTest, AJournalOfAnotherStudentStopsStoresWithAMessage) {
-  if (geteuid() != 0) GTEST_SKIP() << "running as other users needs root";
-  fs::permissions(sandbox.Folder(), fs::perms(0755));
-  fs::create_directories(sandbox.File().parent_path());
-  fs::permissions(sandbox.File().parent_path(), fs::perms(0777));
-  ASSERT_EQ(Guardar(1), 0);
-  ASSERT_EQ(chmod(sandbox.File().c_str(), 0666), 0);
-  const fs::path diario = sandbox.File().string() + ".journal";
-  ASSERT_EQ(chown(diario.c_str(), 4601, ALUMNOS), 0);
-  ASSERT_EQ(chmod(diario.c_str(), 0600), 0);
-  const std::string antes = vbrt_test::ReadText(sandbox.File());
-  const int estado = ComoAlumno(4602, 022, [&] {
-    const auto aviso = GuardarValoresInstalacion(Carpeta(2), Programa(2));
-    if (!aviso) return 1;
-    if (aviso->find(diario.string()) == std::string::npos || aviso->find("Permission denied") == std::string::npos) {
-      return 2;
+// A settings file that another user could change is not used: the launcher
+// names it and who could change it, and goes on without it.
+TEST_F(AulaTest, ASettingsFileOrFolderAnotherUserMayChangeIsRefusedWithItsMessage) {
+  const fs::path etc = sandbox.MachineFile().parent_path();
+  const fs::path compartido = sandbox.Folder() / "var" / "registry.txt";
+  const std::string eleccion = "[HKEY_LOCAL_MACHINE\\SOFTWARE\\ORVENTA]\n\"Directorio\"=\"" + Escapado(Carpeta(7)) +
+                               "\"\n\"Ejecutable\"=\"" + Programa(7) + "\"\n";
+  struct Caso {
+    const char* que;
+    std::function<void()> preparar;
+    bool delEquipo;
+    fs::path culpable;
+    std::string quien;
+  };
+  const std::string grupo = "todos los usuarios del grupo " + std::to_string(ALUMNOS) + " pueden cambiar";
+  const Caso casos[] = {
+      {"machine's file writable by the group",
+       [&] {
+         ASSERT_EQ(chown(sandbox.MachineFile().c_str(), 0, ALUMNOS), 0);
+         ASSERT_EQ(chmod(sandbox.MachineFile().c_str(), 0664), 0);
+       },
+       true, sandbox.MachineFile(), grupo},
+      {"machine's folder writable by the group",
+       [&] {
+         ASSERT_EQ(chown(etc.c_str(), 0, ALUMNOS), 0);
+         ASSERT_EQ(chmod(etc.c_str(), 02775), 0);
+       },
+       true, etc, grupo},
+      {"machine's file of a student",
+       [&] { ASSERT_EQ(chown(sandbox.MachineFile().c_str(), ANA, ALUMNOS), 0); }, true, sandbox.MachineFile(),
+       "es del usuario " + std::to_string(ANA)},
+      {"a link a student planted in a sticky folder",
+       [&] {
+         ASSERT_EQ(chmod(etc.c_str(), 01777), 0);
+         vbrt_test::WriteText(Casa(ANA) / "suyo.txt", eleccion);
+         fs::remove(sandbox.MachineFile());
+         fs::create_symlink(Casa(ANA) / "suyo.txt", sandbox.MachineFile());
+         ASSERT_EQ(lchown(sandbox.MachineFile().c_str(), ANA, ALUMNOS), 0);
+       },
+       true, sandbox.MachineFile(), "es del usuario " + std::to_string(ANA)},
+      {"the group's shared file of an old lab as the student's own",
+       [&] {
+         vbrt_test::WriteText(compartido, eleccion);
+         ASSERT_EQ(chown(compartido.parent_path().c_str(), 0, ALUMNOS), 0);
+         ASSERT_EQ(chmod(compartido.parent_path().c_str(), 02775), 0);
+         ASSERT_EQ(chown(compartido.c_str(), 0, ALUMNOS), 0);
+         ASSERT_EQ(chmod(compartido.c_str(), 0664), 0);
+       },
+       false, compartido.parent_path(), grupo},
+  };
+  for (const Caso& caso : casos) {
+    SCOPED_TRACE(caso.que);
+    fs::remove_all(etc);
+    fs::create_directories(etc);
+    sandbox.WriteMachine(eleccion);
+    caso.preparar();
+    const int estado = ComoAlumno(BEA, Casa(BEA), [&] {
+      if (!caso.delEquipo) setenv("VBRT_REGISTRY", compartido.c_str(), 1);
+      const auto aviso = AvisoConfiguracion();
+      if (!aviso) return 1;
+      const std::string fichero = caso.delEquipo ? sandbox.MachineFile().string() : compartido.string();
+      if (aviso->find("\"" + fichero + "\"\r\nno se usa porque ") == std::string::npos) return 2;
+      // The file at fault is named, unless it is the settings file itself.
+      const std::string culpable = caso.culpable == fichero ? "" : " \"" + caso.culpable.string() + "\"";
+      if (aviso->find(caso.quien) == std::string::npos || aviso->find(culpable + ".\r\n") == std::string::npos) return 3;
+      return ParGuardado() == (caso.delEquipo ? 0 : 7) ? 0 : 4;
+    });
+    EXPECT_EQ(estado, 0);
+  }
+}
+
+// A MATLAB that another user could change would run with the student's
+// rights: it is not started, and the message says which file and who could
+// change it. The student's own program starts.
+TEST_F(AulaTest, AMatlabAnotherUserMayChangeIsNotStarted) {
+  const fs::path ejemplos = sandbox.Folder() / "programas";
+  fs::create_directories(ejemplos / "libro/tema10/ejemplos/ejemplo1");
+  const fs::path registros = sandbox.Folder() / "registros";
+  fs::create_directories(registros);
+  fs::permissions(registros, fs::perms(01777));
+  const fs::path deGrupo = sandbox.Folder() / "grupo";
+  fs::create_directories(deGrupo);
+  ASSERT_EQ(chown(deGrupo.c_str(), 0, ALUMNOS), 0);
+  ASSERT_EQ(chmod(deGrupo.c_str(), 02775), 0);
+  struct Caso {
+    const char* que;
+    fs::path programa;
+    bool porLaOrdenM;  // found beside the .m open command of the machine's file
+    std::string quien;
+  };
+  const std::string grupo = "todos los usuarios del grupo " + std::to_string(ALUMNOS) + " pueden cambiar";
+  const Caso casos[] = {
+      {"another student's program", Casa(ANA) / "bin/matlab.exe", false, "es del usuario " + std::to_string(ANA)},
+      {"another student's, beside the .m open command", Casa(ANA) / "otro/Matlab.exe", true,
+       "es del usuario " + std::to_string(ANA)},
+      {"a program the group may write", sandbox.Folder() / "opt/matlab.exe", false, grupo},
+      {"a program in a folder the group may write", deGrupo / "matlab.exe", false, grupo},
+      {"the student's own program", Casa(BEA) / "bin/matlab.exe", false, ""},
+  };
+  for (size_t i = 0; i < std::size(casos); ++i) {
+    const Caso& caso = casos[i];
+    SCOPED_TRACE(caso.que);
+    const fs::path registro = registros / std::to_string(i);
+    vbrt_test::WriteRecorder(caso.programa, registro);
+    fs::permissions(caso.programa, fs::perms(0755));
+    const uid_t dueno = caso.programa.string().starts_with(Casa(ANA).string())   ? ANA
+                        : caso.programa.string().starts_with(Casa(BEA).string()) ? BEA
+                                                                                   : 0;
+    for (fs::path p = caso.programa; p != sandbox.Folder(); p = p.parent_path()) {
+      if (p == Casa(ANA).parent_path()) break;
+      ASSERT_EQ(chown(p.c_str(), dueno, ALUMNOS), 0);
     }
-    return ParGuardado() == 1 ? 0 : 3;
-  });
-  EXPECT_EQ(estado, 0);
-  EXPECT_EQ(vbrt_test::ReadText(sandbox.File()), antes);
+    if (caso.quien == grupo && caso.programa.parent_path() != deGrupo) {
+      ASSERT_EQ(chmod(caso.programa.c_str(), 0775), 0);
+    }
+    const std::string carpeta = WindowsPath(caso.programa.parent_path());
+    sandbox.WriteMachine(caso.porLaOrdenM ? "[HKEY_CLASSES_ROOT\\mfile\\Shell\\open\\command]\n@=\"" +
+                                                Escapado(carpeta + "\\otro.exe %1") + "\"\n"
+                                          : "");
+    const int estado = ComoAlumno(BEA, Casa(BEA), [&] {
+      if (!caso.porLaOrdenM && GuardarValoresInstalacion(carpeta, caso.programa.filename()).has_value()) return 1;
+      std::vector<std::string> advertencias, mensajes;
+      Avisos avisos;
+      avisos.Mensaje = [&](const std::string& texto, const std::string&) { mensajes.push_back(texto); };
+      avisos.Advertencia = [&](const std::string& texto) { advertencias.push_back(texto); };
+      avisos.PedirUnidadCD = [] {};
+      vbrt::SetProgram(ejemplos, "1");
+      Eleccion eleccion;
+      const Resultado resultado = SecuenciaArranque(Variante::Ejemplos, 1, avisos, eleccion);
+      if (caso.quien.empty()) return resultado == Resultado::MatlabIniciado && advertencias.empty() ? 0 : 2;
+      if (resultado != Resultado::Fallo || advertencias.size() != 1 || !mensajes.empty()) return 3;
+      const std::string& aviso = advertencias[0];
+      const bool nombra = aviso.find("\"" + caso.programa.string() + "\"") != std::string::npos &&
+                          aviso.find(caso.quien) != std::string::npos;
+      return nombra ? 0 : 4;
+    });
+    EXPECT_EQ(estado, 0);
+    if (caso.quien.empty()) {
+      EXPECT_TRUE(vbrt_test::WaitForRecord(registro).has_value());
+      for (size_t j = 0; j < i; ++j) EXPECT_FALSE(fs::exists(registros / std::to_string(j))) << casos[j].que;
+    }
+    fs::remove(Propio(BEA));
+  }
+}
+
+// A Kadi launcher that forgets a stale choice of the machine's writes only
+// the student's file: the next start asks again, and the next choice is
+// the student's own. The machine's file is never written.
+TEST_F(AulaTest, ForgettingAStaleChoiceAsksAgainWithoutWritingTheMachinesFile) {
+  const fs::path curso = sandbox.Folder() / "curso";
+  fs::create_directories(curso / "Libro/Tema10/ejemplos/ejemplo3");
+  const fs::path registro = Casa(BEA) / "registro";
+  const fs::path matlab = sandbox.Folder() / "opt/matlab.exe";
+  vbrt_test::WriteRecorder(matlab, registro);
+  fs::permissions(matlab, fs::perms(0755));
+  sandbox.WriteMachine("[HKEY_LOCAL_MACHINE\\SOFTWARE\\ORVENTA]\n\"Directorio\"=\"C:\\\\ya\\\\no\\\\existe\"\n"
+                       "\"Ejecutable\"=\"matlab.exe\"\n[HKEY_LOCAL_MACHINE\\SOFTWARE\\ORVENTACD]\n\"CD\"=\"d: [curso]\"\n"
+                       "[Drives]\n\"D\"=\"" + curso.string() + "\"\n");
+  const std::string maquina = Maquina();
+  // One start of Kadi3 from drive C as the student, which must end as
+  // expected: 0, or what differed.
+  const auto arrancar = [&](Resultado esperado, int noEncontrado, int preguntasCD,
+                            const std::function<void()>& alPreguntar) {
+    return ComoAlumno(BEA, Casa(BEA), [&] {
+      int mensajes = 0, otros = 0, preguntas = 0;
+      Avisos avisos;
+      avisos.Mensaje = [&](const std::string& texto, const std::string&) {
+        ++(texto == MENSAJE_NO_ENCONTRADO ? mensajes : otros);
+      };
+      avisos.Advertencia = [&](const std::string&) { ++otros; };
+      avisos.PedirUnidadCD = [&] {
+        ++preguntas;
+        alPreguntar();
+      };
+      vbrt::SetProgram(sandbox.Folder(), "");
+      Eleccion eleccion;
+      if (SecuenciaArranque(Variante::Kadi, 3, avisos, eleccion) != esperado) return 1;
+      if (mensajes != noEncontrado || otros != 0) return 2;
+      return preguntas == preguntasCD ? 0 : 3;
+    });
+  };
+  EXPECT_EQ(arrancar(Resultado::Fallo, 1, 0, [] {}), 0);
+  const std::string propio = vbrt_test::ReadText(Propio(BEA));
+  EXPECT_NE(propio.find("[-HKEY_LOCAL_MACHINE\\SOFTWARE\\ORVENTA]"), std::string::npos) << propio;
+  EXPECT_NE(propio.find("[-HKEY_LOCAL_MACHINE\\SOFTWARE\\ORVENTACD]"), std::string::npos) << propio;
+  EXPECT_EQ(Maquina(), maquina);
+
+  // Asked for the drive again, with nothing to start: the location form.
+  EXPECT_EQ(arrancar(Resultado::SinMatlab, 0, 1, [] { GuardarUnidadCD("d: [curso]"); }), 0);
+  EXPECT_EQ(ComoAlumno(BEA, Casa(BEA), [&] {
+              return GuardarValoresInstalacion(WindowsPath(matlab.parent_path()), "matlab.exe") ? 1 : 0;
+            }),
+            0);
+  EXPECT_EQ(arrancar(Resultado::MatlabIniciado, 0, 0, [] {}), 0);
+  const auto lineas = vbrt_test::WaitForRecord(registro);
+  ASSERT_TRUE(lineas.has_value()) << "MATLAB was not started";
+  EXPECT_EQ((*lineas)[0], matlab.string());
+  EXPECT_EQ(Maquina(), maquina);
 }
 
 }  // namespace

@@ -1,3 +1,5 @@
+#include <sys/stat.h>
+
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QComboBox>
@@ -394,6 +396,94 @@ TEST_F(LanzadorTest, KadiOnDriveCAsksForTheCdRomDriveAndStoresIt) {
   EsperarMatlab(matlab, d / "LIBRO/tema10/ejemplos/ejemplo3", "ejemplo3.m");
 }
 
+// The files that decide what starts are the machine's, the user's and the
+// program itself: their state, to tell that a start wrote nothing.
+std::string Estado(const fs::path& fichero) {
+  struct stat datos {};
+  if (stat(fichero.c_str(), &datos) != 0) return "missing";
+  return vbrt_test::ReadText(fichero) + "@" + std::to_string(datos.st_ino) + "@" +
+         std::to_string(datos.st_mtim.tv_sec) + "." + std::to_string(datos.st_mtim.tv_nsec);
+}
+
+// A stale choice of the machine's is forgotten in the user's own file: the
+// next start asks for the drive and MATLAB again, and stores the answers
+// there. The machine's file is never written.
+TEST_F(LanzadorTest, AStaleChoiceOfTheMachinesIsForgottenInTheUsersFileAndAskedForAgain) {
+  sandbox.WriteMachine(unidades + Instalacion("E:\\Viejo", "matlab.exe") + UnidadCD("d:"));
+  const std::string maquina = Estado(sandbox.MachineFile());
+  EXPECT_TRUE(Arrancar(Kadi(1), c / "Programas"));
+  EsperarFallo();
+  EXPECT_TRUE(programa->form1.Visible());
+  const std::string propio = vbrt_test::ReadText(sandbox.File());
+  EXPECT_NE(propio.find("[-HKEY_LOCAL_MACHINE\\SOFTWARE\\ORVENTA]"), std::string::npos) << propio;
+  EXPECT_NE(propio.find("[-HKEY_LOCAL_MACHINE\\SOFTWARE\\ORVENTACD]"), std::string::npos) << propio;
+  EXPECT_EQ(Estado(sandbox.MachineFile()), maquina);
+
+  ClearModalLog();
+  SetModalResponder([](const ModalRecord&, QWidget& ventana, Form* form) {
+    auto* form3 = dynamic_cast<Form3*>(form);
+    ASSERT_NE(form3, nullptr);
+    user_input::Activate(&ventana);
+    user_input::ChooseItem(&static_cast<QComboBox&>(form3->Drive1.Widget()), 1);
+    user_input::Click(&form3->Command1.Widget());
+  });
+  ASSERT_TRUE(Arrancar(Kadi(1), c / "Programas"));
+  EXPECT_EQ(Mensajes(), std::vector<QString>{"form:Unidad de CD-ROM"});
+  Form1& f = programa->form1;
+  EXPECT_TRUE(f.Visible());
+  f.Drive1.SetDrive("e");
+  f.Dir1.SetPath("E:\\Matlab\\Bin");
+  user_input::ClickItem(&static_cast<QListWidget&>(f.File1.Widget()), 0);
+  user_input::Click(&f.Command1.Widget());
+  EXPECT_TRUE(Ended());
+  EsperarMatlab(matlab, d / "LIBRO/tema10/ejemplos/ejemplo1", "ejemplo1.m");
+  EXPECT_EQ(InicializarValoresInstalacion(), "E:\\Matlab\\Bin\\matlab.exe");
+  EXPECT_EQ(InicializarValoresInstalacionCD(), "d: [d]");
+  EXPECT_EQ(Estado(sandbox.MachineFile()), maquina);
+}
+
+// A MATLAB that others may change would run with the user's rights: it is
+// not started, the message names it and who could change it, and the
+// location form stays for another choice. Nothing stored is forgotten.
+TEST_F(LanzadorTest, AMatlabOthersMayChangeIsNotStartedAndTheMessageSaysWho) {
+  fs::permissions(matlab, fs::perms(0775));
+  Registro(Instalacion("E:\\Matlab\\Bin", "matlab.exe"));
+  SetModalResponder([](const ModalRecord&, QWidget& ventana, Form*) {
+    EXPECT_TRUE(ventana.grab().save(QString::fromStdString(TestPicturePath("launcher_forms/untrusted_matlab.png"))));
+  });
+  EXPECT_TRUE(Arrancar(Kadi(2), e / "Kadi"));
+  ASSERT_EQ(ModalLog().size(), 1u);
+  const std::string aviso = ModalLog()[0].text.toStdString();
+  EXPECT_EQ(ModalLog()[0].caption, QString::fromUtf8(TITULO_ATENCION));
+  EXPECT_EQ(ModalLog()[0].style, vbExclamation);
+  EXPECT_NE(aviso.find("No se inicia el programa\r\n\"" + matlab.string() + "\"\r\nporque todos los usuarios del grupo "),
+            std::string::npos)
+      << aviso;
+  EXPECT_NE(aviso.find(" pueden cambiarlo.\r\n"), std::string::npos) << aviso;
+  EXPECT_TRUE(programa->form1.Visible());
+  EXPECT_EQ(InicializarValoresInstalacion(), "E:\\Matlab\\Bin\\matlab.exe");
+  EXPECT_FALSE(vbrt_test::WaitForRecord(registro, 50).has_value());
+}
+
+// A machine's file that others may change is named once at the start, and
+// the run goes on without it: nothing of it is used.
+TEST_F(LanzadorTest, AMachinesFileOthersMayChangeIsNamedOnceAndNotUsed) {
+  sandbox.WriteMachine(Instalacion("E:\\Matlab\\Bin", "matlab.exe"));
+  fs::permissions(sandbox.MachineFile(), fs::perms(0666));
+  SetModalResponder([](const ModalRecord&, QWidget& ventana, Form*) {
+    EXPECT_TRUE(ventana.grab().save(QString::fromStdString(TestPicturePath("launcher_forms/untrusted_settings.png"))));
+  });
+  EXPECT_TRUE(Arrancar(Kadi(2), e / "Kadi"));
+  ASSERT_EQ(ModalLog().size(), 1u);
+  EXPECT_EQ(ModalLog()[0].text.toStdString(),
+            "El fichero de configuración del equipo\r\n\"" + sandbox.MachineFile().string() +
+                "\"\r\nno se usa porque cualquier usuario puede cambiarlo.\r\n\r\nEsta vez el programa sigue sin los "
+                "valores del equipo.");
+  EXPECT_EQ(ModalLog()[0].caption, QString::fromUtf8(TITULO_ATENCION));
+  EXPECT_TRUE(programa->form1.Visible());
+  EXPECT_FALSE(fs::exists(registro));
+}
+
 // The settings file cannot take the choices (it is read-only here): each
 // store says which file and why, and MATLAB still starts on what was chosen.
 TEST_F(LanzadorTest, AStoreTheSettingsFileCannotTakeIsToldAndMatlabStillStarts) {
@@ -625,7 +715,7 @@ TEST_F(LanzadorTest, ValuesOfEveryTypeReadAsTextWhateverTheirBytes) {
       Registro("[HKEY_LOCAL_MACHINE\\SOFTWARE\\ORVENTA]\n\"Directorio\"=" + valor + "\n\"Ejecutable\"=" + valor +
                "\n[HKEY_LOCAL_MACHINE\\SOFTWARE\\ORVENTACD]\n\"CD\"=" + valor +
                "\n[HKEY_CLASSES_ROOT\\mfile\\Shell\\open\\command]\n@=" + valor + "\n");
-      EXPECT_FALSE(AvisoConfiguracionDanada().has_value());
+      EXPECT_FALSE(AvisoConfiguracion().has_value());
       EXPECT_EQ(InicializarValoresInstalacionCD(), forma.leido);
       EXPECT_EQ(InicializarValores(), forma.leido);
       const std::string instalacion = std::string(forma.leido) + "\\" + forma.leido;

@@ -34,6 +34,7 @@ struct TrustCheck {
   int error = 0;
 
   bool Trusted() const { return problem == Distrust::NONE; }
+  bool operator==(const TrustCheck&) const = default;
 };
 
 // Checks a file, or a folder when wantFolder is set.

@@ -1,18 +1,26 @@
 #pragma once
 
-// A stand-in for the few registry calls the launchers make, kept in a small
-// text file (VBRT_REGISTRY, or registry.txt under the user's configuration
-// folder) that the users of a lab may share. Every call reads the file afresh
-// under its lock and every change is written over it in place before the lock
-// is let go (see SharedFile), so hand edits and other processes are seen at
-// once, no writer undoes another's change, and the file keeps its owner,
-// group and mode whoever writes it. A save keeps the lines it does not
-// change: comments, blank lines, keys and values no call touched.
+// A stand-in for the few registry calls the launchers make, kept in two small
+// text files: the machine's (VBRT_MACHINE_REGISTRY, or
+// /etc/teaching-tools/registry.txt), which the administrator writes and the
+// calls only read, and the user's own (VBRT_REGISTRY, or registry.txt under
+// the user's configuration folder), read over it key by key and the only one
+// they write, as Windows keeps the machine-key writes of a user who is not an
+// administrator. A key the user's file names stands for that key whole, so
+// a key's values never come half from each file; a "[-KEY]" line there
+// withdraws the machine's key. Every call reads the files afresh, so hand
+// edits and other processes are seen at once.
 //
-// A file that cannot be understood is never written: while it stays so, the
-// calls work on settings kept in memory for this run, which start empty. A
-// call that cannot lock the file, or whose change cannot be written, fails
-// with its code and changes nothing; RegistryLastFailure says why.
+// A file is used only when nobody but root and the user running could have
+// changed it (see trusted_file.h): a settings file decides what program runs.
+// A file refused so, or one that cannot be understood, is never written:
+// while it stays so, the calls go on without it, and the user's settings of
+// this run are kept in memory. A change to the user's file is made under a
+// lock of the user's own ("<file>.lock" beside it), reading the file again
+// under it, and the file is replaced whole (file_replacement.h): a kill or a
+// full disk leaves the old file. A call that cannot lock the file, or whose
+// change cannot be written, fails with its code and changes nothing;
+// RegistryLastFailure says why. A save keeps the lines it does not change.
 
 #include <cstdint>
 #include <filesystem>
@@ -20,6 +28,9 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <vector>
+
+#include "platform/filewrite/trusted_file.h"
 
 namespace vbrt {
 
@@ -68,33 +79,45 @@ LONG RegSetValueExA(HKEY hKey, const char* lpValueName, DWORD Reserved, DWORD dw
 LONG RegDeleteKeyA(HKEY hKey, const char* lpSubKey);
 LONG RegCloseKey(HKEY hKey);
 
+// The user's file and the machine's.
 std::filesystem::path RegistryFile();
+std::filesystem::path MachineRegistryFile();
 
-// Why the registry file is not being used, for the user to put right.
-struct RegistryDamage {
-  enum class Kind { Line, Folder, Unreadable, TooLarge };
+// Why a settings file is not being used, for the user to put right.
+struct RegistryProblem {
+  enum class Kind { Line, Folder, Unreadable, TooLarge, Untrusted };
   Kind kind = Kind::Line;
+  bool machine = false;  // the machine's file, else the user's
   std::filesystem::path file;
   int line = 0;      // Kind::Line: counted from 1
   std::string text;  // Kind::Line: the line as it is in the file
-  bool operator==(const RegistryDamage&) const = default;
+  TrustCheck trust;  // Kind::Untrusted: who else could have changed it
+  bool operator==(const RegistryProblem&) const = default;
 };
-std::optional<RegistryDamage> RegistryDamaged();
+// The machine's file first.
+std::vector<RegistryProblem> RegistryProblems();
 
-// Why the last call failed on the file: the file it concerns (the settings
-// file or its journal) and the system's reason, e.g. "Permission denied".
+// Why the last call failed on a file: the file it concerns (the user's
+// settings file or its lock), the system's reason (e.g. "Permission denied")
+// and its errno value (EFBIG: the change would take the file past 1 MiB).
 struct RegistryFailure {
   std::filesystem::path file;
   std::string reason;
+  int error = 0;
 };
 std::optional<RegistryFailure> RegistryLastFailure();
 
-// Runs changes as one change of the file: the calls they make see each
-// other's changes, and the file gets all of them in one write under one lock,
-// or none when a call fails (its code is returned) or the write fails.
+// Runs changes as one change of the user's file: the calls they make see
+// each other's changes, and the file gets all of them in one write under one
+// lock, or none when a call fails (its code is returned) or the write fails.
 LONG RegistryTransaction(const std::function<LONG()>& changes);
 
-// The [Drives] section of the same file: drive letter (upper case) to folder.
+// Runs reads as one reading of the files, so that values read one by one
+// belong together even while another process changes the files.
+void RegistryRead(const std::function<void()>& reads);
+
+// The [Drives] sections, the user's letters over the machine's: drive letter
+// (upper case) to folder.
 std::map<char, std::string> RegistryDrives();
 
 }  // namespace vbrt

@@ -158,6 +158,16 @@ TEST(RegistryFileTest, DefaultsUnderTheConfigurationFolder) {
   setenv("VBRT_REGISTRY", "/tmp/r.txt", 1);
   EXPECT_EQ(RegistryFile(), fs::path("/tmp/r.txt"));
   unsetenv("XDG_CONFIG_HOME");
+  const std::string machine = getenv("VBRT_MACHINE_REGISTRY") ? getenv("VBRT_MACHINE_REGISTRY") : "";
+  unsetenv("VBRT_MACHINE_REGISTRY");
+  EXPECT_EQ(MachineRegistryFile(), fs::path("/etc/teaching-tools/registry.txt"));
+  setenv("VBRT_MACHINE_REGISTRY", "/opt/lab/registry.txt", 1);
+  EXPECT_EQ(MachineRegistryFile(), fs::path("/opt/lab/registry.txt"));
+  if (machine.empty()) {
+    unsetenv("VBRT_MACHINE_REGISTRY");
+  } else {
+    setenv("VBRT_MACHINE_REGISTRY", machine.c_str(), 1);
+  }
   if (saved.empty()) {
     unsetenv("VBRT_REGISTRY");
   } else {

@@ -2,9 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstring>
 #include <functional>
 #include <map>
@@ -23,6 +25,14 @@ using vbrt_test::RegistrySandbox;
 namespace {
 
 constexpr REGSAM ACCESS = 0x3F;
+
+// Why the user's file is not used, if it is not.
+std::optional<RegistryProblem> UserProblem() {
+  for (const RegistryProblem& problem : RegistryProblems()) {
+    if (!problem.machine) return problem;
+  }
+  return std::nullopt;
+}
 
 class RegistryTest : public ::testing::Test {
  protected:
@@ -174,7 +184,7 @@ std::string ReadValue(const char* sub, const char* name) {
 }
 
 TEST_F(RegistryTest, ADamagedFileIsLeftAsItIsAndTheRunKeepsItsSettingsInMemory) {
-  using Kind = RegistryDamage::Kind;
+  using Kind = RegistryProblem::Kind;
   struct Case {
     const char* what;
     std::string text;  // empty: a folder in the file's place
@@ -198,7 +208,7 @@ TEST_F(RegistryTest, ADamagedFileIsLeftAsItIsAndTheRunKeepsItsSettingsInMemory) 
     } else {
       sandbox.Write(c.text);
     }
-    auto damage = RegistryDamaged();
+    auto damage = UserProblem();
     ASSERT_TRUE(damage.has_value());
     EXPECT_EQ(damage->kind, c.kind);
     EXPECT_EQ(damage->file, sandbox.File());
@@ -220,13 +230,13 @@ TEST_F(RegistryTest, ADamagedFileIsLeftAsItIsAndTheRunKeepsItsSettingsInMemory) 
 
   // Once the file is put right, it is used again.
   std::filesystem::remove_all(sandbox.File());
-  EXPECT_FALSE(RegistryDamaged().has_value());
+  EXPECT_FALSE(UserProblem().has_value());
   EXPECT_EQ(ReadValue("SOFTWARE\\ORVENTA", "Directorio"), "<no key>");
 }
 
-// The file is written in place: beside it there is only its journal, empty
-// once each change is done.
-TEST_F(RegistryTest, WritesLeaveOnlyTheFileAndItsEmptyJournal) {
+// The file is replaced whole at each change: beside it there is only the
+// user's lock, and no temporary is left.
+TEST_F(RegistryTest, WritesLeaveOnlyTheFileAndItsLock) {
   const auto folder = sandbox.File().parent_path();
   vbrt_test::WriteText(folder / "notes.tmp1", "not ours");
   HKEY key = Create("SOFTWARE\\ORVENTA");
@@ -234,8 +244,7 @@ TEST_F(RegistryTest, WritesLeaveOnlyTheFileAndItsEmptyJournal) {
   RegCloseKey(key);
   std::set<std::string> names;
   for (const auto& entry : std::filesystem::directory_iterator(folder)) names.insert(entry.path().filename());
-  EXPECT_EQ(names, (std::set<std::string>{"notes.tmp1", "registry.txt", "registry.txt.journal"}));
-  EXPECT_EQ(std::filesystem::file_size(folder / "registry.txt.journal"), 0u);
+  EXPECT_EQ(names, (std::set<std::string>{"notes.tmp1", "registry.txt", "registry.txt.lock"}));
   EXPECT_EQ(ReadValue("SOFTWARE\\ORVENTA", "Ejecutable"), "4");
 }
 
@@ -268,9 +277,9 @@ TEST_F(RegistryTest, OnlyAWritableRegularFileIsReplaced) {
     } else {
       special_files::MakeFifo(sandbox.File().string());
     }
-    const auto damage = RegistryDamaged();
+    const auto damage = UserProblem();
     ASSERT_TRUE(damage.has_value());
-    EXPECT_EQ(damage->kind, RegistryDamage::Kind::Unreadable);
+    EXPECT_EQ(damage->kind, RegistryProblem::Kind::Unreadable);
     HKEY key = Create("SOFTWARE\\ORVENTA");
     EXPECT_EQ(SetText(key, "Directorio", "E:\\Matlab"), ERROR_SUCCESS);
     RegCloseKey(key);
@@ -348,7 +357,7 @@ TEST_F(RegistryTest, ADriveValueThatIsNoTextDamagesItsLine) {
     SCOPED_TRACE(c.value);
     const std::string line = "\"D\"=" + c.value;
     sandbox.Write("[HKEY_LOCAL_MACHINE\\SOFTWARE\\ORVENTACD]\n\"CD\"=\"d:\"\n[Drives]\n" + line + "\n");
-    const auto damage = RegistryDamaged();
+    const auto damage = UserProblem();
     if (c.folder) {
       EXPECT_FALSE(damage.has_value());
       EXPECT_EQ(RegistryDrives(), (std::map<char, std::string>{{'D', *c.folder}}));
@@ -423,7 +432,7 @@ TEST_F(RegistryTest, LineEndsOfEveryKindAreReadAndASaveKeepsWhatItDoesNotChange)
   for (const char* end : {"\n", "\r\n", "\r"}) {
     SCOPED_TRACE(testing::PrintToString(std::string(end)));
     sandbox.Write(text(before, end));
-    EXPECT_FALSE(RegistryDamaged().has_value());
+    EXPECT_FALSE(UserProblem().has_value());
     EXPECT_EQ(ReadValue("SOFTWARE\\ORVENTA", "Ejecutable"), "viejo.exe");
     EXPECT_EQ(RegistryDrives(), (std::map<char, std::string>{{'D', "/srv/curso"}}));
 
@@ -464,14 +473,14 @@ TEST_F(RegistryTest, AFilePastOneMebibyteIsDamagedAndNeverRead) {
     SCOPED_TRACE(size);
     sandbox.Write(start + std::string(BOUND - start.size() - 1, 'x') + "\n");
     std::filesystem::resize_file(sandbox.File(), size);
-    const auto damage = RegistryDamaged();
+    const auto damage = UserProblem();
     if (size == BOUND) {
       EXPECT_FALSE(damage.has_value());
       EXPECT_EQ(RegistryDrives(), (std::map<char, std::string>{{'D', "/srv/curso"}}));
       continue;
     }
     ASSERT_TRUE(damage.has_value());
-    EXPECT_EQ(damage->kind, RegistryDamage::Kind::TooLarge);
+    EXPECT_EQ(damage->kind, RegistryProblem::Kind::TooLarge);
     EXPECT_EQ(damage->file, sandbox.File());
     EXPECT_TRUE(RegistryDrives().empty());
     EXPECT_EQ(StoreChoice("C:\\m", "m.exe"), ERROR_SUCCESS);
@@ -479,35 +488,210 @@ TEST_F(RegistryTest, AFilePastOneMebibyteIsDamagedAndNeverRead) {
   }
 }
 
-// The journal is part of the lock: a change that cannot use it fails with
-// its own code and leaves the file as it was, and reading goes on.
-TEST_F(RegistryTest, AChangeThatCannotUseTheJournalFailsAndChangesNothing) {
+// The lock is the user's own file beside the settings: one that cannot be
+// used makes a change fail with its own code and leave the file as it was,
+// and reading goes on.
+TEST_F(RegistryTest, AChangeThatCannotTakeTheLockFailsAndChangesNothing) {
   namespace fs = std::filesystem;
-  const fs::path journal = sandbox.File().string() + ".journal";
+  const fs::path lock = sandbox.File().string() + ".lock";
   struct Case {
     const char* what;
     std::function<void()> make;
   };
   const Case cases[] = {
-      {"a folder", [&] { fs::create_directory(journal); }},
-      {"a link into a missing folder", [&] { fs::create_symlink(sandbox.Folder() / "missing" / "j", journal); }},
-      {"a FIFO", [&] { special_files::MakeFifo(journal.string()); }},
+      {"a folder", [&] { fs::create_directory(lock); }},
+      {"a link", [&] { fs::create_symlink(sandbox.Folder() / "elsewhere", lock); }},
+      {"a FIFO", [&] { special_files::MakeFifo(lock.string()); }},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    fs::remove_all(journal);
+    fs::remove_all(lock);
     ASSERT_EQ(StoreChoice("C:\\viejo", "viejo.exe"), ERROR_SUCCESS);
     const std::string stored = ReadText(sandbox.File());
-    fs::remove_all(journal);
+    fs::remove_all(lock);
     c.make();
     EXPECT_EQ(StoreChoice("C:\\nuevo", "nuevo.exe"), ERROR_LOCK_FAILED);
     const auto failure = RegistryLastFailure();
     ASSERT_TRUE(failure.has_value());
-    EXPECT_EQ(failure->file, journal);
+    EXPECT_EQ(failure->file, lock);
     EXPECT_FALSE(failure->reason.empty());
     EXPECT_EQ(ReadText(sandbox.File()), stored);
     EXPECT_EQ(ReadValue("SOFTWARE\\ORVENTA", "Directorio"), "C:\\viejo");
     EXPECT_FALSE(RegistryLastFailure().has_value());
   }
-  fs::remove_all(journal);
+  fs::remove_all(lock);
+}
+
+const std::string MACHINE_CHOICES =
+    "[HKEY_LOCAL_MACHINE\\SOFTWARE\\ORVENTA]\n\"Directorio\"=\"C:\\\\lab\"\n\"Ejecutable\"=\"lab.exe\"\n"
+    "[HKEY_LOCAL_MACHINE\\SOFTWARE\\ORVENTACD]\n\"CD\"=\"d:\"\n";
+
+// A key the user's file names stands for that key whole; the others, and
+// the drive letters the user's file does not map, are the machine's.
+TEST_F(RegistryTest, TheUsersFileIsReadOverTheMachinesKeyByKey) {
+  sandbox.WriteMachine(MACHINE_CHOICES + "[Drives]\n\"D\"=\"/srv/lab\"\n\"E\"=\"/srv/e\"\n");
+  sandbox.Write("[HKEY_LOCAL_MACHINE\\SOFTWARE\\ORVENTA]\n\"Ejecutable\"=\"mio.exe\"\n[Drives]\n\"d\"=\"/home/mio\"\n");
+  EXPECT_EQ(ReadValue("SOFTWARE\\ORVENTA", "Ejecutable"), "mio.exe");
+  EXPECT_EQ(ReadValue("SOFTWARE\\ORVENTA", "Directorio"), "<no value>");
+  EXPECT_EQ(ReadValue("SOFTWARE\\ORVENTACD", "CD"), "d:");
+  EXPECT_EQ(RegistryDrives(), (std::map<char, std::string>{{'D', "/home/mio"}, {'E', "/srv/e"}}));
+  EXPECT_TRUE(RegistryProblems().empty());
+
+  // Withdrawn by the user, the machine's key is not there at all.
+  sandbox.Write("[-HKEY_LOCAL_MACHINE\\SOFTWARE\\ORVENTACD]\n");
+  EXPECT_EQ(ReadValue("SOFTWARE\\ORVENTACD", "CD"), "<no key>");
+  EXPECT_EQ(ReadValue("SOFTWARE\\ORVENTA", "Ejecutable"), "lab.exe");
+}
+
+// Every change goes to the user's file and the machine's stays byte for
+// byte: a value set in a key of the machine's takes the whole key into the
+// user's file, a key deleted is withdrawn there with a "[-KEY]" line, and a
+// key made again takes the line back.
+TEST_F(RegistryTest, ChangesGoToTheUsersFileAndTheMachinesStaysAsItWas) {
+  sandbox.WriteMachine(MACHINE_CHOICES);
+  HKEY key = 0;
+  ASSERT_EQ(RegOpenKeyExA(HKEY_LOCAL_MACHINE, "SOFTWARE\\ORVENTA", 0, ACCESS, &key), ERROR_SUCCESS);
+  EXPECT_EQ(SetText(key, "Ejecutable", "mio.exe"), ERROR_SUCCESS);
+  RegCloseKey(key);
+  EXPECT_NE(ReadText(sandbox.File())
+                .find("[HKEY_LOCAL_MACHINE\\SOFTWARE\\ORVENTA]\n\"Directorio\"=\"C:\\\\lab\"\n\"Ejecutable\"=\"mio.exe\"\n"),
+            std::string::npos)
+      << ReadText(sandbox.File());
+  EXPECT_EQ(ReadValue("SOFTWARE\\ORVENTA", "Directorio"), "C:\\lab");
+
+  EXPECT_EQ(RegDeleteKeyA(HKEY_LOCAL_MACHINE, "SOFTWARE\\ORVENTACD"), ERROR_SUCCESS);
+  EXPECT_EQ(RegDeleteKeyA(HKEY_LOCAL_MACHINE, "SOFTWARE\\ORVENTA"), ERROR_SUCCESS);
+  EXPECT_EQ(ReadValue("SOFTWARE\\ORVENTACD", "CD"), "<no key>");
+  EXPECT_EQ(ReadValue("SOFTWARE\\ORVENTA", "Ejecutable"), "<no key>");
+  std::string own = ReadText(sandbox.File());
+  EXPECT_EQ(own.find("[HKEY_LOCAL_MACHINE\\SOFTWARE\\ORVENTA]"), std::string::npos) << own;
+  EXPECT_NE(own.find("\n[-HKEY_LOCAL_MACHINE\\SOFTWARE\\ORVENTA]\n"), std::string::npos) << own;
+  EXPECT_NE(own.find("\n[-HKEY_LOCAL_MACHINE\\SOFTWARE\\ORVENTACD]\n"), std::string::npos) << own;
+
+  DWORD disposition = 0;
+  RegCloseKey(Create("SOFTWARE\\ORVENTACD", &disposition));
+  EXPECT_EQ(disposition, REG_CREATED_NEW_KEY);
+  EXPECT_EQ(ReadValue("SOFTWARE\\ORVENTACD", "CD"), "<no value>");
+  own = ReadText(sandbox.File());
+  EXPECT_EQ(own.find("[-HKEY_LOCAL_MACHINE\\SOFTWARE\\ORVENTACD]"), std::string::npos) << own;
+  EXPECT_NE(own.find("\n[HKEY_LOCAL_MACHINE\\SOFTWARE\\ORVENTACD]\n"), std::string::npos) << own;
+  EXPECT_EQ(ReadText(sandbox.MachineFile()), MACHINE_CHOICES);
+}
+
+// An administrator who stores the lab's choices with the machine's file as
+// their own changes that file itself: a key deleted goes, with no "[-KEY]".
+TEST_F(RegistryTest, TheMachinesFileAsTheUsersOwnIsChangedItself) {
+  const vbrt_test::ScopedEnv same("VBRT_REGISTRY", sandbox.MachineFile().string());
+  sandbox.WriteMachine(MACHINE_CHOICES);
+  ASSERT_EQ(StoreChoice("C:\\nuevo", "nuevo.exe"), ERROR_SUCCESS);
+  ASSERT_EQ(RegDeleteKeyA(HKEY_LOCAL_MACHINE, "SOFTWARE\\ORVENTACD"), ERROR_SUCCESS);
+  EXPECT_EQ(ReadText(sandbox.MachineFile()),
+            "[HKEY_LOCAL_MACHINE\\SOFTWARE\\ORVENTA]\n\"Directorio\"=\"C:\\\\nuevo\"\n\"Ejecutable\"=\"nuevo.exe\"\n");
+  EXPECT_FALSE(std::filesystem::exists(sandbox.File()));
+  EXPECT_TRUE(RegistryProblems().empty());
+}
+
+// A settings file that someone other than root and the user could change,
+// or that lies in a folder they could change, is not read and is named with
+// who could change it; the user's file so is not written either.
+TEST_F(RegistryTest, AFileOrFolderOthersMayWriteIsNotUsed) {
+  namespace fs = std::filesystem;
+  struct Case {
+    const char* what;
+    bool machine;
+    fs::path changed;  // the file or folder whose mode is set
+    mode_t mode;
+    Distrust problem;
+  };
+  const Case cases[] = {
+      {"machine's file writable by its group", true, sandbox.MachineFile(), 0664, Distrust::GROUP_WRITABLE},
+      {"machine's folder writable by its group", true, sandbox.MachineFile().parent_path(), 02775,
+       Distrust::GROUP_WRITABLE},
+      {"machine's file writable by all", true, sandbox.MachineFile(), 0646, Distrust::WORLD_WRITABLE},
+      {"user's file writable by its group", false, sandbox.File(), 0664, Distrust::GROUP_WRITABLE},
+      {"user's folder writable by all", false, sandbox.File().parent_path(), 0777, Distrust::WORLD_WRITABLE},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    sandbox.WriteMachine("[HKEY_LOCAL_MACHINE\\SOFTWARE\\ORVENTACD]\n\"CD\"=\"d:\"\n");
+    sandbox.Write("[HKEY_LOCAL_MACHINE\\SOFTWARE\\ORVENTA]\n\"Ejecutable\"=\"mio.exe\"\n");
+    const fs::perms before = fs::status(c.changed).permissions();
+    ASSERT_EQ(chmod(c.changed.c_str(), c.mode), 0);
+    const std::vector<RegistryProblem> problems = RegistryProblems();
+    ASSERT_EQ(problems.size(), 1u);
+    EXPECT_EQ(problems[0].kind, RegistryProblem::Kind::Untrusted);
+    EXPECT_EQ(problems[0].machine, c.machine);
+    EXPECT_EQ(problems[0].file, c.machine ? sandbox.MachineFile() : sandbox.File());
+    EXPECT_EQ(problems[0].trust.problem, c.problem);
+    EXPECT_EQ(problems[0].trust.culprit, c.changed.string());
+    EXPECT_EQ(ReadValue("SOFTWARE\\ORVENTACD", "CD"), c.machine ? "<no key>" : "d:");
+    EXPECT_EQ(ReadValue("SOFTWARE\\ORVENTA", "Ejecutable"), c.machine ? "mio.exe" : "<no key>");
+    if (!c.machine) {
+      const std::string own = ReadText(sandbox.File());
+      ASSERT_EQ(StoreChoice("C:\\nuevo", "nuevo.exe"), ERROR_SUCCESS);
+      EXPECT_EQ(ReadValue("SOFTWARE\\ORVENTA", "Ejecutable"), "nuevo.exe");
+      EXPECT_EQ(ReadText(sandbox.File()), own);
+    }
+    fs::permissions(c.changed, before);
+  }
+  EXPECT_TRUE(RegistryProblems().empty());
+}
+
+// A user's file is neither read nor made in a folder others may write: a
+// name there could be a link planted to make a store write elsewhere. The
+// run keeps its changes in memory.
+TEST_F(RegistryTest, AUsersFileInAFolderOthersMayWriteIsNeitherReadNorMade) {
+  namespace fs = std::filesystem;
+  const fs::path folder = sandbox.File().parent_path();
+  fs::create_directories(folder);
+  fs::permissions(folder, fs::perms(0777));
+  const auto problem = UserProblem();
+  ASSERT_TRUE(problem.has_value());
+  EXPECT_EQ(problem->trust.problem, Distrust::WORLD_WRITABLE);
+  EXPECT_EQ(problem->trust.culprit, folder.string());
+  EXPECT_EQ(StoreChoice("C:\\m", "m.exe"), ERROR_SUCCESS);
+  EXPECT_EQ(ReadValue("SOFTWARE\\ORVENTA", "Ejecutable"), "m.exe");
+  EXPECT_FALSE(fs::exists(sandbox.File()));
+  fs::permissions(folder, fs::perms(0755));
+  EXPECT_EQ(StoreChoice("C:\\m", "m.exe"), ERROR_SUCCESS);
+  EXPECT_EQ(fs::status(sandbox.File()).permissions(), fs::perms(0644));
+}
+
+// A value named twice in its key is read from its first line; a change
+// writes that line again and leaves the other as it was.
+TEST_F(RegistryTest, AValueNamedTwiceIsReadAndChangedAtItsFirstLine) {
+  sandbox.Write("[HKEY_LOCAL_MACHINE\\SOFTWARE\\ORVENTA]\n\"Ejecutable\"=\"a\"\n\"CD\"=\"d:\"\n"
+                "\"EJECUTABLE\"=\"b\"\n\"Otro\"=\"o\"\n");
+  EXPECT_EQ(ReadValue("SOFTWARE\\ORVENTA", "ejecutable"), "a");
+  EXPECT_EQ(ReadValue("SOFTWARE\\ORVENTA", "Otro"), "o");
+  HKEY key = Create("SOFTWARE\\ORVENTA");
+  EXPECT_EQ(SetText(key, "Ejecutable", "c"), ERROR_SUCCESS);
+  EXPECT_EQ(SetText(key, "Nuevo", "n"), ERROR_SUCCESS);
+  RegCloseKey(key);
+  EXPECT_EQ(ReadText(sandbox.File()),
+            "[HKEY_LOCAL_MACHINE\\SOFTWARE\\ORVENTA]\n\"Ejecutable\"=\"c\"\n\"CD\"=\"d:\"\n"
+            "\"EJECUTABLE\"=\"b\"\n\"Otro\"=\"o\"\n\"Nuevo\"=\"n\"\n");
+  EXPECT_EQ(ReadValue("SOFTWARE\\ORVENTA", "Otro"), "o");
+  EXPECT_EQ(ReadValue("SOFTWARE\\ORVENTA", "CD"), "d:");
+}
+
+// A change that would take the user's file past the bound fails, says so and
+// leaves the file as it was; one that still fits is made.
+TEST_F(RegistryTest, AChangePastTheBoundFailsAndKeepsTheFile) {
+  constexpr size_t BOUND = size_t{1} << 20;
+  const std::string start = "[HKEY_LOCAL_MACHINE\\SOFTWARE\\ORVENTA]\n\"Ejecutable\"=\"m.exe\"\n;";
+  sandbox.Write(start + std::string(BOUND - 40 - start.size() - 1, 'x') + "\n");
+  const std::string before = ReadText(sandbox.File());
+  ASSERT_EQ(before.size(), BOUND - 40);
+  EXPECT_EQ(StoreChoice("C:\\Archivos de programa\\MATLAB\\R2024b\\bin", "matlab.exe"), ERROR_WRITE_FAULT);
+  const auto failure = RegistryLastFailure();
+  ASSERT_TRUE(failure.has_value());
+  EXPECT_EQ(failure->file, sandbox.File());
+  EXPECT_EQ(failure->error, EFBIG);
+  EXPECT_EQ(ReadText(sandbox.File()), before);
+  EXPECT_EQ(ReadValue("SOFTWARE\\ORVENTA", "Ejecutable"), "m.exe");
+
+  EXPECT_EQ(StoreChoice("C:\\m", "n.exe"), ERROR_SUCCESS);
+  EXPECT_EQ(ReadValue("SOFTWARE\\ORVENTA", "Ejecutable"), "n.exe");
+  EXPECT_LE(std::filesystem::file_size(sandbox.File()), BOUND);
 }

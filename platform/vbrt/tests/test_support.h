@@ -53,26 +53,47 @@ class TempFolder {
   fs::path path_;
 };
 
-// Points the registry stand-in at a file of its own for the life of the object,
-// with a mount table of its own that lists nothing until SetMounts.
-class RegistrySandbox {
+// Sets an environment variable for the life of the object.
+class ScopedEnv {
  public:
-  RegistrySandbox() : file_(folder_.Path() / "config" / "registry.txt") {
-    if (const char* old = std::getenv("VBRT_REGISTRY")) previous_ = old;
-    setenv("VBRT_REGISTRY", file_.c_str(), 1);
-    vbrt::SetMountSource({folder_.Path() / "mounts", folder_.Path() / "root", "tester"});
+  ScopedEnv(const char* name, const std::string& value) : name_(name) {
+    if (const char* old = std::getenv(name)) previous_ = old;
+    setenv(name, value.c_str(), 1);
   }
-  ~RegistrySandbox() {
-    vbrt::SetMountSource({});
+  ~ScopedEnv() {
     if (previous_) {
-      setenv("VBRT_REGISTRY", previous_->c_str(), 1);
+      setenv(name_, previous_->c_str(), 1);
     } else {
-      unsetenv("VBRT_REGISTRY");
+      unsetenv(name_);
     }
   }
+  ScopedEnv(const ScopedEnv&) = delete;
+  ScopedEnv& operator=(const ScopedEnv&) = delete;
+
+ private:
+  const char* name_;
+  std::optional<std::string> previous_;
+};
+
+// Points the registry stand-in at a user's file and a machine's file of its
+// own (neither there yet) for the life of the object, with a mount table of
+// its own that lists nothing until SetMounts.
+class RegistrySandbox {
+ public:
+  RegistrySandbox()
+      : file_(folder_.Path() / "config" / "registry.txt"),
+        machineFile_(folder_.Path() / "etc" / "registry.txt"),
+        user_("VBRT_REGISTRY", file_.string()),
+        machine_("VBRT_MACHINE_REGISTRY", machineFile_.string()) {
+    vbrt::SetMountSource({folder_.Path() / "mounts", folder_.Path() / "root", "tester"});
+  }
+  ~RegistrySandbox() { vbrt::SetMountSource({}); }
   const fs::path& File() const { return file_; }
+  const fs::path& MachineFile() const { return machineFile_; }
   const fs::path& Folder() const { return folder_.Path(); }
-  void Write(const std::string& text) const { WriteText(file_, text); }
+  // The user's file and the machine's, with the rights a launcher trusts.
+  void Write(const std::string& text) const { WriteSettings(file_, text); }
+  void WriteMachine(const std::string& text) const { WriteSettings(machineFile_, text); }
   // Writes a drive table (and nothing else) into the registry file.
   void SetDrives(const std::map<char, fs::path>& drives) const {
     std::string text = "[Drives]\n";
@@ -96,9 +117,16 @@ class RegistrySandbox {
   fs::path Root() const { return folder_.Path() / "root"; }
 
  private:
+  static void WriteSettings(const fs::path& file, const std::string& text) {
+    WriteText(file, text);
+    fs::permissions(file, fs::perms(0644));
+  }
+
   TempFolder folder_;
   fs::path file_;
-  std::optional<std::string> previous_;
+  fs::path machineFile_;
+  ScopedEnv user_;
+  ScopedEnv machine_;
 };
 
 // A shell script that writes its own path, its working folder and its
@@ -111,9 +139,10 @@ inline void WriteRecorder(const fs::path& script, const fs::path& record) {
   fs::permissions(script, fs::perms::owner_all, fs::perm_options::replace);
 }
 
-// The recorded lines once the recorder has run; nullopt after ten seconds.
-inline std::optional<std::vector<std::string>> WaitForRecord(const fs::path& record) {
-  for (int i = 0; i < 1000; ++i) {
+// The recorded lines once the recorder has run; nullopt after ten seconds,
+// or after tries of 10 ms.
+inline std::optional<std::vector<std::string>> WaitForRecord(const fs::path& record, int tries = 1000) {
+  for (int i = 0; i < tries; ++i) {
     if (fs::exists(record)) {
       std::vector<std::string> lines;
       std::istringstream in(ReadText(record));
