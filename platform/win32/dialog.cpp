@@ -235,11 +235,14 @@ INT_PTR DialogBoxParam(HINSTANCE instance, LPCSTR templateName, HWND owner, DLGP
   ModalRecord record{ModalKind::DIALOG, dialog, res->caption ? res->caption : "", "", 0, 0, ""};
   size_t index = 0;
   OpenModal(record, &index);
+  const auto ended = [dialog] {
+    auto* s = StateOf<DialogState>(dialog);
+    return !s || s->ended;
+  };
   MSG m;
-  while (auto* s = StateOf<DialogState>(dialog)) {
-    if (s->ended) break;
-    if (!GetMessage(&m, nullptr, 0, 0)) {
-      PostQuitMessage(static_cast<int>(m.wParam));
+  for (int got; (got = GetModalMessage(&m, ended)) != MODAL_ENDED;) {
+    if (got <= 0) {
+      if (got == 0) PostQuitMessage(static_cast<int>(m.wParam));
       break;
     }
     if (!IsDialogMessage(dialog, &m)) {
@@ -249,7 +252,15 @@ INT_PTR DialogBoxParam(HINSTANCE instance, LPCSTR templateName, HWND owner, DLGP
   }
   auto* s = StateOf<DialogState>(dialog);
   INT_PTR result = s && s->ended ? s->result : -1;
+  // The owner takes input again only now that nothing more reaches this
+  // loop: a command it got earlier would run inside the ended dialog.
   if (disableOwner && IsWindow(ownerTop) && !IsWindowEnabled(ownerTop)) EnableWindow(ownerTop, TRUE);
+  // Qt gives no focus to a disabled window, so EndDialog's move of the
+  // focus to the owner reaches Qt only now; Qt may meanwhile have handed
+  // it back to a control of the dialog, as its window became active.
+  HWND focus = GetFocus();
+  if (focus && focus != dialog && !IsChild(dialog, focus)) SetFocus(focus);
+  else SetFocus(IsWindow(owner) ? owner : nullptr);
   DestroyWindow(dialog);
   CloseModal(index, static_cast<int>(result));
   return result;
@@ -260,13 +271,9 @@ BOOL EndDialog(HWND dialog, INT_PTR result) {
   if (!s) return FALSE;
   s->ended = true;
   s->result = result;
-  if (s->modal) {
-    HWND owner = s->owner;
-    HWND ownerTop = TopLevelOf(owner);
-    if (ownerTop && !IsWindowEnabled(ownerTop)) EnableWindow(ownerTop, TRUE);
-    SetFocus(IsWindow(owner) ? owner : nullptr);
-    ShowWindow(dialog, SW_HIDE);
-  }
+  // The field with the focus commits as it loses it, before the dialog's
+  // caller reads what was typed; the dialog's loop then ends at once.
+  if (s->modal) SetFocus(IsWindow(s->owner) ? s->owner : nullptr);
   return TRUE;
 }
 

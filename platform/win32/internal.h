@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <array>
+#include <functional>
 #include <memory>
 #include <span>
 #include <string>
@@ -245,6 +246,10 @@ T* StateOf(HWND hwnd) {
 // filled in. CloseModal writes the answer into the log.
 bool OpenModal(ModalRecord& record, size_t* index);
 void CloseModal(size_t index, int answer, const std::string& fileName = {});
+// The wait of a modal loop: GetMessage's answers, or MODAL_ENDED, with
+// nothing taken, once `ended` holds.
+inline constexpr int MODAL_ENDED = -2;
+int GetModalMessage(LPMSG msg, const std::function<bool()>& ended);
 
 // Painting.
 HDC CreatePaintDC(HWND hwnd, QPainter* painter);

@@ -134,6 +134,22 @@ void ArmWakeTimer() {
   wake->start(static_cast<int>(std::clamp<long long>(ms + 1, 0, 1 << 30)));
 }
 
+// Blocks in Qt's loop until a message is queued. A modal loop's end may be
+// set while Qt delivers an event (a click, a Qt timer) that queues nothing
+// for us, so it is looked at after every turn Qt gets; what is queued by
+// then stays for the loop outside.
+int WaitForMessage(MSG* msg, HWND hwnd, UINT lo, UINT hi, const std::function<bool()>* ended) {
+  for (;;) {
+    if (ended && (*ended)()) return MODAL_ENDED;
+    if (TakeMessage(msg, hwnd, lo, hi, true, true)) return msg->message == WM_QUIT ? FALSE : TRUE;
+    Pump(QEventLoop::AllEvents);
+    if (ended && (*ended)()) return MODAL_ENDED;
+    if (TakeMessage(msg, hwnd, lo, hi, true, true)) return msg->message == WM_QUIT ? FALSE : TRUE;
+    ArmWakeTimer();
+    Pump(QEventLoop::WaitForMoreEvents);
+  }
+}
+
 }  // namespace
 
 void PostInput(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
@@ -205,15 +221,13 @@ BOOL w32::PeekMessageLooking(LPMSG msg, HWND hwnd, UINT filterMin, UINT filterMa
 }
 
 BOOL GetMessage(LPMSG msg, HWND hwnd, UINT filterMin, UINT filterMax) {
-  if (!msg) return -1;
-  if (!EnsureQt()) return -1;
-  for (;;) {
-    if (TakeMessage(msg, hwnd, filterMin, filterMax, true, true)) return msg->message == WM_QUIT ? FALSE : TRUE;
-    Pump(QEventLoop::AllEvents);
-    if (TakeMessage(msg, hwnd, filterMin, filterMax, true, true)) return msg->message == WM_QUIT ? FALSE : TRUE;
-    ArmWakeTimer();
-    Pump(QEventLoop::WaitForMoreEvents);
-  }
+  if (!msg || !EnsureQt()) return -1;
+  return WaitForMessage(msg, hwnd, filterMin, filterMax, nullptr);
+}
+
+int w32::GetModalMessage(LPMSG msg, const std::function<bool()>& ended) {
+  if (!msg || !EnsureQt()) return -1;
+  return WaitForMessage(msg, nullptr, 0, 0, &ended);
 }
 
 BOOL TranslateMessage(const MSG* msg) {

@@ -2,9 +2,13 @@
 // focused field when Enter closes, and message boxes answered by a responder.
 #include "test_support/focus_marks.h"
 #include "test_support/test_pictures.h"
+#include "test_support/user_input.h"
+#include "test_support/watchdog.h"
 #include "platform/win32/tests/recorder.h"
 
 #include <QApplication>
+#include <QTest>
+#include <QTimer>
 #include <QWidget>
 
 #include <cstring>
@@ -155,6 +159,54 @@ TEST_F(DialogTest, EnterTakesTheTypedValueBecauseTheFieldCommitsFirst) {
   ASSERT_EQ(Win32ModalLog().size(), 1u);
   EXPECT_EQ(Win32ModalLog()[0].caption, "Set Breakpoint");
   EXPECT_EQ(Win32ModalLog()[0].answer, IDOK);
+}
+
+// However the dialog is ended while Qt delivers an event (a click, a key
+// still held down, the program's own call from a Qt timer), its loop returns
+// with nothing more from the window system, and only then is its owner
+// enabled again.
+TEST_F(DialogTest, EndedWhileQtDeliversAnEventItsLoopReturnsWithoutAnotherEvent) {
+  const struct {
+    const char* how;
+    std::function<void(HWND)> end;
+    INT_PTR result;
+  } cases[] = {
+      {"a click on OK", [](HWND d) { user_input::Click(Win32WidgetOf(GetDlgItem(d, IDOK))); }, IDOK},
+      {"a click on Cancel", [](HWND d) { user_input::Click(Win32WidgetOf(GetDlgItem(d, IDCANCEL))); }, IDCANCEL},
+      {"Enter, not yet let go", [](HWND) { QTest::keyPress(Win32WidgetOf(GetFocus()), Qt::Key_Return); }, IDOK},
+      {"the program's own call", [](HWND d) { EndDialog(d, 7); }, 7},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.how);
+    bool ownerEnabledAtTheEnd = true;
+    Watchdog dog([] { PostMessage(nullptr, WM_NULL, 0, 0); });
+    const INT_PTR result = Run([&](HWND dialog) {
+      QTimer::singleShot(0, Win32WidgetOf(dialog), [&, dialog] {
+        c.end(dialog);
+        ownerEnabledAtTheEnd = IsWindowEnabled(owner);
+      });
+    });
+    EXPECT_FALSE(dog.Fired()) << "the loop waited for another event";
+    EXPECT_EQ(result, c.result);
+    EXPECT_FALSE(ownerEnabledAtTheEnd);
+    EXPECT_TRUE(IsWindowEnabled(owner));
+    EXPECT_EQ(GetFocus(), owner);
+    QTest::keyRelease(Win32WidgetOf(owner), Qt::Key_Return);
+    Drain();
+  }
+
+  // A click into the owner in the turn that ended the dialog is dropped:
+  // what it asked for would have run inside the ended dialog's loop.
+  log.clear();
+  EXPECT_EQ(Run([&](HWND dialog) {
+              QTimer::singleShot(0, Win32WidgetOf(dialog), [&, dialog] {
+                user_input::Click(Win32WidgetOf(GetDlgItem(dialog, IDOK)));
+                user_input::Click(Win32WidgetOf(owner));
+              });
+            }),
+            IDOK);
+  Drain();
+  EXPECT_TRUE(Of(WM_LBUTTONDOWN).empty());
 }
 
 HWND g_focusAfterTabs = nullptr;
