@@ -311,6 +311,9 @@ void TApplication::Run() {
 
 void TApplication::Terminate() {
   terminated_ = true;
+  // A modal form open now ends at once too, as cancelled.
+  for (TForm* form : forms_)
+    if (form->Modal()) form->SetModalResult(mrCancel);
   if (mainLoop_) mainLoop_->quit();
 }
 

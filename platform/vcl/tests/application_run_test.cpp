@@ -1,7 +1,9 @@
 // Runs the application's loop, which ends the application: a program of its own.
 #include "platform/vcl/tests/test_form.h"
+#include "test_support/watchdog.h"
 
 #include <QAction>
+#include <QTest>
 #include <QTimer>
 #include <QWidget>
 
@@ -18,12 +20,20 @@ TEST(ApplicationRun, FormsAreCreatedInOrderAndClosingTheMainFormEndsRun) {
   int shows = 0;
   first->OnShow = [&](TObject*) {
     ++shows;
-    QTimer::singleShot(0, [first] {
+    QTimer::singleShot(0, [first, second] {
       first->Handle()->close();  // refused by the close query
       EXPECT_FALSE(Application->Terminated());
-      // A modal form opened from the main form and its answer.
-      first->Salir1->OnClick = [first](TObject*) { first->Close(); };
-      first->Salir1->Action()->trigger();
+      // A click in a modal form that ends the application ends that form's
+      // loop at once, with nothing more from the window system.
+      second->OKBtn->SetModalResult(mrNone);
+      second->OKBtn->OnClick = [first](TObject*) { first->Close(); };
+      QTimer::singleShot(0, second->Handle(), [second] {
+        QWidget* button = second->OKBtn->Handle();
+        QTest::mouseClick(button, Qt::LeftButton, {}, button->rect().center());
+      });
+      Watchdog dog([second] { second->Handle()->close(); });
+      EXPECT_EQ(second->ShowModal(), mrCancel);
+      EXPECT_FALSE(dog.Fired()) << "the modal loop waited for another event";
     });
   };
   Application->Run();

@@ -5,6 +5,7 @@
 #include <QComboBox>
 #include <QListWidget>
 #include <QTest>
+#include <QTimer>
 #include <QWheelEvent>
 #include <QToolButton>
 
@@ -14,6 +15,7 @@
 #include <functional>
 #include <string>
 
+#include "test_support/watchdog.h"
 #include "simulator/config/config.h"
 #include "simulator/core/breakpoints.h"
 #include "simulator/core/exceptions.h"
@@ -375,6 +377,64 @@ TEST_F(RealInputTest, KeysActOnWhatTheyReached) {
     if (!c.keys) continue;
     EXPECT_EQ(Run(c.scenario, Input::KEYS), c.expected) << c.name;
   }
+}
+
+// Every dialog closed by a click and nothing more from the window system:
+// the command behind it goes on at once. What was typed before the click
+// is what it acts on (Set Breakpoint's address, a space on Edit's check
+// box), and the breakpoint list shows it as the command returns.
+TEST_F(RealInputTest, EveryDialogClosedByAClickActsWithoutAnotherEvent) {
+  const struct {
+    const char* caption;
+    WORD command;  // 0: the breakpoint list's Edit button
+    const char* typed;
+    int button;
+  } dialogs[] = {
+      {"Set Breakpoint", CMD_SET_BREAKPOINT, "1004", IDOK},
+      {"Set Breakpoint", 0, " ", IDOK},
+      {"Set Breakpoint", CMD_SET_BREAKPOINT, "1010", IDCANCEL},
+      {"Fill Memory", CMD_FILL_MEMORY, nullptr, IDOK},
+      {"Clear Memory", CMD_CLEAR_MEMORY, nullptr, IDOK},
+      {"Copy Memory Block", CMD_COPY_MEMORY_BLOCK, nullptr, IDOK},
+      {"Find Value In Memoy", CMD_FIND_VALUE, nullptr, IDCANCEL},
+      {"Show Address", CMD_SHOW_ADDRESS, nullptr, IDOK},
+      {"User Interrupt", CMD_USER_INTERRUPT, nullptr, IDCANCEL},
+      {"System Reset Parameters", CMD_RESET_PARAMETERS, nullptr, IDOK},
+      {"Assembler", CMD_ASSEMBLE_FILE, nullptr, IDC_ASM_CLOSE},
+      {"Devices", CMD_SHOW_DEVICES, nullptr, IDOK},
+      {"About TAVRIN", CMD_ABOUT, nullptr, IDOK},
+  };
+  Start();
+  BpRemoveAll();
+  Program(0x1000, {NOP, NOP, NOP, NOP});
+  Command(CMD_WINDOW_BREAKPOINTS);
+  Settle();
+  for (const auto& d : dialogs) {
+    SCOPED_TRACE(std::string(d.caption) + (d.command ? "" : " by Edit"));
+    std::string opened;
+    Win32SetModalResponder([&](ModalRecord& r) {
+      if (r.kind != ModalKind::DIALOG) return;
+      opened = r.caption;
+      if (d.typed) QTest::keyClicks(Win32WidgetOf(GetFocus()), d.typed);
+      // The click comes once the dialog's loop has taken the keys.
+      QTimer::singleShot(0, Win32WidgetOf(r.window), [&d, dialog = r.window] {
+        QWidget* button = Win32WidgetOf(GetDlgItem(dialog, d.button));
+        QTest::mouseClick(button, Qt::LeftButton, {}, button->rect().center());
+      });
+    });
+    Watchdog dog([] { PostMessage(nullptr, WM_NULL, 0, 0); });
+    if (d.command) Command(d.command);
+    else QTest::mouseClick(Win32WidgetOf(GetBreakpointsEditButton()), Qt::LeftButton);
+    EXPECT_FALSE(dog.Fired()) << "the dialog's loop waited for another event";
+    EXPECT_EQ(opened, d.caption);
+    Settle();
+  }
+  Win32SetModalResponder(nullptr);
+  ASSERT_EQ(SendMessage(GetBreakpointsList(), LB_GETCOUNT, 0, 0), 1);
+  char row[128] = "";
+  SendMessage(GetBreakpointsList(), LB_GETTEXT, 0, reinterpret_cast<LPARAM>(row));
+  EXPECT_STREQ(row, "00001004\tD0 is equal to 00");
+  Finish();
 }
 
 }  // namespace
