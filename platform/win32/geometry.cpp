@@ -1,6 +1,7 @@
 // Window and client rectangles, coordinate mapping and the layer's metrics.
 #include "platform/win32/internal.h"
 
+#include <QAbstractScrollArea>
 #include <QGuiApplication>
 #include <QMdiSubWindow>
 #include <QMenuBar>
@@ -75,6 +76,10 @@ QMargins NonClientInsets(DWORD style, DWORD exStyle, bool menu) {
 void LayoutFrame(Window& w) {
   QWidget* frame = FrameWidget(w);
   if (!frame || !w.client || frame == w.client) return;
+  // A scroll area (the MDI client) places its viewport and bars itself,
+  // whenever it changes size; placed here too, the viewport would keep
+  // room for bars it does not show.
+  if (qobject_cast<QAbstractScrollArea*>(frame)) return;
   QRect r = frame->rect();
   if (w.menuBar && !w.menuBar->isHidden()) {
     w.menuBar->setGeometry(0, 0, r.width(), MENU_HEIGHT);

@@ -124,6 +124,29 @@ TEST_F(WorkbenchTest, ASavedFrameBeyondTheScreenIsBroughtWithinItsWorkArea) {
   }
 }
 
+// However the user resizes the frame (the window manager resizes its Qt
+// window), the MDI client's grey reaches its own edge, right and bottom,
+// wherever the frame's new client puts that edge.
+TEST_F(WorkbenchTest, TheMdiClientFillsTheFrameAfterEveryResize) {
+  Start();
+  QWidget* frame = FrameWidget();
+  ASSERT_TRUE(frame);
+  for (QSize size : {QSize(900, 700), QSize(520, 330), QSize(760, 600)}) {
+    SCOPED_TRACE(size.width());
+    frame->resize(size);
+    QCoreApplication::processEvents();
+    RECT client{}, mdi{};
+    GetClientRect(GetFrameWindow(), &client);
+    GetWindowRect(GetMdiClient(), &mdi);
+    EXPECT_EQ(mdi.right - mdi.left, client.right);
+    const QImage shown = Win32WidgetOf(GetMdiClient())->grab().toImage();
+    const int w = shown.width(), h = shown.height();
+    EXPECT_EQ(w, client.right);
+    EXPECT_EQ(shown.pixelColor(w - 4, h / 2).name(), "#808080") << "right";
+    EXPECT_EQ(shown.pixelColor(w / 2, h - 4).name(), "#808080") << "bottom";
+  }
+}
+
 TEST_F(WorkbenchTest, ShowStateFromTheConfigurationAndAnUnknownOneShowsNormally) {
   struct Case {
     int showState;
