@@ -510,6 +510,66 @@ check_tavrin_selected_fields() {
   return "$ok"
 }
 
+# pixel <x> <y>: the colour the screen shows there, as "#RRGGBB".
+pixel() { import -window root -crop "1x1+$1+$2" -depth 8 txt:- | tail -1 | awk '{print $3}'; }
+
+# click_in_dialog <title> <width> <height> <x> <y>: a click at a point of
+# the dialog given in its template's dialog units (the template's size is
+# width x height), scaled to the size the dialog has on the screen.
+click_in_dialog() {
+  local id w h x y
+  id="$(xdotool search --onlyvisible --name "^$1\$" | head -1)"
+  eval "$(xwininfo -id "$id" | awk '/Absolute upper-left X/ {print "x=" $NF} /Absolute upper-left Y/ {print "y=" $NF}
+    /Width:/ {print "w=" $NF} /Height:/ {print "h=" $NF}')"
+  xdotool mousemove $((x + $4 * w / $2)) $((y + $5 * h / $3)) click 1
+}
+
+# Set Breakpoint closed by a click on OK, and nothing more sent: the
+# breakpoint list shows the breakpoint at once (its one row, selected), and
+# the run then stops there, before storing D2.
+check_tavrin_set_breakpoint_closed_by_a_click() {
+  local ok=0 x top bottom rows
+  start_tavrin $(settings 0 0 1) || return 1
+  load_program || return 1
+  keys ctrl+b
+  wait_window 'Set Breakpoint' || return 1
+  type_text 406
+  # The dialog is 224 x 102 dialog units; OK's middle lies at 137, 89.
+  click_in_dialog 'Set Breakpoint' 224 102 137 89
+  sleep 1.5
+  shot tavrin-set-breakpoint-clicked-ok
+  read -r x top < <(screen "${BREAKPOINTS_AT[@]}" 300 27)
+  read -r _ bottom < <(screen "${BREAKPOINTS_AT[@]}" 300 123)
+  rows="$(selected_rows "$x" "$top" "$bottom")"
+  [ -n "$rows" ] || { echo "  the breakpoint list shows no row after the click on OK" >&2; ok=1; }
+  keys F2
+  sleep 1
+  expect "what the run stored before the breakpoint clicked in at 0x406" "0=00000000 4=00000000 8=00000000" \
+    "$(probe_log)" || ok=1
+  stop
+  return "$ok"
+}
+
+# Resized by the window manager, the frame shows the MDI client's grey up
+# to its right edge and down to the status bar.
+check_tavrin_resized_frame_filled() {
+  local ok=0 size width height
+  start_tavrin $(settings 0 0) || return 1
+  for size in "900 700" "700 500" "1000 800"; do
+    read -r width height <<<"$size"
+    xdotool windowsize "$WIN" "$width" "$height"
+    sleep 1
+    shot "tavrin-resized-${width}x${height}"
+    # Six pixels inside the right edge, and above the 20-pixel status bar.
+    expect "colour near the right edge at ${width}x${height}" "#808080" \
+      "$(pixel $((FRAME_X + width - 6)) $((FRAME_Y + height / 2)))" || ok=1
+    expect "colour above the status bar at ${width}x${height}" "#808080" \
+      "$(pixel $((FRAME_X + width / 2)) $((FRAME_Y + height - 20 - 6)))" || ok=1
+  done
+  stop
+  return "$ok"
+}
+
 CHECKS=(
   check_ejemplos_location_form_in_front
   check_ejemplos_aceptar_brings_the_location_form_in_front
@@ -521,6 +581,8 @@ CHECKS=(
   check_tavrin_selected_fields
   check_tavrin_breakpoint_row_clicked_and_cleared
   check_tavrin_device_clicked
+  check_tavrin_set_breakpoint_closed_by_a_click
+  check_tavrin_resized_frame_filled
 )
 
 FAILED=()
