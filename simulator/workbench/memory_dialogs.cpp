@@ -137,6 +137,12 @@ bool MatchesAt(uint32_t address, uint32_t value, int size) {
   }
 }
 
+// The next search goes on after the match shown, so that Find Next moves
+// from one match to the next; after a miss it begins where this one did.
+void SearchOn() {
+  if (const auto match = FindValueInMemory(g.findValue, g.findStart, g.findSize)) g.findStart = *match;
+}
+
 }  // namespace
 
 void ResetMemoryDialogs() { g = MemoryDialogsState{}; }
@@ -170,7 +176,7 @@ INT_PTR FindValueCommand(HWND owner) {
   const INT_PTR result = RunDialog(DLG_FIND_VALUE, owner);
   if (result == IDOK) {
     g.searched = true;
-    FindValueInMemory(g.findValue, g.findStart, g.findSize);
+    SearchOn();
   }
   return result;
 }
@@ -180,19 +186,19 @@ void FindNextValueCommand() {
     FindValueCommand(GetMdiClient());
     return;
   }
-  ++g.findStart;
-  FindValueInMemory(g.findValue, g.findStart, g.findSize);
+  SearchOn();
 }
 
-void FindValueInMemory(uint32_t value, uint64_t start, int size) {
+std::optional<uint32_t> FindValueInMemory(uint32_t value, uint64_t start, int size) {
   const uint64_t last = RAM_SIZE - (size == 0 ? 1 : size == 1 ? 2 : 4);
   for (uint64_t a = start + 1; a <= last; ++a) {
     if (MatchesAt(static_cast<uint32_t>(a), value, size)) {
       ShowMemoryAddress(static_cast<uint32_t>(a));
-      return;
+      return static_cast<uint32_t>(a);
     }
   }
   MessageBox(GetMdiClient(), "Value not found in memory", "Find", MB_OK | MB_ICONEXCLAMATION);
+  return std::nullopt;
 }
 
 INT_PTR CALLBACK MemoryDlgProc(HWND dialog, UINT msg, WPARAM wParam, LPARAM) {

@@ -3,6 +3,7 @@
 // its modal dialog and then acts on RAM through the debugger's accessors.
 
 #include <cstdint>
+#include <optional>
 
 #include "platform/win32/win32.h"
 
@@ -15,12 +16,13 @@ INT_PTR ClearMemoryCommand(HWND owner);
 INT_PTR CopyMemoryBlockCommand(HWND owner);
 // Starts from the memory window's cursor when it is open, else from 0.
 INT_PTR FindValueCommand(HWND owner);
-// One byte further than the previous search began; the first time, Find.
+// Searches on from one byte after the match shown last (after the start
+// of the search when it found nothing); the first time, Find.
 void FindNextValueCommand();
 
 // Looks at every address after start (byte, word or long by size, any
-// alignment) and shows the first match in the memory window; a miss says
-// so in a message box.
-void FindValueInMemory(uint32_t value, uint64_t start, int size);
+// alignment) and shows the first match in the memory window, returning it;
+// a miss says so in a message box.
+std::optional<uint32_t> FindValueInMemory(uint32_t value, uint64_t start, int size);
 
 INT_PTR CALLBACK MemoryDlgProc(HWND dialog, UINT msg, WPARAM wParam, LPARAM lParam);

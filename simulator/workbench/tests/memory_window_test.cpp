@@ -217,28 +217,45 @@ TEST_F(MemoryWindowTest, FindShowsTheFirstMatchAfterItsStartAtAnyAlignment) {
   EXPECT_EQ(MessageBoxCount("Value not found in memory", "Find"), 0);
 }
 
-TEST_F(MemoryWindowTest, FindStartsAfterTheCursorAndFindNextOneByteFurtherEachTime) {
+TEST_F(MemoryWindowTest, FindStartsAfterTheCursor) {
   MemPokeByte(0x400, 0x4E);
   MemPokeByte(0x2000, 0x4E);
-  MemPokeByte(0x3000, 0x4E);
   ShowMemoryAddress(0x400);
   Answer({{{IDC_FIND_VALUE, "4E"}}});
   Command(CMD_FIND_VALUE);
   EXPECT_EQ(GetMemoryCursor(), 0x2000u);
+}
 
-  // The next search begins one byte past where the last one began, not
-  // past its match.
-  Answer({{{IDC_FIND_VALUE, "4E"}, {IDC_FIND_START, "1000"}}});
+// Find Next (Ctrl+Shift+G) goes on one byte after the match shown, so each
+// press shows the next match, wherever the memory window's cursor went
+// meanwhile; past the last one it says so, and says so again from there.
+TEST_F(MemoryWindowTest, FindNextGoesFromMatchToMatchAndSaysWhenThereIsNoMore) {
+  for (uint32_t a = 0x7FF20; a < 0x80000; a += 2) MemPokeWord(a, 0x00AB);
+  Answer({{{IDC_FIND_VALUE, "AB"}, {IDC_FIND_START, "7FF00"}}});
   Command(CMD_FIND_VALUE);
-  ASSERT_EQ(GetMemoryCursor(), 0x2000u);
-  for (int i = 0; i < 3; ++i) {
-    ViewerSetCurrent(GetMemoryViewer(), 0);
-    Command(CMD_FIND_NEXT_VALUE);
-    EXPECT_EQ(GetMemoryCursor(), 0x2000u);
+  ASSERT_EQ(GetMemoryCursor(), 0x7FF21u);
+  const auto findNext = [this] {
+    Press(Qt::Key_G, Qt::ControlModifier | Qt::ShiftModifier);
+    Turns(20);
+  };
+  for (uint32_t match = 0x7FF23; match < 0x80000; match += 2) {
+    if (match == 0x7FF41) ViewerSetCurrent(GetMemoryViewer(), 0);
+    findNext();
+    ASSERT_EQ(GetMemoryCursor(), match);
   }
-  MemPokeByte(0x2000, 0);
-  Command(CMD_FIND_NEXT_VALUE);
-  EXPECT_EQ(GetMemoryCursor(), 0x3000u);
+  EXPECT_EQ(MessageBoxCount("Value not found in memory", "Find"), 0);
+  findNext();
+  EXPECT_EQ(MessageBoxCount("Value not found in memory", "Find"), 1);
+  EXPECT_EQ(GetMemoryCursor(), 0x7FFFFu);
+  findNext();
+  EXPECT_EQ(MessageBoxCount("Value not found in memory", "Find"), 2);
+
+  // A search that found nothing leaves the next one where it began.
+  Answer({{{IDC_FIND_VALUE, "77"}, {IDC_FIND_START, "100"}}});
+  Command(CMD_FIND_VALUE);
+  MemPokeByte(0x180, 0x77);
+  findNext();
+  EXPECT_EQ(GetMemoryCursor(), 0x180u);
 }
 
 // A Find confirmed in an earlier run of the program is not the next run's.
