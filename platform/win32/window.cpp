@@ -437,7 +437,8 @@ LRESULT CallWindowProc(WNDPROC proc, HWND hwnd, UINT msg, WPARAM wParam, LPARAM 
     return proc(hwnd, msg, wParam, lParam);
   } catch (...) {
     ReportEscapedException(hwnd);
-    return 0;
+    // A creation that failed part way fails whole: the window goes.
+    return msg == WM_CREATE ? -1 : 0;
   }
 }
 

@@ -2,9 +2,11 @@
 #include "platform/win32/tests/recorder.h"
 
 #include <QApplication>
+#include <QPointer>
 #include <QWidget>
 
 #include <chrono>
+#include <new>
 #include <thread>
 
 namespace {
@@ -44,13 +46,35 @@ TEST_F(WindowTest, CreationPassesItsParametersAndDestructionReachesParentsFirst)
   for (HWND h : {top, child, grandchild, sibling}) EXPECT_FALSE(IsWindow(h));
 }
 
-TEST_F(WindowTest, CreateRefusedByItsProcedureGivesNoWindow) {
-  hook = [](HWND, UINT msg, WPARAM, LPARAM, LRESULT* result) {
-    if (msg != WM_CREATE) return false;
-    *result = -1;
-    return true;
-  };
-  EXPECT_EQ(MakeTop(), nullptr);
+// A procedure that refuses WM_CREATE, or fails while handling it, leaves no
+// window: it is destroyed, and its widgets go; a failure is also told.
+TEST_F(WindowTest, CreateRefusedOrFailedByItsProcedureGivesNoWindow) {
+  for (bool throws : {false, true}) {
+    SCOPED_TRACE(throws ? "failed" : "refused");
+    HWND made = nullptr;
+    QPointer<QWidget> widget;
+    hook = [&made, &widget, throws](HWND hwnd, UINT msg, WPARAM, LPARAM, LRESULT* result) {
+      if (msg != WM_CREATE) return false;
+      made = hwnd;
+      widget = Win32WidgetOf(hwnd);
+      if (throws) throw std::bad_alloc();
+      *result = -1;
+      return true;
+    };
+    Win32SetModalResponder([](ModalRecord&) {});
+    Win32ClearModalLog();
+    log.clear();
+    EXPECT_EQ(MakeTop("half made"), nullptr);
+    Win32SetModalResponder(nullptr);
+    hook = nullptr;
+    ASSERT_TRUE(made);
+    EXPECT_FALSE(IsWindow(made));
+    ASSERT_EQ(Of(WM_DESTROY).size(), 1u);
+    EXPECT_EQ(Of(WM_DESTROY)[0].hwnd, made);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(widget);
+    EXPECT_EQ(Win32ModalLog().size(), throws ? 1u : 0u);
+  }
   EXPECT_EQ(CreateWindowEx(0, "NO SUCH CLASS", "", 0, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr), nullptr);
 }
 
