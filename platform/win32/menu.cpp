@@ -142,10 +142,12 @@ void Fill(QWidget* target, HMENU h, HWND hwnd) {
 }
 
 // The actions stand in the items' order, as Fill made them; false when
-// they no longer do.
+// they no longer do. A popup handle that names no menu (one destroyed while
+// still on the bar) stands, as Fill made it, for an empty menu.
 bool ShowStates(QWidget* target, HMENU h) {
   Menu* menu = FindMenu(h);
   const QList<QAction*> actions = target->actions();
+  if (!menu) return actions.isEmpty();
   if (static_cast<size_t>(actions.size()) != menu->items.size()) return false;
   for (size_t i = 0; i < menu->items.size(); ++i) {
     const MenuItem& item = menu->items[i];
@@ -354,7 +356,7 @@ BOOL DeleteMenu(HMENU menu, UINT item, UINT flags) {
 
 BOOL ModifyMenu(HMENU menu, UINT item, UINT flags, UINT_PTR newIdOrPopup, LPCSTR text) {
   MenuItem* found = FindItem(menu, item, flags);
-  if (!found) return FALSE;
+  if (!found || ((flags & MF_POPUP) && !FindMenu(reinterpret_cast<HMENU>(newIdOrPopup)))) return FALSE;
   found->flags = flags & ~MF_BYPOSITION;
   if (flags & MF_POPUP) found->popup = reinterpret_cast<HMENU>(newIdOrPopup);
   else found->id = static_cast<UINT>(newIdOrPopup);

@@ -8,6 +8,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPointer>
+#include <QTest>
 #include <QWidget>
 
 namespace {
@@ -200,6 +201,41 @@ TEST_F(MenuTest, StatesChangeOnTheBarsOwnObjectsAndOnlyNewItemsMakeNewOnes) {
   Drain();
   ASSERT_EQ(bar->actions()[0]->menu()->actions().size(), 3) << "a removed item goes";
   EXPECT_EQ(bar->actions()[0]->menu()->actions()[1]->text(), "Stop\tF2") << "made again as the item stands";
+}
+
+// A popup destroyed while it is still on the bar shows as an empty menu,
+// whether the bar is made again or only brought up to date; a popup handle
+// that names no menu is refused. The bar keeps working: the popup opens
+// empty at a click, and the other items still send their commands.
+TEST_F(MenuTest, APopupDestroyedOnTheBarShowsEmptyAndABadPopupHandleIsRefused) {
+  auto* bar = QtWindowTitled("menu")->findChild<QMenuBar*>();
+  ASSERT_TRUE(bar);
+  Drain();
+  HMENU interrupts = GetSubMenu(menu, 1);
+  ASSERT_TRUE(DestroyMenu(interrupts));
+  for (int i = 0; i < 2; ++i) {
+    EnableMenuItem(menu, CMD_RUN, MF_BYCOMMAND | (i ? MF_ENABLED : MF_GRAYED));
+    DrawMenuBar(top);
+    Drain();
+  }
+  ASSERT_EQ(bar->actions().size(), 3);
+  QAction* popup = bar->actions()[1];
+  EXPECT_EQ(popup->text(), "&Interrupts");
+  ASSERT_TRUE(popup->menu());
+  QTest::mouseClick(bar, Qt::LeftButton, {}, bar->actionGeometry(popup).center());
+  EXPECT_TRUE(popup->menu()->isVisible());
+  EXPECT_TRUE(popup->menu()->actions().isEmpty());
+  popup->menu()->close();
+
+  EXPECT_FALSE(ModifyMenu(menu, 0, MF_BYPOSITION | MF_POPUP, reinterpret_cast<UINT_PTR>(interrupts), "&CPU"));
+  EXPECT_FALSE(ModifyMenu(menu, 0, MF_BYPOSITION | MF_POPUP, 12345, "&CPU"));
+  EXPECT_EQ(GetMenuItemCount(GetSubMenu(menu, 0)), 3) << "the item keeps its popup";
+  DrawMenuBar(top);
+  Drain();
+  log.clear();
+  ActionTexted(bar, "About...")->trigger();
+  Drain();
+  EXPECT_EQ(Commands(), (std::vector<WPARAM>{MAKEWPARAM(CMD_ABOUT, 0)}));
 }
 
 }  // namespace
