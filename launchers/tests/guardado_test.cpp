@@ -18,9 +18,12 @@
 #include <vector>
 
 #include "launchers/arranque.h"
+#include "launchers/programa.h"
 #include "platform/vbrt/app.h"
 #include "platform/vbrt/paths.h"
+#include "platform/vbrt/program.h"
 #include "platform/vbrt/tests/test_support.h"
+#include "test_support/test_file_size_limit.h"
 
 using namespace launchers;
 using vbrt::WindowsPath;
@@ -190,6 +193,54 @@ TEST_F(GuardadoTest, UnderAFileSizeLimitAStoreKeepsTheOldChoiceOrSaysItFailed) {
   }
   EXPECT_GT(fallidos, 0);
   EXPECT_GT(guardados, 0);
+}
+
+// A launcher started as a user's shell starts it under `ulimit -f`: the
+// choice made on "Localización de MATLAB.EXE" cannot be stored, the launcher
+// says why and starts MATLAB all the same, with the file size signal at its
+// default action again.
+TEST_F(GuardadoTest, UnderAFileSizeLimitALauncherSaysItsChoiceWasNotStoredAndStartsMatlab) {
+  constexpr rlim_t LIMITE = 1024;
+  const fs::path matlab = sandbox.Folder() / "e" / "matlab" / "bin" / "matlab.exe";
+  const fs::path registro = sandbox.Folder() / "registro";
+  vbrt_test::WriteRecorder(matlab, registro, "grep SigIgn /proc/$$/status");
+  const fs::path programa = sandbox.Folder() / "ejemplos";
+  fs::create_directories(programa / "libro" / "tema10" / "ejemplos" / "ejemplo3");
+  // Longer than the limit, so the store's journal cannot hold it.
+  const std::string antes =
+      "; " + std::string(2 * LIMITE, '-') + "\n[Drives]\n\"E\"=\"" + (sandbox.Folder() / "e").string() + "\"\n";
+  sandbox.Write(antes);
+
+  const int estado = RunAsStartedUnderFileSizeLimit(LIMITE, [&] {
+    static int argc = 2;
+    static char nombre[] = "Ejemplos", ejemplo[] = "3";
+    static char* argv[] = {nombre, ejemplo, nullptr};
+    vbrt::Program runtime(argc, argv, "Ejemplos", "1.00");
+    vbrt::SetProgram(programa, "3");
+    std::vector<std::string> avisos;
+    vbrt::SetModalResponder(
+        [&](const vbrt::ModalRecord& r, QWidget&, vbrt::Form*) { avisos.push_back(r.text.toStdString()); });
+    launchers::Programa lanzador({Variante::Ejemplos, 0});
+    EXPECT_TRUE(vbrt::Start([&] { lanzador.Arrancar(); }));
+    Form1& f = lanzador.form1;
+    f.Drive1.SetDrive("e");
+    f.Dir1.SetPath("E:\\matlab\\bin");
+    f.File1.SetListIndex(0);
+    f.Command1.Press();
+    EXPECT_TRUE(vbrt::Ended());
+    EXPECT_EQ(avisos.size(), 1u);
+    for (const std::string& aviso : avisos) EXPECT_NE(aviso.find("\r\n(File too large)"), std::string::npos) << aviso;
+    return ::testing::Test::HasFailure() ? 1 : 0;
+  });
+  EXPECT_EQ(estado, 0) << (estado == 128 + SIGXFSZ ? "ended by SIGXFSZ" : "");
+  EXPECT_EQ(vbrt_test::ReadText(sandbox.File()), antes);
+  const auto lineas = vbrt_test::WaitForRecord(registro);
+  ASSERT_TRUE(lineas.has_value()) << "MATLAB was not started";
+  ASSERT_EQ(lineas->size(), 4u);
+  EXPECT_EQ((*lineas)[2], "ejemplo3.m");
+  unsigned long long ignoradas = ~0ull;
+  EXPECT_EQ(std::sscanf((*lineas)[3].c_str(), "SigIgn: %llx", &ignoradas), 1) << (*lineas)[3];
+  EXPECT_EQ(ignoradas & (1ull << (SIGXFSZ - 1)), 0u) << (*lineas)[3];
 }
 
 TEST_F(GuardadoTest, LaunchersStoringAtOnceLeaveOneLaunchersChoice) {

@@ -265,6 +265,9 @@ void Dispatch(const std::function<void()>& handler) {
     ReportError(e.Number, e.what());
   } catch (const std::bad_alloc&) {
     ReportError(ERR_OUT_OF_MEMORY, RuntimeError(ERR_OUT_OF_MEMORY).what());
+  } catch (...) {
+    // What the runtime itself did not raise: a failure inside it.
+    ReportError(ERR_INTERNAL, RuntimeError(ERR_INTERNAL).what());
   }
 }
 

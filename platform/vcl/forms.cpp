@@ -1,5 +1,6 @@
 #include "platform/vcl/forms.h"
 
+#include "platform/application/guarded_application.h"
 #include "platform/spanish/spanish.h"
 #include "platform/style/focus_mark_style.h"
 #include "platform/vcl/layer_p.h"
@@ -254,8 +255,10 @@ void TApplication::Initialize() {
     static char name[] = "vcl";
     static char* argv[] = {name, nullptr};
     // Lives as long as the process: Qt cannot be torn down once main
-    // has returned, so neither it nor the forms are ever deleted.
-    new QApplication(argc, argv);
+    // has returned, so neither it nor the forms are ever deleted. What
+    // escapes Qt's own handling of an event goes where a failed event
+    // handler's exception goes.
+    new GuardedApplication(argc, argv, [](const std::exception_ptr& E) { Application->HandleException(nullptr, E); });
   }
   QApplication::setQuitOnLastWindowClosed(false);
   InstallSpanishTranslations();
@@ -330,10 +333,12 @@ void TApplication::HandleException(TObject* Sender, std::exception_ptr E) noexce
       ShowException(Exception(Describe(E)));
     }
   } catch (...) {
-    // The display itself failed: report that failure once, then give up.
+    // The display itself failed: report that failure once, then, when even
+    // that cannot be shown (memory too short for a box), say why on stderr.
     try {
       ShowException(Exception(Describe(std::current_exception())));
     } catch (...) {
+      WriteFailureToStderr(E);
     }
   }
 }

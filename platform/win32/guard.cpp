@@ -1,13 +1,14 @@
 // What a window procedure throws ends at the call that delivered the
-// message: the user is told what failed and the program goes on, so one
-// failed command (memory running out, say) does not take every unsaved
-// window with it.
+// message, and what escapes Qt's own handling of an event (painting, layout,
+// text) ends that event: the user is told what failed and the program goes
+// on, so one failed command (memory running out, say) does not take every
+// unsaved window with it.
+#include "platform/win32/application.h"
 #include "platform/win32/dialogs.h"
 #include "platform/win32/internal.h"
 
 #include <QCoreApplication>
 
-#include <cstdio>
 #include <exception>
 #include <new>
 
@@ -31,22 +32,28 @@ std::string Reason(std::exception_ptr failure) {
 
 void ReportEscapedException(HWND hwnd) noexcept {
   static bool reporting = false;
-  bool boxShown = false;
+  const std::exception_ptr failure = std::current_exception();
+  // A failure while the box stands (a procedure that fails at every paint)
+  // would stack boxes without end.
+  if (reporting) {
+    WriteFailureToStderr(failure);
+    return;
+  }
+  reporting = true;
   try {
-    const std::string text = "The action could not be completed.\n\n" + Reason(std::current_exception());
-    // A failure while the box stands (a procedure that fails at every paint)
-    // would stack boxes without end.
-    if (reporting) {
-      std::fprintf(stderr, "%s\n", text.c_str());
-      return;
-    }
-    reporting = boxShown = true;
+    const std::string text = "The action could not be completed.\n\n" + Reason(failure);
     MessageBox(IsWindow(hwnd) ? hwnd : nullptr, text.c_str(), ToAnsi(QCoreApplication::applicationName()).c_str(),
                MB_OK | MB_ICONERROR);
   } catch (...) {
-    std::fputs("An action failed, and so did its report.\n", stderr);
+    WriteFailureToStderr(failure);
   }
-  if (boxShown) reporting = false;
+  reporting = false;
 }
 
 }  // namespace w32
+
+// The box belongs to the window the user was in, which has the focus back
+// when it closes.
+Win32Application::Win32Application(int& argc, char** argv)
+    : GuardedApplication(argc, argv,
+                         [](const std::exception_ptr&) { w32::ReportEscapedException(GetActiveWindow()); }) {}

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QExposeEvent>
+#include <QImage>
 #include <QKeyEvent>
 #include <QListWidget>
 #include <QTimer>
@@ -10,9 +11,12 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
+#include "test_support/failing_paint.h"
 #include "test_support/focus_marks.h"
 #include "test_support/user_input.h"
 #include "platform/vbrt/controls.h"
@@ -172,16 +176,59 @@ TEST_F(FormsTest, TheFormAskedForLastEndsInFrontWhicheverWindowMapsLast) {
   Unload(second);
 }
 
+// What the runtime did not raise itself (a library's exception) is its
+// internal error.
 TEST_F(FormsTest, UntrappedRunTimeErrorsAreReportedAndTheProgramGoesOn) {
   Dialog dialog;
-  dialog.Command1.Click = [] { throw RuntimeError(ERR_PATH_NOT_FOUND); };
   ASSERT_TRUE(Start([&] { dialog.Show(); }));
   SetModalResponder([](const ModalRecord&, QWidget&, Form*) {});
-  dialog.Command1.Press();
+  const struct {
+    std::function<void()> raise;
+    const char* shown;
+  } cases[] = {
+      {[] { throw RuntimeError(ERR_PATH_NOT_FOUND); },
+       "Error '76' en tiempo de ejecución:\n\nNo se encontró la ruta de acceso"},
+      {[] { throw std::length_error("basic_string::_M_create"); },
+       "Error '51' en tiempo de ejecución:\n\nError interno"},
+  };
+  for (const auto& c : cases) {
+    ClearModalLog();
+    dialog.Command1.Click = c.raise;
+    dialog.Command1.Press();
+    ASSERT_EQ(ModalLog().size(), 1u);
+    EXPECT_EQ(ModalLog()[0].style, vbCritical);
+    EXPECT_EQ(ModalLog()[0].text, QString::fromUtf8(c.shown));
+    EXPECT_FALSE(Ended());
+  }
+  Unload(dialog);
+}
+
+// What escapes Qt's own handling of an event, outside every event
+// procedure, is reported as theirs is; the program and its forms go on.
+TEST_F(FormsTest, AFailureInsideQtsOwnHandlingIsARunTimeErrorAndTheProgramGoesOn) {
+  FailingPaint failing;
+  failing.show();
+  Dialog dialog;
+  ASSERT_TRUE(Start([&] { dialog.Show(); }));
+  QApplication::processEvents();
+  const QImage before = dialog.Window().grab().toImage();
+
+  SetModalResponder([](const ModalRecord&, QWidget&, Form*) {});
+  failing.FailNextPaint();
+  bool after = false;
+  QTimer::singleShot(0, [&] { after = true; });
+  for (int i = 0; i < 100 && !after; ++i) QApplication::processEvents(QEventLoop::AllEvents, 10);
+  EXPECT_TRUE(after) << "the loop went on";
+  EXPECT_TRUE(failing.Failed());
   ASSERT_EQ(ModalLog().size(), 1u);
   EXPECT_EQ(ModalLog()[0].style, vbCritical);
-  EXPECT_TRUE(ModalLog()[0].text.contains("76"));
+  EXPECT_EQ(ModalLog()[0].text, QString::fromUtf8("Error '7' en tiempo de ejecución:\n\nMemoria insuficiente"));
+  EXPECT_EQ(ModalLog()[0].caption, QCoreApplication::applicationName());
   EXPECT_FALSE(Ended());
+  // The box took the activation; with it back, the form is as it was.
+  dialog.Window().activateWindow();
+  QApplication::processEvents();
+  EXPECT_EQ(dialog.Window().grab().toImage(), before);
   Unload(dialog);
 }
 

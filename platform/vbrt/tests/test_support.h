@@ -130,12 +130,13 @@ class RegistrySandbox {
 };
 
 // A shell script that writes its own path, its working folder and its
-// arguments, one a line, to record.
-inline void WriteRecorder(const fs::path& script, const fs::path& record) {
+// arguments, one a line, to record, then what a further command prints.
+inline void WriteRecorder(const fs::path& script, const fs::path& record, const std::string& command = "") {
   WriteText(script,
             "#!/bin/sh\n"
-            "{ printf '%s\\n' \"$0\"; pwd -P; for a in \"$@\"; do printf '%s\\n' \"$a\"; done; } > '" +
-                record.string() + ".tmp' && mv '" + record.string() + ".tmp' '" + record.string() + "'\n");
+            "{ printf '%s\\n' \"$0\"; pwd -P; for a in \"$@\"; do printf '%s\\n' \"$a\"; done; " +
+                command + (command.empty() ? "" : "; ") + "} > '" + record.string() + ".tmp' && mv '" +
+                record.string() + ".tmp' '" + record.string() + "'\n");
   fs::permissions(script, fs::perms::owner_all, fs::perm_options::replace);
 }
 

@@ -1,8 +1,10 @@
 #include "platform/vcl/tests/test_form.h"
+#include "test_support/failing_paint.h"
 
 #include <QAbstractButton>
 #include <QAction>
 #include <QGuiApplication>
+#include <QImage>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QTimer>
@@ -83,6 +85,36 @@ TEST_F(ApplicationTest, AFailingDisplayHandlerFallsBackToTheDefaultDisplay) {
   UserClick(form->CancelBtn);
   ASSERT_EQ(ModalLog().size(), 1u);
   EXPECT_EQ(ModalLog()[0].Text, "el manejador fall\xF3");
+}
+
+// What escapes Qt's own handling of an event, outside every handler the
+// layer guards, reaches the same display; the loop and the forms go on.
+TEST_F(ApplicationTest, AFailureInsideQtsOwnHandlingReachesTheDisplayAndTheProgramGoesOn) {
+  FailingPaint failing;
+  failing.show();
+  Application->SetTitle("Tolbane :: Prueba");
+  form->Edit1->SetText("F = A*~B");
+  form->Show();
+  Application->ProcessMessages();
+  const QImage before = form->Handle()->grab().toImage();
+
+  Respond([](TModalWindow& w) { w.Answer(IDOK); });
+  failing.FailNextPaint();
+  bool after = false;
+  QTimer::singleShot(0, [&] { after = true; });
+  for (int i = 0; i < 100 && !after; ++i) Application->ProcessMessages();
+  EXPECT_TRUE(after) << "the loop went on";
+  EXPECT_TRUE(failing.Failed());
+  ASSERT_EQ(ModalLog().size(), 1u);
+  EXPECT_EQ(ModalLog()[0].Kind, mkMessageBox);
+  EXPECT_EQ(ModalLog()[0].Text, "std::bad_alloc");
+  EXPECT_EQ(ModalLog()[0].Caption, "Tolbane :: Prueba");
+  EXPECT_EQ(form->Edit1->Text(), "F = A*~B");
+  // The box took the activation; with it back, the form is as it was.
+  form->Handle()->activateWindow();
+  Application->ProcessMessages();
+  EXPECT_EQ(form->Handle()->grab().toImage(), before);
+  form->Hide();
 }
 
 TEST_F(ApplicationTest, MessageBoxesOfferTheirButtonsAndReturnTheAnswer) {

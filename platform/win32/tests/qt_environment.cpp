@@ -1,9 +1,9 @@
-// Every test program of the layer runs inside one QApplication.
+// Every test program of the layer runs inside one application, the one a
+// program's main makes.
+#include "platform/win32/application.h"
 #include "platform/win32/testing.h"
 
 #include <gtest/gtest.h>
-
-#include <QApplication>
 
 namespace {
 
@@ -11,7 +11,7 @@ class QtEnvironment : public ::testing::Environment {
  public:
   void SetUp() override {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    app_ = new QApplication(argc_, argv_);
+    app_ = new Win32Application(argc_, argv_);
   }
   void TearDown() override {
     Win32DestroyAllWindows();
@@ -22,7 +22,7 @@ class QtEnvironment : public ::testing::Environment {
   int argc_ = 1;
   char name_[16] = "plat_win32_test";
   char* argv_[2] = {name_, nullptr};
-  QApplication* app_ = nullptr;
+  Win32Application* app_ = nullptr;
 };
 
 [[maybe_unused]] const auto* const registered = ::testing::AddGlobalTestEnvironment(new QtEnvironment);

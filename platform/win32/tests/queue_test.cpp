@@ -1,8 +1,10 @@
 // The queue and the loop: ordering, keys, timers and quitting.
 #include "platform/win32/tests/recorder.h"
+#include "test_support/failing_paint.h"
 
 #include <QApplication>
 #include <QKeyEvent>
+#include <QTimer>
 #include <QWidget>
 
 #include <new>
@@ -271,6 +273,39 @@ TEST_F(QueueTest, NothingAProcedureThrowsLeavesTheDeliveryOfItsMessage) {
   EXPECT_EQ(SendMessage(top, WM_USER + 4, 0, 0), 0);
   EXPECT_EQ(Win32ModalLog().size(), 1u);
   EXPECT_EQ(Of(WM_USER + 4).size(), 1u) << "the outer procedure went on";
+  Win32SetModalResponder(nullptr);
+  Win32ClearModalLog();
+}
+
+// What escapes Qt's own handling of an event, outside every procedure (a
+// paint of Qt's running out of memory), gets the same box; the loop and the
+// other windows go on.
+TEST_F(QueueTest, AFailureInsideQtsOwnHandlingIsBoxedAndTheLoopGoesOn) {
+  FailingPaint failing;
+  failing.show();
+  HWND top = MakeTop("kept");
+  HWND edit = CreateWindow("EDIT", "kept text", WS_CHILD | WS_VISIBLE | WS_BORDER, 10, 10, 200, 24, top,
+                           reinterpret_cast<HMENU>(1), nullptr, nullptr);
+  SetFocus(edit);
+  Drain();
+  const QImage before = Win32GrabClient(top);
+
+  Win32SetModalResponder([](ModalRecord&) {});
+  Win32ClearModalLog();
+  failing.FailNextPaint();
+  // Queued behind the paint, so the loop takes it once the paint is over.
+  QTimer::singleShot(0, [top] { PostMessage(top, WM_USER + 7, 0, 0); });
+  MSG m{};
+  ASSERT_TRUE(GetMessage(&m, nullptr, 0, 0));
+  EXPECT_EQ(m.message, WM_USER + 7u) << "the loop went on";
+  EXPECT_TRUE(failing.Failed());
+  ASSERT_EQ(Win32ModalLog().size(), 1u);
+  EXPECT_EQ(Win32ModalLog()[0].text, "The action could not be completed.\n\nThere is not enough memory.");
+  EXPECT_EQ(Win32ModalLog()[0].flags, static_cast<UINT>(MB_OK | MB_ICONERROR));
+  char text[32] = "";
+  GetWindowText(edit, text, sizeof text);
+  EXPECT_STREQ(text, "kept text");
+  EXPECT_EQ(Win32GrabClient(top), before);
   Win32SetModalResponder(nullptr);
   Win32ClearModalLog();
 }

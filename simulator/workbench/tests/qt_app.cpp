@@ -1,15 +1,15 @@
-// The workbench's tests share one QApplication, made before the first test.
+// The workbench's tests share one application, the one TAVRIN's main makes,
+// made before the first test.
 #include <gtest/gtest.h>
 
-#include <QApplication>
-
+#include "platform/win32/application.h"
 #include "platform/win32/testing.h"
 
 namespace {
 
 class QtApp : public ::testing::Environment {
  public:
-  void SetUp() override { app_ = new QApplication(argc_, argv_); }
+  void SetUp() override { app_ = new Win32Application(argc_, argv_); }
   void TearDown() override {
     Win32DestroyAllWindows();
     delete app_;
@@ -19,7 +19,7 @@ class QtApp : public ::testing::Environment {
   int argc_ = 1;
   char program_[16] = "workbench_test";
   char* argv_[2] = {program_, nullptr};
-  QApplication* app_ = nullptr;
+  Win32Application* app_ = nullptr;
 };
 
 [[maybe_unused]] const auto* const environment = ::testing::AddGlobalTestEnvironment(new QtApp);

@@ -1,0 +1,48 @@
+#include "platform/application/guarded_application.h"
+
+#include <cerrno>
+#include <csignal>
+#include <cstdio>
+#include <new>
+
+GuardedApplication::GuardedApplication(int& argc, char** argv, Report report)
+    : QApplication(argc, argv), report_(report) {
+  // Ignored signals stay ignored across exec: a program started from here
+  // must be given the default back (as the launchers give it to MATLAB).
+  std::signal(SIGXFSZ, SIG_IGN);
+}
+
+bool GuardedApplication::notify(QObject* receiver, QEvent* event) {
+  try {
+    return QApplication::notify(receiver, event);
+  } catch (...) {
+    const std::exception_ptr failure = std::current_exception();
+    // A failure while the box stands (a widget that fails at every paint)
+    // would stack boxes without end.
+    if (reporting_) {
+      WriteFailureToStderr(failure);
+      return false;
+    }
+    reporting_ = true;
+    try {
+      report_(failure);
+    } catch (...) {
+      WriteFailureToStderr(failure);
+    }
+    reporting_ = false;
+    return false;
+  }
+}
+
+void WriteFailureToStderr(const std::exception_ptr& failure) noexcept {
+  const char* reason = "an unknown error occurred";
+  try {
+    std::rethrow_exception(failure);
+  } catch (const std::bad_alloc&) {
+    reason = "there is not enough memory";
+  } catch (const std::exception& e) {
+    reason = e.what();
+  } catch (...) {
+  }
+  std::fprintf(stderr, "%s: an action could not be completed: %s\n", program_invocation_short_name, reason);
+}

@@ -1,0 +1,34 @@
+#pragma once
+// The Qt application object every program starts in. Nothing the program
+// meets in its work ends it behind the user's back:
+// - a write past the file size limit (ulimit -f) fails with EFBIG, which the
+//   writer reports as it reports a full disk, instead of raising SIGXFSZ,
+//   whose default action ends the process;
+// - an exception that escapes Qt's delivery of an event (painting, layout,
+//   text handling: code the layers' own guards do not wrap) ends that
+//   event, is reported, and the event loop goes on.
+
+#include <QApplication>
+
+#include <exception>
+
+class GuardedApplication : public QApplication {
+ public:
+  // Shows the failure as the layer shows a failed handler's. It may throw,
+  // as when memory is too short even for its box: the reason then goes to
+  // stderr. Called with no report of this object's already on screen.
+  using Report = void (*)(const std::exception_ptr& failure);
+
+  GuardedApplication(int& argc, char** argv, Report report);
+
+  bool notify(QObject* receiver, QEvent* event) override;
+
+ private:
+  Report report_;
+  bool reporting_ = false;
+};
+
+// The reason of a failure that could not be shown in a box, as one line on
+// stderr. Allocates nothing it can do without, since memory running out is
+// the usual cause.
+void WriteFailureToStderr(const std::exception_ptr& failure) noexcept;
