@@ -3,8 +3,10 @@
 #include <algorithm>
 #include <cstring>
 #include <filesystem>
+#include <string>
 #include <vector>
 
+#include "platform/filewrite/trusted_file.h"
 #include "simulator/core/bus.h"
 #include "simulator/resources/resource_ids.h"
 #include "simulator/workbench/frame.h"
@@ -85,13 +87,25 @@ void LoadDeviceDlls() {
   HANDLE search = FindFirstFile(DEVICE_FILE_PATTERN, &found);
   if (search == INVALID_HANDLE_VALUE) return;
   int tried = 0;
+  std::string refused;
   do {
     // Opening a pipe or a device node could block start-up.
     if (!IsRegularFile(found.cFileName)) continue;
-    LoadDeviceDll(found.cFileName);
     ++tried;
+    // A plug-in runs with the rights of whoever starts the program: one that
+    // someone else put or could change (in a shared folder such as /tmp)
+    // would act as this user.
+    if (const TrustCheck trust = CheckTrusted(found.cFileName); !trust.Trusted()) {
+      refused += std::string("\n") + found.cFileName + ": " + TrustCheckText(trust);
+      continue;
+    }
+    LoadDeviceDll(found.cFileName);
   } while (tried < MAX_DEVICE_FILES && FindNextFile(search, &found));
   FindClose(search);
+  if (!refused.empty()) {
+    const std::string text = std::string(UNTRUSTED_DEVICES_TEXT) + "\n" + refused;
+    MessageBox(GetFrameWindow(), text.c_str(), "TAVRIN", MB_OK | MB_ICONEXCLAMATION);
+  }
 }
 
 bool LoadDeviceDll(const char* fileName) {

@@ -11,6 +11,9 @@ constexpr const char* DEVICE_FILE_PATTERN = "*.so";
 constexpr int MAX_DEVICE_FILES = 32;
 constexpr UINT DEVICE_TIMER_ID = 1000;
 constexpr UINT DEVICE_TIMER_MS = 1000;
+constexpr const char* UNTRUSTED_DEVICES_TEXT =
+    "These device plug-ins were not loaded. A plug-in runs with your rights, so it is loaded only when nobody "
+    "but you and root could have changed it:";
 
 struct DeviceDllEntry {
   HMODULE module;
@@ -25,7 +28,9 @@ struct DeviceDllEntry {
 
 // At start-up: the window class, then every regular file matching the
 // pattern in the current directory, in byte order of the names, at most
-// MAX_DEVICE_FILES of them.
+// MAX_DEVICE_FILES of them. A file that anyone but the user and root could
+// have changed is not loaded; one box names each such file and who may
+// change it, below UNTRUSTED_DEVICES_TEXT.
 void LoadDeviceDlls();
 // One file. Anything that is not a device plug-in is closed again and left
 // out; returns whether the plug-in was taken. A plug-in whose bus record the

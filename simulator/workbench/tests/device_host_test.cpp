@@ -1,7 +1,10 @@
 // The device plug-in host, driven through the workbench's own loop with the
 // fixture devices copied into the start folder.
 #include <dlfcn.h>
+#include <grp.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <QColor>
 #include <QElapsedTimer>
@@ -359,6 +362,64 @@ TEST_F(DeviceHostTest, OnlyTheFirst32RegularFilesAreTried) {
 
   ASSERT_EQ(DeviceCount(), 1);
   EXPECT_STREQ(GetDeviceEntry(0)->name, PANEL_NAME);
+}
+
+// A plug-in runs with the rights of the student who starts TAVRIN. In a
+// folder anyone may write (sticky, as /tmp), the student's own plug-in is
+// loaded; one another user put there, and one the student's group may
+// change, are skipped, and one box names each and who may change it.
+TEST_F(DeviceHostTest, OnlyPlugInsNobodyElseCouldHaveChangedAreLoaded) {
+  if (geteuid() != 0) GTEST_SKIP() << "acting as two users needs root";
+  constexpr uid_t STUDENT = 4601, OTHER_STUDENT = 4602;
+  constexpr gid_t STUDENTS = 4600;
+  const fs::path shared = scratch_ / "shared";
+  fs::create_directory(shared);
+  ASSERT_EQ(chmod(shared.c_str(), 01777), 0);
+  const struct {
+    const char* fixture;
+    const char* name;
+    uid_t owner;
+    mode_t mode;
+  } plugIns[] = {
+      {"panel", "own.so", STUDENT, 0644},
+      {"counter", "planted.so", OTHER_STUDENT, 0644},
+      {"second_panel", "writable.so", STUDENT, 0664},
+  };
+  for (const auto& p : plugIns) {
+    Place(p.fixture, (std::string("shared/") + p.name).c_str());
+    ASSERT_EQ(chown((shared / p.name).c_str(), p.owner, STUDENTS), 0);
+    ASSERT_EQ(chmod((shared / p.name).c_str(), p.mode), 0);
+  }
+
+  fs::current_path(shared);
+  const pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    if (setgroups(1, &STUDENTS) != 0 || setresgid(STUDENTS, STUDENTS, STUDENTS) != 0 ||
+        setresuid(STUDENT, STUDENT, STUDENT) != 0) {
+      _exit(99);
+    }
+    Win32SetModalResponder([](ModalRecord&) {});
+    Start();
+    EXPECT_EQ(DeviceCount(), 1);
+    if (DeviceCount() > 0) {
+      EXPECT_STREQ(GetDeviceEntry(0)->name, PANEL_NAME);
+    }
+    EXPECT_TRUE(Loaded("shared/own.so"));
+    EXPECT_FALSE(Loaded("shared/planted.so"));
+    EXPECT_FALSE(Loaded("shared/writable.so"));
+    EXPECT_EQ(MessageBoxCount(std::string(UNTRUSTED_DEVICES_TEXT) + "\n\n" + "planted.so: " +
+                                  (shared / "planted.so").string() + " may be changed by user 4602 (its owner)\n" +
+                                  "writable.so: " + (shared / "writable.so").string() +
+                                  " may be changed by every user of group 4600",
+                              "TAVRIN"),
+              1);
+    Finish();
+    _exit(HasFailure() ? 1 : 0);
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
 }
 
 }  // namespace
