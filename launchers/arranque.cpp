@@ -79,7 +79,7 @@ std::optional<std::string> AvisoSinGuardar(LONG estado) {
   const auto fallo = RegistryLastFailure();
   const std::string fichero = fallo ? fallo->file.string() : RegistryFile().string();
   std::string motivo = Printable(fallo ? fallo->reason : "error " + std::to_string(estado));
-  if (fallo && fallo->error == EFBIG) motivo = "pasaría de 1 MiB";
+  if (fallo && fallo->error == SETTINGS_PAST_BOUND) motivo = "pasaría de 1 MiB";
   return "No se ha podido guardar la elección en el fichero de configuración\r\n\"" + Printable(fichero, 200) +
          "\"\r\n(" + motivo +
          ").\r\n\r\nEsta vez el programa sigue con lo elegido, pero en el próximo arranque habrá que elegirlo de "

@@ -48,7 +48,7 @@ LONG FailureCode(int error) {
 }
 
 void RecordFailure(const std::filesystem::path& file, int error) {
-  last_failure = RegistryFailure{file, FileErrorText(error), error};
+  last_failure = RegistryFailure{file, error == SETTINGS_PAST_BOUND ? "would pass 1 MiB" : FileErrorText(error), error};
 }
 
 // The keys of the machine's file, with the keys the user's file names
@@ -135,7 +135,7 @@ class Session {
     if (outer_ || in_memory || !changed_) return ERROR_SUCCESS;
     const std::string text = RenderRegistry(ownText_, ownText_.store);
     if (text.size() > MAX_SETTINGS_SIZE) {
-      RecordFailure(file_, EFBIG);
+      RecordFailure(file_, SETTINGS_PAST_BOUND);
       return ERROR_WRITE_FAULT;
     }
     int error = 0;

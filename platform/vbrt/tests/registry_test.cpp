@@ -687,7 +687,7 @@ TEST_F(RegistryTest, AChangePastTheBoundFailsAndKeepsTheFile) {
   const auto failure = RegistryLastFailure();
   ASSERT_TRUE(failure.has_value());
   EXPECT_EQ(failure->file, sandbox.File());
-  EXPECT_EQ(failure->error, EFBIG);
+  EXPECT_EQ(failure->error, SETTINGS_PAST_BOUND);
   EXPECT_EQ(ReadText(sandbox.File()), before);
   EXPECT_EQ(ReadValue("SOFTWARE\\ORVENTA", "Ejecutable"), "m.exe");
 
