@@ -46,7 +46,8 @@ TEST(InstalacionTest, ProgramsLandWhereStudentsStartThemAndEjemplosFindsTheExamp
   const fs::path ajustes = tmp.Path() / "registry.txt";
   vbrt_test::WriteText(ajustes, "[HKEY_LOCAL_MACHINE\\SOFTWARE\\ORVENTA]\n\"Directorio\"=\"" +
                                     EnUnidadC(tmp.Path() / "matlab") + "\"\n\"Ejecutable\"=\"matlab.exe\"\n");
-  const std::string entorno = "VBRT_REGISTRY=" + Entrecomillado(ajustes) + " QT_QPA_PLATFORM=offscreen ";
+  const std::string entorno = "VBRT_REGISTRY=" + Entrecomillado(ajustes) + " VBRT_MACHINE_REGISTRY=" +
+                              Entrecomillado(tmp.Path() / "equipo.txt") + " QT_QPA_PLATFORM=offscreen ";
   const fs::path informe = tmp.Path() / "comprobacion.txt";
   EXPECT_EQ(std::system((entorno + Entrecomillado(prefijo / "bin/ComprobarAula") + " > " + Entrecomillado(informe))
                             .c_str()),
