@@ -82,16 +82,6 @@ long UnidadGuardada() {
   return std::sscanf(cd.c_str(), "d: [unidad%ld]", &n) == 1 && cd == Unidad(n) ? n : -1;
 }
 
-// A text as a quoted value of the settings file holds it.
-std::string Escapado(const std::string& texto) {
-  std::string out;
-  for (char c : texto) {
-    if (c == '\\' || c == '"') out += '\\';
-    out += c;
-  }
-  return out;
-}
-
 int Guardar(long n) {
   return (GuardarValoresInstalacion(Carpeta(n), Programa(n)) ? 1 : 0) | (GuardarUnidadCD(Unidad(n)) ? 2 : 0);
 }
@@ -280,7 +270,7 @@ TEST_F(GuardadoTest, LaunchersStoringAtOnceLeaveOneLaunchersChoice) {
 // A store that would take the student's file past its bound is refused with
 // a message that says so, and the old choice stays.
 TEST_F(GuardadoTest, AStorePastTheBoundIsRefusedAndSaysSo) {
-  const std::string inicio = "[HKEY_LOCAL_MACHINE\\SOFTWARE\\ORVENTA]\n\"Directorio\"=\"" + Escapado(Carpeta(1)) +
+  const std::string inicio = "[HKEY_LOCAL_MACHINE\\SOFTWARE\\ORVENTA]\n\"Directorio\"=\"" + vbrt_test::SettingsText(Carpeta(1)) +
                              "\"\n\"Ejecutable\"=\"" + Programa(1) + "\"\n;";
   sandbox.Write(inicio + std::string((size_t{1} << 20) - 40 - inicio.size() - 1, 'x') + "\n");
   const auto aviso = GuardarValoresInstalacion("C:\\Archivos de programa\\MATLAB\\R2024b\\bin\\glnxa64\\version_nueva", "matlab.exe");
@@ -294,7 +284,7 @@ TEST_F(GuardadoTest, AStorePastTheBoundIsRefusedAndSaysSo) {
 // never sees the other's, and the machine's file stays as it was.
 TEST_F(AulaTest, EachStudentStoresAndReadsTheirOwnChoiceOverTheMachines) {
   sandbox.WriteMachine("; del administrador\n[HKEY_LOCAL_MACHINE\\SOFTWARE\\ORVENTA]\n\"Directorio\"=\"" +
-                       Escapado(Carpeta(7)) + "\"\n\"Ejecutable\"=\"" + Programa(7) +
+                       vbrt_test::SettingsText(Carpeta(7)) + "\"\n\"Ejecutable\"=\"" + Programa(7) +
                        "\"\n[HKEY_LOCAL_MACHINE\\SOFTWARE\\ORVENTACD]\n\"CD\"=\"" + Unidad(7) + "\"\n");
   const std::string maquina = Maquina();
   struct Turno {
@@ -323,7 +313,7 @@ TEST_F(AulaTest, EachStudentStoresAndReadsTheirOwnChoiceOverTheMachines) {
 TEST_F(AulaTest, ASettingsFileOrFolderAnotherUserMayChangeIsRefusedWithItsMessage) {
   const fs::path etc = sandbox.MachineFile().parent_path();
   const fs::path compartido = sandbox.Folder() / "var" / "registry.txt";
-  const std::string eleccion = "[HKEY_LOCAL_MACHINE\\SOFTWARE\\ORVENTA]\n\"Directorio\"=\"" + Escapado(Carpeta(7)) +
+  const std::string eleccion = "[HKEY_LOCAL_MACHINE\\SOFTWARE\\ORVENTA]\n\"Directorio\"=\"" + vbrt_test::SettingsText(Carpeta(7)) +
                                "\"\n\"Ejecutable\"=\"" + Programa(7) + "\"\n";
   struct Caso {
     const char* que;
@@ -435,7 +425,7 @@ TEST_F(AulaTest, AMatlabAnotherUserMayChangeIsNotStarted) {
     }
     const std::string carpeta = WindowsPath(caso.programa.parent_path());
     sandbox.WriteMachine(caso.porLaOrdenM ? "[HKEY_CLASSES_ROOT\\mfile\\Shell\\open\\command]\n@=\"" +
-                                                Escapado(carpeta + "\\otro.exe %1") + "\"\n"
+                                                vbrt_test::SettingsText(carpeta + "\\otro.exe %1") + "\"\n"
                                           : "");
     const int estado = ComoAlumno(BEA, Casa(BEA), [&] {
       if (!caso.porLaOrdenM && GuardarValoresInstalacion(carpeta, caso.programa.filename()).has_value()) return 1;

@@ -32,26 +32,17 @@ const Compilacion EJEMPLOS{Variante::Ejemplos, 0};
 
 Compilacion Kadi(int16_t n) { return {Variante::Kadi, n}; }
 
-std::string Escapar(const std::string& texto) {
-  std::string out;
-  for (char ch : texto) {
-    if (ch == '\\' || ch == '"') out += '\\';
-    out += ch;
-  }
-  return out;
-}
-
 std::string Asociacion(const std::string& orden) {
-  return "[HKEY_CLASSES_ROOT\\mfile\\Shell\\open\\command]\n@=\"" + Escapar(orden) + "\"\n";
+  return "[HKEY_CLASSES_ROOT\\mfile\\Shell\\open\\command]\n@=\"" + vbrt_test::SettingsText(orden) + "\"\n";
 }
 
 std::string Instalacion(const std::string& directorio, const std::string& ejecutable) {
-  return "[HKEY_LOCAL_MACHINE\\SOFTWARE\\ORVENTA]\n\"Directorio\"=\"" + Escapar(directorio) + "\"\n\"Ejecutable\"=\"" +
-         Escapar(ejecutable) + "\"\n";
+  return "[HKEY_LOCAL_MACHINE\\SOFTWARE\\ORVENTA]\n\"Directorio\"=\"" + vbrt_test::SettingsText(directorio) + "\"\n\"Ejecutable\"=\"" +
+         vbrt_test::SettingsText(ejecutable) + "\"\n";
 }
 
 std::string UnidadCD(const std::string& cd) {
-  return "[HKEY_LOCAL_MACHINE\\SOFTWARE\\ORVENTACD]\n\"CD\"=\"" + Escapar(cd) + "\"\n";
+  return "[HKEY_LOCAL_MACHINE\\SOFTWARE\\ORVENTACD]\n\"CD\"=\"" + vbrt_test::SettingsText(cd) + "\"\n";
 }
 
 // Drives: C holds a launcher folder (so the Kadi builds ask for the CD-ROM

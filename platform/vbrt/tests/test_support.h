@@ -35,6 +35,16 @@ inline std::string ReadText(const fs::path& file) {
   return text.str();
 }
 
+// A text as a quoted value of a settings file holds it.
+inline std::string SettingsText(const std::string& text) {
+  std::string out;
+  for (char c : text) {
+    if (c == '\\' || c == '"') out += '\\';
+    out += c;
+  }
+  return out;
+}
+
 class TempFolder {
  public:
   TempFolder() {
