@@ -570,6 +570,42 @@ check_tavrin_resized_frame_filled() {
   return "$ok"
 }
 
+# A source in Prácticas/Diseño opened by its typed name, saved as señal2.asm,
+# assembled from its typed full path and loaded by Load Program: the disk
+# holds each name in UTF-8, and the run stores what the source says.
+check_tavrin_names_beyond_ascii() {
+  local ok=0 folder
+  start_tavrin $(settings 0 0) || return 1
+  folder="$DIR/Prácticas/Diseño"
+  mkdir -p "$folder"
+  printf '\tORG\t0\n\tDC.L\t$8000,start\n\tORG\t$1000\nstart\tMOVEQ\t#5,D0\n\tMOVE.L\tD0,$80000\n\tSTOP\t#$2700\n\tEND\tstart\n' \
+    >"$folder/señal.asm"
+  keys ctrl+o
+  wait_window Open || return 1
+  type_text "Prácticas/Diseño/señal.asm"
+  keys Return
+  shot tavrin-names-beyond-ascii-editor
+  keys alt+f Up Up Return
+  wait_window 'Save As' || return 1
+  type_text "señal2.asm"
+  keys Return
+  keys alt+a Return
+  wait_window Assembler || return 1
+  type_text "$folder/señal2.asm"
+  keys alt+a
+  shot tavrin-names-beyond-ascii-assembler
+  keys alt+c
+  keys ctrl+p
+  wait_window Open || return 1
+  type_text "señal2.h68"
+  keys Return F3 F2
+  sleep 1
+  expect "the names in the folder" "señal.asm señal2.asm señal2.h68" "$(LC_ALL=C ls "$folder" | paste -sd ' ')" || ok=1
+  expect "what the loaded program stored" "0=00000005" "$(probe_log)" || ok=1
+  stop
+  return "$ok"
+}
+
 CHECKS=(
   check_ejemplos_location_form_in_front
   check_ejemplos_aceptar_brings_the_location_form_in_front
@@ -583,6 +619,7 @@ CHECKS=(
   check_tavrin_device_clicked
   check_tavrin_set_breakpoint_closed_by_a_click
   check_tavrin_resized_frame_filled
+  check_tavrin_names_beyond_ascii
 )
 
 FAILED=()
