@@ -32,10 +32,10 @@ bool ProgramFileName(std::string_view fileSystemName, std::string* name) {
   return true;
 }
 
-std::string ShownFileName(std::string_view fileSystemName) {
-  return ToAnsi(QString::fromUtf8(fileSystemName.data(), static_cast<qsizetype>(fileSystemName.size())));
-}
-
 }  // namespace w32
 
 std::string FileSystemName(LPCSTR name) { return w32::FromAnsi(name).toUtf8().toStdString(); }
+
+std::string ProgramText(std::string_view fileSystemText) {
+  return w32::ToAnsi(QString::fromUtf8(fileSystemText.data(), static_cast<qsizetype>(fileSystemText.size())));
+}

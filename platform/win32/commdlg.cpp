@@ -103,7 +103,7 @@ BOOL RunFileDialog(LPOPENFILENAME ofn, bool save) {
   std::string full;
   if (!ProgramFileName(path.string(), &full)) {
     Complain(ofn,
-             ShownFileName(path.string()) +
+             ProgramText(path.string()) +
                  "\nThe name holds characters that this program's character set (ISO 8859-1) does not have.\n"
                  "Use a name without them.",
              caption);

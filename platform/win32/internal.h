@@ -49,8 +49,6 @@ QString InCodePage(const QString& text);
 // A file system's name (UTF-8) as the program names the file; false when
 // the code page cannot hold it, so that no other file is ever named.
 bool ProgramFileName(std::string_view fileSystemName, std::string* name);
-// The same name for a message, what the code page lacks shown as '?'.
-std::string ShownFileName(std::string_view fileSystemName);
 // Copies text into a caller's buffer of `size` chars, always terminated;
 // returns the number of chars copied without the terminator.
 int CopyOut(const std::string& text, char* buffer, int size);

@@ -5,6 +5,7 @@
 #include "platform/win32/types.h"
 
 #include <string>
+#include <string_view>
 
 constexpr int MAX_PATH = 260;
 
@@ -62,6 +63,9 @@ BOOL InitCommonControlsEx(const INITCOMMONCONTROLSEX* init);
 // ANSI file calls do; a program hands this name to the C library and to
 // whatever else opens a file by name.
 std::string FileSystemName(LPCSTR name);
+// A text that quotes names as the file system gives them, as the program
+// shows it: a character its code page lacks becomes '?'.
+std::string ProgramText(std::string_view fileSystemText);
 
 // The program's entry, called by the layer's main once Qt is up.
 int WINAPI WinMain(HINSTANCE instance, HINSTANCE previous, LPSTR commandLine, int show);

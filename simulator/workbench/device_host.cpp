@@ -95,8 +95,8 @@ void LoadDeviceDlls() {
     // A plug-in runs with the rights of whoever starts the program: one that
     // someone else put or could change (in a shared folder such as /tmp)
     // would act as this user.
-    if (const TrustCheck trust = CheckTrusted(found.cFileName); !trust.Trusted()) {
-      refused += std::string("\n") + found.cFileName + ": " + TrustCheckText(trust);
+    if (const TrustCheck trust = CheckTrusted(FileSystemName(found.cFileName)); !trust.Trusted()) {
+      refused += std::string("\n") + found.cFileName + ": " + ProgramText(TrustCheckText(trust));
       continue;
     }
     LoadDeviceDll(found.cFileName);

@@ -364,6 +364,29 @@ TEST_F(DeviceHostTest, OnlyTheFirst32RegularFilesAreTried) {
   EXPECT_STREQ(GetDeviceEntry(0)->name, PANEL_NAME);
 }
 
+// Plug-ins in a folder and under names beyond ASCII load as any other;
+// one the program could not name is passed over, and a box that names a
+// refused one shows its name as the disk spells it.
+TEST_F(DeviceHostTest, PlugInsNamedBeyondAsciiLoadAndAreNamedWhole) {
+  const fs::path folder = scratch_ / "Dise\xC3\xB1o";  // Diseño
+  fs::create_directory(folder);
+  Place("panel", "Dise\xC3\xB1o/se\xC3\xB1" "al.so");              // señal.so
+  Place("second_panel", "Dise\xC3\xB1o/ma\xC3\xB1" "ana.so");      // mañana.so
+  Place("counter", "Dise\xC3\xB1o/\xE4\xB8\xAD.so");               // 中.so
+  fs::permissions(folder / "ma\xC3\xB1" "ana.so", fs::perms::group_write, fs::perm_options::add);
+  fs::current_path(folder);
+  Win32SetModalResponder([](ModalRecord&) {});
+  Start();
+  ASSERT_EQ(DeviceCount(), 1);
+  EXPECT_STREQ(GetDeviceEntry(0)->name, PANEL_NAME);
+  EXPECT_FALSE(Loaded("Dise\xC3\xB1o/\xE4\xB8\xAD.so"));
+  ASSERT_FALSE(Win32ModalLog().empty());
+  const std::string& text = Win32ModalLog().back().text;
+  EXPECT_NE(text.find("\nma\xF1" "ana.so: " + (scratch_ / "Dise\xF1o/ma\xF1" "ana.so").string() + " may be changed by"),
+            std::string::npos)
+      << text;
+}
+
 // A plug-in runs with the rights of the student who starts TAVRIN. In a
 // folder anyone may write (sticky, as /tmp), the student's own plug-in is
 // loaded; one another user put there, and one the student's group may
