@@ -6,8 +6,12 @@
 // - RunAsStartedUnderFileSizeLimit runs a program's start and work in a
 //   child process as a user's shell starts it after `ulimit -f`: SIGXFSZ at
 //   its default action, which ends the process at the first write past the
-//   limit unless the program itself has made such writes fail.
+//   limit unless the program itself has made such writes fail. Its stderr is
+//   appended to a log already past the limit, and Qt has a warning to give
+//   as it starts (no XDG_RUNTIME_DIR), so even Qt's first words are such a
+//   write.
 
+#include <fcntl.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -15,6 +19,7 @@
 #include <csignal>
 #include <cstdio>
 #include <functional>
+#include <string>
 
 class FileSizeLimit {
  public:
@@ -44,6 +49,13 @@ inline int RunAsStartedUnderFileSizeLimit(rlim_t bytes, const std::function<int(
   std::fflush(nullptr);
   const pid_t pid = ::fork();
   if (pid == 0) {
+    char log[] = "/tmp/stderr-past-the-limit-XXXXXX";
+    const int fd = ::mkstemp(log);
+    if (fd < 0 || ::ftruncate(fd, static_cast<off_t>(bytes) + 1) != 0) ::_exit(127);
+    ::unlink(log);
+    const int appending = ::open(("/proc/self/fd/" + std::to_string(fd)).c_str(), O_WRONLY | O_APPEND);
+    if (appending < 0 || ::dup2(appending, STDERR_FILENO) < 0) ::_exit(127);
+    ::unsetenv("XDG_RUNTIME_DIR");
     std::signal(SIGXFSZ, SIG_DFL);
     sigset_t mask;
     sigemptyset(&mask);

@@ -5,12 +5,12 @@
 #include <cstdio>
 #include <new>
 
+// Ignored signals stay ignored across exec: a program started from here
+// must be given the default back (as the launchers give it to MATLAB).
+FileSizeSignalIgnored::FileSizeSignalIgnored() { std::signal(SIGXFSZ, SIG_IGN); }
+
 GuardedApplication::GuardedApplication(int& argc, char** argv, Report report)
-    : QApplication(argc, argv), report_(report) {
-  // Ignored signals stay ignored across exec: a program started from here
-  // must be given the default back (as the launchers give it to MATLAB).
-  std::signal(SIGXFSZ, SIG_IGN);
-}
+    : QApplication(argc, argv), report_(report) {}
 
 bool GuardedApplication::notify(QObject* receiver, QEvent* event) {
   try {

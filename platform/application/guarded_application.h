@@ -12,7 +12,13 @@
 
 #include <exception>
 
-class GuardedApplication : public QApplication {
+// Set before Qt starts: its first warnings may already be writes past the
+// limit (stderr appended to a long log).
+struct FileSizeSignalIgnored {
+  FileSizeSignalIgnored();
+};
+
+class GuardedApplication : private FileSizeSignalIgnored, public QApplication {
  public:
   // Shows the failure as the layer shows a failed handler's. It may throw,
   // as when memory is too short even for its box: the reason then goes to
