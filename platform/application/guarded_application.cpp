@@ -1,5 +1,9 @@
 #include "platform/application/guarded_application.h"
 
+#include <QThreadPool>
+
+#include <malloc.h>
+
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
@@ -7,10 +11,22 @@
 
 // Ignored signals stay ignored across exec: a program started from here
 // must be given the default back (as the launchers give it to MATLAB).
-FileSizeSignalIgnored::FileSizeSignalIgnored() { std::signal(SIGXFSZ, SIG_IGN); }
+LabLimitsHeeded::LabLimitsHeeded() {
+  std::signal(SIGXFSZ, SIG_IGN);
+  mallopt(M_ARENA_MAX, 1);
+}
 
+// Qt draws and converts large pictures on the threads of its global pool
+// and waits for them; a thread it cannot start once the address space runs
+// short would leave that wait, and the program, hanging. The pool's one
+// thread is started now, while there is room, and kept.
 GuardedApplication::GuardedApplication(int& argc, char** argv, Report report)
-    : QApplication(argc, argv), report_(report) {}
+    : QApplication(argc, argv), report_(report) {
+  QThreadPool* pool = QThreadPool::globalInstance();
+  pool->setExpiryTimeout(-1);
+  pool->setMaxThreadCount(1);
+  pool->start([] {});
+}
 
 bool GuardedApplication::notify(QObject* receiver, QEvent* event) {
   try {

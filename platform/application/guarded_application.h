@@ -12,13 +12,18 @@
 
 #include <exception>
 
-// Set before Qt starts: its first warnings may already be writes past the
-// limit (stderr appended to a long log).
-struct FileSizeSignalIgnored {
-  FileSizeSignalIgnored();
+// Set before Qt starts, for the limits a lab may give its users:
+// - Qt's first warnings may already be writes past the file size limit
+//   (stderr appended to a long log);
+// - an address-space limit (ulimit -v) counts what is reserved, not what is
+//   used, and the C library would reserve 64 MiB for each thread Qt starts
+//   (a file dialog starts several), while the programs allocate almost all
+//   on one thread: one arena serves them all.
+struct LabLimitsHeeded {
+  LabLimitsHeeded();
 };
 
-class GuardedApplication : private FileSizeSignalIgnored, public QApplication {
+class GuardedApplication : private LabLimitsHeeded, public QApplication {
  public:
   // Shows the failure as the layer shows a failed handler's. It may throw,
   // as when memory is too short even for its box: the reason then goes to

@@ -14,6 +14,9 @@
 #include <QTextBlock>
 #include <QTextDocument>
 
+#include <cstdlib>
+#include <new>
+
 namespace w32 {
 
 namespace {
@@ -127,11 +130,28 @@ void Insert(HWND hwnd, EditState& s, QString text, bool separate = false) {
   }
 }
 
+// Qt's text document does not survive running out of memory while it takes
+// a text (it goes on with a block it failed to make), so the room it will
+// need is asked for first and given back: when it is not there, the text is
+// refused as a failed allocation, with the control as it was. Measured, a
+// document holds about 20 bytes a character, and more while it takes them.
+void EnsureRoomForDocument(qsizetype characters) {
+  constexpr size_t BYTES_PER_CHARACTER = 64;
+  void* room = std::malloc(static_cast<size_t>(characters) * BYTES_PER_CHARACTER);
+  if (!room) throw std::bad_alloc();
+  std::free(room);
+}
+
 void SetText(HWND hwnd, EditState& s, const char* text) {
   QString t = FromAnsi(text);
   if (Upper(hwnd)) t = t.toUpper();
-  if (s.multi) s.multi->setPlainText(WithoutCr(t));
-  else s.line->setText(t);
+  if (s.multi) {
+    t = WithoutCr(t);
+    EnsureRoomForDocument(t.size());
+    s.multi->setPlainText(t);
+  } else {
+    s.line->setText(t);
+  }
 }
 
 void Clear(EditState& s) {

@@ -175,7 +175,12 @@ HWND OpenSourceFile() {
   if (!r) return nullptr;
   r->title = FileTitle(path);
   r->path = path;
-  SetWindowText(r->edit, contents.c_str());
+  // An editor that could not take the text (memory ran out, and the reason
+  // was shown) must not stand for the file: saving it would empty the file.
+  if (!SetWindowText(r->edit, contents.c_str())) {
+    SendMessage(GetMdiClient(), WM_MDIDESTROY, reinterpret_cast<WPARAM>(editor), 0);
+    return nullptr;
+  }
   r->modified = 0;
   r->hasPath = 1;
   UpdateEditorCaption(editor);

@@ -1,9 +1,14 @@
 // TAVRIN in a process of its own, started as a user's shell starts it under
-// a file size limit (`ulimit -f`): a save past the limit fails with its
-// message, as on a full disk, and the program goes on.
+// a lab's limits: a save past the file size limit (`ulimit -f`) fails with
+// its message, as on a full disk, and a source the address space left
+// (`ulimit -v`) cannot hold is refused; either way the program goes on.
 #include <sys/resource.h>
+#include <unistd.h>
+
+#include <fstream>
 
 #include "platform/win32/application.h"
+#include "simulator/workbench/source_editor.h"
 #include "simulator/workbench/tests/editor_fixture.h"
 #include "test_support/test_file_size_limit.h"
 
@@ -51,6 +56,50 @@ TEST_F(FileSizeLimitTest, ASavePastTheLimitSaysSoAndTheProgramGoesOn) {
     return HasFailure() ? 1 : 0;
   });
   EXPECT_EQ(status, 0) << (status == 128 + SIGXFSZ ? "ended by SIGXFSZ" : "");
+}
+
+// The address space in use now, as an address-space limit counts it.
+rlim_t AddressSpaceInUse() {
+  size_t pages = 0;
+  std::ifstream("/proc/self/statm") >> pages;
+  return static_cast<rlim_t>(pages) * static_cast<rlim_t>(::sysconf(_SC_PAGESIZE));
+}
+
+// Qt's text document cannot take a text once memory runs out part way, so an
+// editor that would stand for the file with half of it (or none: a save would
+// then empty the file) must not be made.
+TEST_F(FileSizeLimitTest, ASourceTheAddressSpaceCannotHoldIsRefusedAndTheOthersStay) {
+#if defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "the address sanitizer reserves more address space than any limit leaves";
+#else
+  const std::string source = std::string(500000, ';') + "\r\n";
+  WriteFile("large.asm", source);
+  WriteFile("small.asm", "  NOP\r\n");
+  const int status = RunAsStartedUnderFileSizeLimit(RLIM_INFINITY, [&] {
+    StartAsMainDoes();
+    Script({Path("small.asm"), Path("large.asm")}, {IDOK});
+    Ctrl('O');
+    HWND small = GetActiveEditor();
+    rlimit limit{};
+    getrlimit(RLIMIT_AS, &limit);
+    limit.rlim_cur = AddressSpaceInUse() + (16 << 20);
+    setrlimit(RLIMIT_AS, &limit);
+    Ctrl('O');
+    limit.rlim_cur = RLIM_INFINITY;
+    setrlimit(RLIMIT_AS, &limit);
+
+    EXPECT_EQ(GetActiveEditor(), small);
+    EXPECT_EQ(EditorText(small), "  NOP\r\n");
+    EXPECT_EQ(BoxCaptions(), std::vector<std::string>{"TAVRIN"});
+    if (!Win32ModalLog().empty()) {
+      EXPECT_NE(Win32ModalLog().back().text.find("not enough memory"), std::string::npos)
+          << Win32ModalLog().back().text;
+    }
+    Finish();
+    return HasFailure() ? 1 : 0;
+  });
+  EXPECT_EQ(status, 0);
+#endif
 }
 
 }  // namespace
