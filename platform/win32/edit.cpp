@@ -134,9 +134,9 @@ void Insert(HWND hwnd, EditState& s, QString text, bool separate = false) {
 // a text (it goes on with a block it failed to make), so the room it will
 // need is asked for first and given back: when it is not there, the text is
 // refused as a failed allocation, with the control as it was. Measured, a
-// document holds about 20 bytes a character, and more while it takes them.
+// document holds 10 to 20 bytes a character, and more while it takes them.
 void EnsureRoomForDocument(qsizetype characters) {
-  constexpr size_t BYTES_PER_CHARACTER = 64;
+  constexpr size_t BYTES_PER_CHARACTER = 32;
   void* room = std::malloc(static_cast<size_t>(characters) * BYTES_PER_CHARACTER);
   if (!room) throw std::bad_alloc();
   std::free(room);

@@ -82,7 +82,7 @@ TEST_F(FileSizeLimitTest, ASourceTheAddressSpaceCannotHoldIsRefusedAndTheOthersS
     HWND small = GetActiveEditor();
     rlimit limit{};
     getrlimit(RLIMIT_AS, &limit);
-    limit.rlim_cur = AddressSpaceInUse() + (16 << 20);
+    limit.rlim_cur = AddressSpaceInUse() + (8 << 20);
     setrlimit(RLIMIT_AS, &limit);
     Ctrl('O');
     limit.rlim_cur = RLIM_INFINITY;
