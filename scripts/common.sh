@@ -45,7 +45,7 @@ build_target() {
 # and starts an X server (Xvfb) on a display it picks itself, so that runs side
 # by side never share one, with openbox managing its windows.
 open_desktop() {
-  REQUIRED_PACKAGES+=(xvfb openbox x11-utils xdotool imagemagick)
+  REQUIRED_PACKAGES+=(xvfb openbox x11-utils x11-xserver-utils xdotool imagemagick)
   ensure_packages
   local p
   for p in "$@"; do

@@ -576,6 +576,10 @@ check_tavrin_resized_frame_filled() {
 check_tavrin_names_beyond_ascii() {
   local ok=0 folder
   start_tavrin $(settings 0 0) || return 1
+  # The letters the window system's US map lacks get keys of their own:
+  # xdotool would map each to a spare key only for the moment it types it,
+  # and a program slow to read the key then finds the map changed back.
+  xmodmap -e "keycode 249 = ntilde Ntilde" -e "keycode 250 = aacute Aacute"
   folder="$DIR/Prácticas/Diseño"
   mkdir -p "$folder"
   printf '\tORG\t0\n\tDC.L\t$8000,start\n\tORG\t$1000\nstart\tMOVEQ\t#5,D0\n\tMOVE.L\tD0,$80000\n\tSTOP\t#$2700\n\tEND\tstart\n' \
