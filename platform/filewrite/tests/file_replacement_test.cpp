@@ -21,26 +21,15 @@
 #include "test_support/test_file_size_limit.h"
 #include "platform/filewrite/file_error.h"
 #include "platform/filewrite/regular_file.h"
+#include "platform/filewrite/tests/scratch_folder.h"
 #include "platform/filewrite/tests/special_files.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-class Replacement : public ::testing::Test {
- protected:
-  void SetUp() override {
-    std::string pattern = (fs::temp_directory_path() / "filewrite-XXXXXX").string();
-    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-    folder_ = pattern;
-  }
-  void TearDown() override {
-    std::error_code ec;
-    fs::remove_all(folder_, ec);
-  }
-
+class Replacement : public ScratchFolderTest {
  public:
-  std::string Path(const std::string& name) const { return (folder_ / name).string(); }
   void Write(const std::string& name, const std::string& text) const {
     std::ofstream(Path(name), std::ios::binary) << text;
   }
@@ -59,8 +48,6 @@ class Replacement : public ::testing::Test {
   }
 
   std::map<std::string, std::string> Snapshot() const { return special_files::Snapshot(folder_); }
-
-  fs::path folder_;
 };
 
 // What stands at the name written, and what the write must then do.

@@ -11,6 +11,7 @@
 #include <string>
 
 #include "platform/filewrite/bounded_read.h"
+#include "platform/filewrite/tests/scratch_folder.h"
 #include "platform/filewrite/tests/sparse_file.h"
 #include "platform/filewrite/tests/special_files.h"
 
@@ -18,12 +19,10 @@ namespace fs = std::filesystem;
 
 namespace {
 
-class RegularFile : public ::testing::Test {
+class RegularFile : public ScratchFolderTest {
  protected:
   void SetUp() override {
-    std::string pattern = (fs::temp_directory_path() / "regularfile-XXXXXX").string();
-    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-    folder_ = pattern;
+    ASSERT_NO_FATAL_FAILURE(ScratchFolderTest::SetUp());
     std::ofstream(Path("file"), std::ios::binary) << "two\nlines";
     fs::create_symlink("file", Path("link"));
     fs::create_directory(Path("folder"));
@@ -31,13 +30,6 @@ class RegularFile : public ::testing::Test {
     fs::create_symlink("fifo", Path("link to fifo"));
     fs::create_symlink("/dev/zero", Path("link to device"));
   }
-  void TearDown() override {
-    std::error_code ec;
-    fs::remove_all(folder_, ec);
-  }
-  std::string Path(const std::string& name) const { return (folder_ / name).string(); }
-
-  fs::path folder_;
 };
 
 // A FIFO with no writer would block a plain open for ever; /dev/zero would

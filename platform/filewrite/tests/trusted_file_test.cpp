@@ -1,6 +1,7 @@
 #include "platform/filewrite/trusted_file.h"
 
 #include <gtest/gtest.h>
+#include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -9,28 +10,23 @@
 #include <fstream>
 #include <string>
 
+#include "platform/filewrite/tests/scratch_folder.h"
 #include "platform/filewrite/tests/special_files.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-// Another user's files can only be made by root; those cases are skipped
-// otherwise.
-constexpr uid_t OTHER_USER = 4001;
+using special_files::OTHER_USER;
 
-class TrustedFile : public ::testing::Test {
+// As the system names the other user: "nobody", or its number.
+std::string OtherUserName() {
+  const passwd* entry = ::getpwuid(OTHER_USER);
+  return entry != nullptr ? entry->pw_name : std::to_string(OTHER_USER);
+}
+
+class TrustedFile : public ScratchFolderTest {
  protected:
-  void SetUp() override {
-    std::string pattern = (fs::temp_directory_path() / "trustedfile-XXXXXX").string();
-    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-    folder_ = pattern;
-  }
-  void TearDown() override {
-    std::error_code ec;
-    fs::remove_all(folder_, ec);
-  }
-  std::string Path(const std::string& name) const { return (folder_ / name).string(); }
   std::string MakeFile(const std::string& name, mode_t mode = 0644) {
     std::ofstream(Path(name)) << "x";
     ::chmod(Path(name).c_str(), mode);
@@ -41,8 +37,6 @@ class TrustedFile : public ::testing::Test {
     ::chmod(Path(name).c_str(), mode);
     return Path(name);
   }
-
-  fs::path folder_;
 };
 
 TEST_F(TrustedFile, ModesDecide) {
@@ -100,6 +94,7 @@ TEST_F(TrustedFile, ARelativePathIsCheckedFromTheCurrentFolder) {
   fs::current_path(before);
 }
 
+// Another user's files can only be made by root.
 TEST_F(TrustedFile, WhatAnotherUserOwnsIsNotTrustedWhereverItLies) {
   if (::geteuid() != 0) GTEST_SKIP() << "making another user's files needs root";
   MakeFolder("sticky", 01777);
@@ -125,7 +120,8 @@ TEST_F(TrustedFile, WhatAnotherUserOwnsIsNotTrustedWhereverItLies) {
     const TrustCheck check = CheckTrusted(Path(c.name));
     EXPECT_EQ(check.problem, Distrust::OTHER_OWNER);
     EXPECT_EQ(check.culprit, Path(c.culprit));
-    EXPECT_NE(TrustCheckText(check).find("4001"), std::string::npos) << TrustCheckText(check);
+    EXPECT_EQ(check.who, OtherUserName());
+    EXPECT_NE(TrustCheckText(check).find("user " + OtherUserName()), std::string::npos) << TrustCheckText(check);
   }
 }
 
