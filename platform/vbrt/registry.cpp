@@ -21,7 +21,6 @@ namespace vbrt {
 
 namespace {
 
-constexpr const char* ROOT_NAMES[] = {"HKEY_CLASSES_ROOT", "HKEY_CURRENT_USER", "HKEY_LOCAL_MACHINE", "HKEY_USERS"};
 constexpr HKEY FIRST_PREDEFINED = HKEY_CLASSES_ROOT;
 
 std::recursive_mutex registry_mutex;
@@ -30,7 +29,7 @@ HKEY next_handle = 1;
 
 std::optional<std::string> RootName(HKEY key) {
   if (key < FIRST_PREDEFINED || key > HKEY_USERS) return std::nullopt;
-  return ROOT_NAMES[key - FIRST_PREDEFINED];
+  return REGISTRY_ROOT_NAMES[key - FIRST_PREDEFINED];
 }
 
 // The user's settings of this run while the user's file is not used; a

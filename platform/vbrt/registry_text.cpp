@@ -13,7 +13,6 @@ namespace vbrt {
 
 namespace {
 
-constexpr const char* ROOT_NAMES[] = {"HKEY_CLASSES_ROOT", "HKEY_CURRENT_USER", "HKEY_LOCAL_MACHINE", "HKEY_USERS"};
 constexpr const char* DRIVES_SECTION = "Drives";
 
 // Keeps no more of a line it cannot read than a message could show.
@@ -127,7 +126,7 @@ std::optional<std::string> DriveFolder(const RegistryValue& v) {
 
 bool IsKeyPath(std::string_view path) {
   const std::string first = FoldCase(path.substr(0, path.find('\\')));
-  return std::any_of(std::begin(ROOT_NAMES), std::end(ROOT_NAMES), [&](const char* r) { return FoldCase(r) == first; }) &&
+  return std::any_of(std::begin(REGISTRY_ROOT_NAMES), std::end(REGISTRY_ROOT_NAMES), [&](const char* r) { return FoldCase(r) == first; }) &&
          !path.ends_with('\\') && path.find("\\\\") == std::string_view::npos;
 }
 
@@ -150,10 +149,6 @@ std::vector<std::string_view> SplitLines(std::string_view text, std::string* lin
   }
   return lines;
 }
-
-}  // namespace
-
-namespace {
 
 bool NameBefore(const std::pair<std::string, size_t>& entry, const std::string& folded) { return entry.first < folded; }
 
@@ -216,7 +211,7 @@ RegistryValue& RegistryKey::Set(RegistryValue value) {
 
 RegistryStore EmptyRegistryStore() {
   RegistryStore store;
-  for (const char* root : ROOT_NAMES) store.keys.emplace(FoldCase(root), RegistryKey{root, {}, {}, false});
+  for (const char* root : REGISTRY_ROOT_NAMES) store.keys.emplace(FoldCase(root), RegistryKey{root, {}, {}, false});
   return store;
 }
 

@@ -19,6 +19,11 @@
 
 namespace vbrt {
 
+// The predefined keys, in the order of their handles (HKEY_CLASSES_ROOT
+// first).
+inline constexpr const char* REGISTRY_ROOT_NAMES[] = {"HKEY_CLASSES_ROOT", "HKEY_CURRENT_USER", "HKEY_LOCAL_MACHINE",
+                                                      "HKEY_USERS"};
+
 struct RegistryValue {
   std::string name;
   DWORD type = REG_NONE;
