@@ -242,32 +242,28 @@ Resultado SecuenciaArranque(Variante variante, int16_t numEjemplo, const Avisos&
     // A stored executable that has gone is no choice at all, but the user
     // hears of it when nothing else is found.
     bool guardadoPerdido = false;
+    // MATLAB runs with the user's rights: one that someone else could have
+    // changed is not started.
+    const auto iniciar = [&](const std::string& programa) {
+      if (auto aviso = AvisoProgramaNoFiable(programa)) {
+        avisos.Advertencia(*aviso);
+        return Resultado::Fallo;
+      }
+      IniciarMatlab(programa, carpeta, guion);
+      return Resultado::MatlabIniciado;
+    };
     const std::string ejecutable = eleccion.instalacion
                                        ? Ruta(eleccion.instalacion->first, eleccion.instalacion->second)
                                        : InicializarValoresInstalacion();
     if (!ejecutable.empty()) {
-      if (FileExists(ejecutable)) {
-        if (auto aviso = AvisoProgramaNoFiable(ejecutable)) {
-          avisos.Advertencia(*aviso);
-          return Resultado::Fallo;
-        }
-        IniciarMatlab(ejecutable, carpeta, guion);
-        return Resultado::MatlabIniciado;
-      }
+      if (FileExists(ejecutable)) return iniciar(ejecutable);
       guardadoPerdido = true;
     }
     const std::string orden = InicializarValores();
     if (orden.empty() && !guardadoPerdido) return Resultado::SinMatlab;
     if (!orden.empty()) {
       const std::string matlab = CarpetaDeOrden(orden) + "Matlab.exe";
-      if (FileExists(matlab)) {
-        if (auto aviso = AvisoProgramaNoFiable(matlab)) {
-          avisos.Advertencia(*aviso);
-          return Resultado::Fallo;
-        }
-        IniciarMatlab(matlab, carpeta, guion);
-        return Resultado::MatlabIniciado;
-      }
+      if (FileExists(matlab)) return iniciar(matlab);
     }
   } catch (const RuntimeError& e) {
     error = e.Number;
