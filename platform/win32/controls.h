@@ -5,6 +5,9 @@
 
 #include "platform/win32/types.h"
 
+#include <cstddef>
+#include <string_view>
+
 #define WC_EDIT "EDIT"
 #define WC_BUTTON "BUTTON"
 #define WC_STATIC "STATIC"
@@ -42,6 +45,11 @@ inline constexpr UINT EM_SETLIMITTEXT = EM_LIMITTEXT;
 inline constexpr WORD EN_SETFOCUS = 0x0100;
 inline constexpr WORD EN_KILLFOCUS = 0x0200;
 inline constexpr WORD EN_CHANGE = 0x0300;
+
+// How many characters of a text, from its start, a multi-line edit takes
+// within room: it holds every line end (CR LF, LF or a lone CR) as the two
+// characters of CR LF, and that is what its limit counts.
+size_t MultiLineEditFit(std::string_view text, size_t room);
 
 // Buttons.
 inline constexpr DWORD BS_PUSHBUTTON = 0x0;

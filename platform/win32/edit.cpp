@@ -91,15 +91,9 @@ bool Upper(HWND hwnd) {
   return w && (w->style & ES_UPPERCASE);
 }
 
-// The most of a text (LF line ends) that fits in room characters, where
-// each line end takes two, as the CR LF the program reads.
+// The most of a text (LF line ends) that fits in room characters.
 QString FittingCrLf(const QString& text, qsizetype room) {
-  qsizetype taken = 0;
-  for (qsizetype cost = 0; taken < text.size(); ++taken) {
-    cost += text[taken] == QLatin1Char('\n') ? 2 : 1;
-    if (cost > room) break;
-  }
-  return text.left(taken);
+  return text.left(static_cast<qsizetype>(MultiLineEditFit(ToAnsi(text), static_cast<size_t>(room))));
 }
 
 // Inserts at the selection what the limit leaves room for. A separate
@@ -403,3 +397,15 @@ QWidget* CreateEdit(Window& w, QWidget* parent) {
 void RegisterEditClass() { RegisterControlClass(WC_EDIT, EditWndProc, CreateEdit); }
 
 }  // namespace w32
+
+size_t MultiLineEditFit(std::string_view text, size_t room) {
+  size_t taken = 0;
+  for (size_t held = 0; taken < text.size();) {
+    const bool crLf = text[taken] == '\r' && taken + 1 < text.size() && text[taken + 1] == '\n';
+    const bool lineEnd = crLf || text[taken] == '\r' || text[taken] == '\n';
+    held += lineEnd ? 2 : 1;
+    if (held > room) break;
+    taken += crLf ? 2 : 1;
+  }
+  return taken;
+}

@@ -76,18 +76,6 @@ bool WriteEditorText(HWND editor, const std::string& path) {
   return false;
 }
 
-// The edit control holds every line end as CR LF, and that is what its
-// bound counts and what a save writes: an LF or a lone CR takes one more.
-size_t HeldLength(const std::string& text) {
-  size_t held = text.size();
-  for (size_t i = 0; i < text.size(); ++i) {
-    const bool loneLf = text[i] == '\n' && (i == 0 || text[i - 1] != '\r');
-    const bool loneCr = text[i] == '\r' && (i + 1 == text.size() || text[i + 1] != '\n');
-    if (loneLf || loneCr) ++held;
-  }
-  return held;
-}
-
 void OnCreate(HWND hwnd) {
   auto record = std::make_unique<EditorRecord>();
   record->window = hwnd;
@@ -151,7 +139,7 @@ HWND OpenSourceFile() {
   // neither typed into nor, once saved, opened again.
   std::string contents;
   BoundedRead read = ReadBoundedFile(FileSystemName(path.c_str()), EDITOR_TEXT_LIMIT, &contents);
-  if (read == BoundedRead::READ && HeldLength(contents) > static_cast<size_t>(EDITOR_TEXT_LIMIT))
+  if (read == BoundedRead::READ && MultiLineEditFit(contents, EDITOR_TEXT_LIMIT) < contents.size())
     read = BoundedRead::TOO_LARGE;
   switch (read) {
     case BoundedRead::READ: break;
