@@ -33,21 +33,24 @@ bool GuardedApplication::notify(QObject* receiver, QEvent* event) {
     return QApplication::notify(receiver, event);
   } catch (...) {
     const std::exception_ptr failure = std::current_exception();
-    // A failure while the box stands (a widget that fails at every paint)
-    // would stack boxes without end.
-    if (reporting_) {
-      WriteFailureToStderr(failure);
-      return false;
-    }
-    reporting_ = true;
-    try {
-      report_(failure);
-    } catch (...) {
-      WriteFailureToStderr(failure);
-    }
-    reporting_ = false;
+    ReportOneAtATime(failure, [&] { report_(failure); });
     return false;
   }
+}
+
+void ReportOneAtATime(const std::exception_ptr& failure, const std::function<void()>& showBox) noexcept {
+  static bool reporting = false;
+  if (reporting) {
+    WriteFailureToStderr(failure);
+    return;
+  }
+  reporting = true;
+  try {
+    showBox();
+  } catch (...) {
+    WriteFailureToStderr(failure);
+  }
+  reporting = false;
 }
 
 void WriteFailureToStderr(const std::exception_ptr& failure) noexcept {

@@ -11,6 +11,7 @@
 #include <QApplication>
 
 #include <exception>
+#include <functional>
 
 // Set before Qt starts, for the limits a lab may give its users:
 // - Qt's first warnings may already be writes past the file size limit
@@ -27,7 +28,7 @@ class GuardedApplication : private LabLimitsHeeded, public QApplication {
  public:
   // Shows the failure as the layer shows a failed handler's. It may throw,
   // as when memory is too short even for its box: the reason then goes to
-  // stderr. Called with no report of this object's already on screen.
+  // stderr. Called with no other report on screen (see ReportOneAtATime).
   using Report = void (*)(const std::exception_ptr& failure);
 
   GuardedApplication(int& argc, char** argv, Report report);
@@ -36,8 +37,13 @@ class GuardedApplication : private LabLimitsHeeded, public QApplication {
 
  private:
   Report report_;
-  bool reporting_ = false;
 };
+
+// Shows a failure, unless the box of another is on screen: a failure while
+// it stands (a window that fails at every paint) would stack boxes without
+// end, so it goes to stderr, as does one whose box cannot be shown. Every
+// report of the process goes through here, the layers' own included.
+void ReportOneAtATime(const std::exception_ptr& failure, const std::function<void()>& showBox) noexcept;
 
 // The reason of a failure that could not be shown in a box, as one line on
 // stderr. Allocates nothing it can do without, since memory running out is

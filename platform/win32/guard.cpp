@@ -30,24 +30,15 @@ std::string Reason(std::exception_ptr failure) {
 
 }  // namespace
 
+void ShowFailureBox(HWND hwnd, const std::exception_ptr& failure) {
+  const std::string text = "The action could not be completed.\n\n" + Reason(failure);
+  MessageBox(IsWindow(hwnd) ? hwnd : nullptr, text.c_str(), ToAnsi(QCoreApplication::applicationName()).c_str(),
+             MB_OK | MB_ICONERROR);
+}
+
 void ReportEscapedException(HWND hwnd) noexcept {
-  static bool reporting = false;
   const std::exception_ptr failure = std::current_exception();
-  // A failure while the box stands (a procedure that fails at every paint)
-  // would stack boxes without end.
-  if (reporting) {
-    WriteFailureToStderr(failure);
-    return;
-  }
-  reporting = true;
-  try {
-    const std::string text = "The action could not be completed.\n\n" + Reason(failure);
-    MessageBox(IsWindow(hwnd) ? hwnd : nullptr, text.c_str(), ToAnsi(QCoreApplication::applicationName()).c_str(),
-               MB_OK | MB_ICONERROR);
-  } catch (...) {
-    WriteFailureToStderr(failure);
-  }
-  reporting = false;
+  ReportOneAtATime(failure, [&] { ShowFailureBox(hwnd, failure); });
 }
 
 }  // namespace w32
@@ -56,4 +47,4 @@ void ReportEscapedException(HWND hwnd) noexcept {
 // when it closes.
 Win32Application::Win32Application(int& argc, char** argv)
     : GuardedApplication(argc, argv,
-                         [](const std::exception_ptr&) { w32::ReportEscapedException(GetActiveWindow()); }) {}
+                         [](const std::exception_ptr& failure) { w32::ShowFailureBox(GetActiveWindow(), failure); }) {}

@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <array>
+#include <exception>
 #include <functional>
 #include <memory>
 #include <span>
@@ -126,6 +127,9 @@ Window* FindWin(HWND hwnd);
 // Called while an exception a procedure threw is being handled: shows what
 // failed, owned by hwnd's window while it lives.
 void ReportEscapedException(HWND hwnd) noexcept;
+// The box that says what failed; it may throw, as when memory is too short
+// for it.
+void ShowFailureBox(HWND hwnd, const std::exception_ptr& failure);
 Window* WindowOfWidget(const QObject* widget);  // walks up the Qt parents
 void MapWidget(const QObject* widget, HWND hwnd);
 HWND DesktopHwnd();

@@ -306,6 +306,32 @@ TEST_F(QueueTest, AFailureInsideQtsOwnHandlingIsBoxedAndTheLoopGoesOn) {
   GetWindowText(edit, text, sizeof text);
   EXPECT_STREQ(text, "kept text");
   EXPECT_EQ(Win32GrabClient(top), before);
+
+  // Either kind of failure, while the other's box stands, goes to stderr.
+  hook = [](HWND, UINT msg, WPARAM, LPARAM, LRESULT*) -> bool {
+    if (msg == WM_USER + 8) throw std::runtime_error("The disk is on fire.");
+    return false;
+  };
+  Win32SetModalResponder([&failing](ModalRecord&) {
+    failing.FailNextPaint();
+    failing.repaint();
+  });
+  Win32ClearModalLog();
+  ::testing::internal::CaptureStderr();
+  SendMessage(top, WM_USER + 8, 0, 0);
+  EXPECT_NE(::testing::internal::GetCapturedStderr().find("not enough memory"), std::string::npos);
+  EXPECT_TRUE(failing.Failed());
+  EXPECT_EQ(Win32ModalLog().size(), 1u);
+
+  Win32SetModalResponder([top](ModalRecord&) { SendMessage(top, WM_USER + 8, 0, 0); });
+  Win32ClearModalLog();
+  failing.FailNextPaint();
+  ::testing::internal::CaptureStderr();
+  failing.repaint();
+  EXPECT_NE(::testing::internal::GetCapturedStderr().find("The disk is on fire."), std::string::npos);
+  ASSERT_EQ(Win32ModalLog().size(), 1u);
+  EXPECT_EQ(Win32ModalLog()[0].text, "The action could not be completed.\n\nThere is not enough memory.");
+  hook = nullptr;
   Win32SetModalResponder(nullptr);
   Win32ClearModalLog();
 }
