@@ -19,6 +19,7 @@
 
 #include "launchers/arranque.h"
 #include "launchers/programa.h"
+#include "platform/application/process_settings.h"
 #include "platform/vbrt/app.h"
 #include "platform/vbrt/paths.h"
 #include "platform/vbrt/program.h"
@@ -205,6 +206,7 @@ TEST_F(GuardadoTest, UnderAFileSizeLimitALauncherSaysItsChoiceWasNotStoredAndSta
     static int argc = 2;
     static char nombre[] = "Ejemplos", ejemplo[] = "3";
     static char* argv[] = {nombre, ejemplo, nullptr};
+    IgnoreSigxfszAndHoldOneArenaAndOnePoolThread();
     vbrt::Program runtime(argc, argv, "Ejemplos", "1.00");
     vbrt::SetProgram(programa, "3");
     std::vector<std::string> avisos;

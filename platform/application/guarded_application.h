@@ -1,9 +1,7 @@
 #pragma once
 // The Qt application object every program starts in. Nothing the program
-// meets in its work ends it behind the user's back:
-// - a write past the file size limit (ulimit -f) fails with EFBIG, which the
-//   writer reports as it reports a full disk, instead of raising SIGXFSZ,
-//   whose default action ends the process;
+// meets in its work ends it behind the user's back (a write past the file
+// size limit is a failed write too: see process_settings.h):
 // - an exception that escapes Qt's delivery of an event (painting, layout,
 //   text handling: code the layers' own guards do not wrap) ends that
 //   event, is reported, and the event loop goes on.
@@ -13,18 +11,7 @@
 #include <exception>
 #include <functional>
 
-// Set before Qt starts, for the limits a lab may give its users:
-// - Qt's first warnings may already be writes past the file size limit
-//   (stderr appended to a long log);
-// - an address-space limit (ulimit -v) counts what is reserved, not what is
-//   used, and the C library would reserve 64 MiB for each thread Qt starts
-//   (a file dialog starts several), while the programs allocate almost all
-//   on one thread: one arena serves them all.
-struct LabLimitsHeeded {
-  LabLimitsHeeded();
-};
-
-class GuardedApplication : private LabLimitsHeeded, public QApplication {
+class GuardedApplication : public QApplication {
  public:
   // Shows the failure as the layer shows a failed handler's. It may throw,
   // as when memory is too short even for its box: the reason then goes to

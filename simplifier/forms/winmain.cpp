@@ -1,5 +1,6 @@
 #include "simplifier/forms/winmain.h"
 
+#include "platform/application/process_settings.h"
 #include "simplifier/forms/aboutform.h"
 #include "simplifier/forms/formcomparar.h"
 #include "simplifier/forms/formespfunlog.h"
@@ -24,6 +25,9 @@ void CrearFormularios() {
 }
 
 int WinMain() {
+  // Before Qt: a write past `ulimit -f` fails as on a full disk, and under
+  // `ulimit -v` the threads share one malloc arena and Qt one pool thread.
+  IgnoreSigxfszAndHoldOneArenaAndOnePoolThread();
   try {
     Application->Initialize();
     Application->SetTitle(W("Tolbane :: Simplificación de Funciones Lógicas por el Método de Quine-McCluskey"));

@@ -7,6 +7,7 @@
 
 #include <fstream>
 
+#include "platform/application/process_settings.h"
 #include "platform/win32/application.h"
 #include "simulator/workbench/source_editor.h"
 #include "simulator/workbench/tests/editor_fixture.h"
@@ -18,11 +19,13 @@ constexpr rlim_t LIMIT = 300;
 
 class FileSizeLimitTest : public EditorTest {
  protected:
-  // TAVRIN's start: the application its main makes, then the workbench.
+  // TAVRIN's start: what its main sets and the application it makes, then
+  // the workbench.
   void StartAsMainDoes() {
     static int argc = 1;
     static char name[] = "TAVRIN";
     static char* argv[] = {name, nullptr};
+    IgnoreSigxfszAndHoldOneArenaAndOnePoolThread();
     application_ = std::make_unique<Win32Application>(argc, argv);
     Start();
   }
