@@ -203,13 +203,19 @@ int LeerNumeros(LectorLineas& lector, const char* clave, int faltaClave, int lis
 
 }  // namespace
 
-int EscribirFuncion(const char* fichero, const TFunLogicaCan& f) {
+int EscribirFuncion(const char* fichero, const TFunLogicaCan& f, int* error) {
   const std::string texto = TextoFichero(f);
   if (!fichero) return -1;
   FileReplacement reemplazo;
-  if (!reemplazo.Begin(fichero)) return -1;
-  reemplazo.Write(texto);
-  return reemplazo.Commit(FileSync::FILE_AND_FOLDER) ? 1 : -2;
+  int resultado = 1;
+  if (!reemplazo.Begin(fichero)) {
+    resultado = -1;
+  } else {
+    reemplazo.Write(texto);
+    if (!reemplazo.Commit(FileSync::FILE_AND_FOLDER)) resultado = -2;
+  }
+  if (error) *error = reemplazo.Error();
+  return resultado;
 }
 
 int LeerFuncion(const char* fichero, TFunLogicaCan& f) {

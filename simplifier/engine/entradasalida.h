@@ -10,9 +10,10 @@
 // Creates or replaces the file whole, through a link. Returns 1 when
 // written, -1 when the file cannot be created or may not be replaced (it is
 // read-only, or no regular file), -2 when writing failed after that (a full
-// disk); an old file is then left as it was.
+// disk); an old file is then left as it was. error, when given, receives
+// the reason of a failure (see FileErrorText).
 // Throws TExcStd when f holds fewer names than NumVar, before the file is touched.
-int EscribirFuncion(const char* fichero, const TFunLogicaCan& f);
+int EscribirFuncion(const char* fichero, const TFunLogicaCan& f, int* error = nullptr);
 
 // The name, the variables and two lists of the longest the reader takes,
 // with room for comments and line ends: over ten times a function of fifteen

@@ -271,13 +271,14 @@ void TFormMain::Guardarcomo1Click(TObject*) {
       return;
     }
     if (!SaveDialog1->Execute()) return;
-    switch (EscribirFuncion(SaveDialog1->FileName().c_str(), Funcion)) {
+    const std::string& fichero = SaveDialog1->FileName();
+    int error = 0;
+    switch (EscribirFuncion(fichero.c_str(), Funcion, &error)) {
       case -1:
-        Application->MessageBox("No se puede abrir el fichero especificado.", W("Guardar Función Lógica"), MB_OK);
+        Application->MessageBox(W("No se puede abrir el fichero especificado.\n" + FicheroYRazon(fichero, error)),
+                                W("Guardar Función Lógica"), MB_OK);
         break;
-      case -2:
-        Application->MessageBox("No se puede escribir el fichero especificado.", W("Guardar Función Lógica"), MB_OK);
-        break;
+      case -2: Application->MessageBox(W(NoSePuedeEscribir(fichero, error)), W("Guardar Función Lógica"), MB_OK); break;
       default: break;
     }
   } catch (const TExcStd& e) {

@@ -10,8 +10,12 @@
 
 inline std::string W(std::string_view utf8) { return Utf8ACp1252(utf8); }
 
-// Why one of the files Tolbane writes for itself (its logs, the parse
-// trace) could not be written; in UTF-8.
+// A file that could not be written and why, as every message that tells of
+// one gives them; in UTF-8.
+inline std::string FicheroYRazon(std::string_view fichero, int error) {
+  return "\"" + std::string(fichero) + "\": " + FileErrorText(error) + ".";
+}
+
 inline std::string NoSePuedeEscribir(std::string_view fichero, int error) {
-  return "No se puede escribir \"" + std::string(fichero) + "\": " + FileErrorText(error) + ".";
+  return "No se puede escribir " + FicheroYRazon(fichero, error);
 }

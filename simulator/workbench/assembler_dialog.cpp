@@ -1,11 +1,9 @@
 #include "simulator/workbench/assembler_dialog.h"
 
 #include <algorithm>
-#include <cctype>
 #include <cstdio>
 #include <vector>
 
-#include "platform/filewrite/regular_file.h"
 #include "simulator/core/breakpoints.h"
 #include "simulator/core/exceptions.h"
 #include "simulator/resources/resource_ids.h"
@@ -13,6 +11,7 @@
 #include "simulator/tools/loader/srecord_loader.h"
 #include "simulator/workbench/breakpoints_window.h"
 #include "simulator/workbench/disasm_window.h"
+#include "simulator/workbench/file_failure.h"
 #include "simulator/workbench/frame.h"
 #include "simulator/workbench/load_program.h"
 #include "simulator/workbench/memory_window.h"
@@ -24,7 +23,7 @@ namespace {
 constexpr int ASSEMBLE_CANNOT_OPEN = 1;
 // Typed or pasted; a path set by Browse is kept whole whatever its length.
 constexpr WPARAM FILE_NAME_MAX_CHARS = 511;
-constexpr char SOURCE_EXTENSION[] = ".asm";
+constexpr char LISTING_EXTENSION[] = ".lst";
 constexpr char PROGRAM_EXTENSION[] = ".h68";
 
 std::string g_browsedPath;
@@ -50,24 +49,17 @@ void AddCount(HWND dialog, uint32_t count, const char* what) {
   AddLine(dialog, line);
 }
 
-// The name the assembler wrote the program under: a final ".asm" in any
-// case becomes ".h68", any other name gains it.
-std::string ProgramPathOf(const std::string& source) {
-  const size_t tail = sizeof SOURCE_EXTENSION - 1;
-  const bool asmTail = source.size() >= tail &&
-                       std::equal(source.end() - tail, source.end(), SOURCE_EXTENSION,
-                                  [](char a, char b) { return std::tolower(static_cast<unsigned char>(a)) == b; });
-  return (asmTail ? source.substr(0, source.size() - tail) : source) + PROGRAM_EXTENSION;
-}
-
-// The assembler does not say which file failed; the source is the one a
-// user can do something about.
 std::string CannotAssembleText(const std::string& path) {
   if (path.empty()) return "The editor's text has not been saved to a file yet.";
-  std::FILE* source = FopenRegularFile(FileSystemName(path.c_str()));
-  if (source == nullptr) return "The source file \"" + path + "\" could not be opened.";
-  std::fclose(source);
-  return "The program or listing file of \"" + path + "\" could not be written.";
+  int error = 0;
+  switch (GetAsmFileFailure(&error)) {
+    case ASM_SOURCE_NOT_READ: return "The source file \"" + path + "\" could not be read.";
+    case ASM_LISTING_NOT_WRITTEN:
+      return FileFailureText(AsmOutputPath(path, LISTING_EXTENSION), "could not be written", error);
+    case ASM_PROGRAM_NOT_WRITTEN:
+      return FileFailureText(AsmOutputPath(path, PROGRAM_EXTENSION), "could not be written", error);
+    default: return "The source file \"" + path + "\" could not be opened.";
+  }
 }
 
 // Breakpoints are lifted before the load and set again after it, so each
@@ -142,7 +134,7 @@ void RunAssembler(const std::string& path, HWND dialog) {
   AddLine(dialog, "No warnings detected");
   AddLine(dialog, "No errors detected");
   if (!Checked(dialog, IDC_ASM_LOAD)) return;
-  const int code = LoadKeepingBreakpoints(ProgramPathOf(path));
+  const int code = LoadKeepingBreakpoints(AsmOutputPath(path, PROGRAM_EXTENSION));
   if (code != LOAD_OK) ShowLoadError(dialog, code);
   if (Checked(dialog, IDC_ASM_RESET)) CpuReset();
   RefreshRegisters();

@@ -6,11 +6,11 @@
 #include <vector>
 
 #include "platform/filewrite/bounded_read.h"
-#include "platform/filewrite/file_error.h"
 #include "platform/filewrite/file_replacement.h"
 #include "platform/win32/commdlg.h"
 #include "simulator/core/cpu.h"
 #include "simulator/resources/resource_ids.h"
+#include "simulator/workbench/file_failure.h"
 #include "simulator/workbench/find_dialog.h"
 #include "simulator/workbench/frame.h"
 #include "simulator/workbench/tool_window.h"
@@ -72,7 +72,7 @@ bool WriteEditorText(HWND editor, const std::string& path) {
   int error = 0;
   if (ReplaceFileContents(FileSystemName(path.c_str()), EditorText(editor), FileSync::FILE_AND_FOLDER, &error))
     return true;
-  Complain(editor, "\"" + path + "\" could not be saved: " + FileErrorText(error) + ".");
+  Complain(editor, FileFailureText(path, "could not be saved", error));
   return false;
 }
 

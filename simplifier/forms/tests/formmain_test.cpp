@@ -361,10 +361,15 @@ TEST_F(FormMainTest, SaveReportsFilesThatCannotBeOpenedOrWritten) {
   EscribirBytes(carpeta.Ruta("fija.txt"), "vieja");
   fs::permissions(carpeta.Ruta("fija.txt"), fs::perms(0444));
   EscribirBytes(carpeta.Ruta("llena.txt"), "vieja");
-  const std::string abrir = "No se puede abrir el fichero especificado.";
-  for (const Caso& c : {Caso{carpeta.Ruta("carpeta"), abrir, false}, Caso{carpeta.Ruta("enlace.txt"), abrir, false},
-                        Caso{carpeta.Ruta("fija.txt"), abrir, false},
-                        Caso{carpeta.Ruta("llena.txt"), "No se puede escribir el fichero especificado.", true}}) {
+  // Each names the file and why, after the text of a file that could not be created.
+  auto abrir = [&](const std::string& nombre, const std::string& razon) {
+    return "No se puede abrir el fichero especificado.\n\"" + carpeta.Ruta(nombre) + "\": " + razon + ".";
+  };
+  for (const Caso& c : {Caso{carpeta.Ruta("carpeta"), abrir("carpeta", "Is a directory"), false},
+                        Caso{carpeta.Ruta("enlace.txt"), abrir("enlace.txt", "Not a regular file"), false},
+                        Caso{carpeta.Ruta("fija.txt"), abrir("fija.txt", "Permission denied"), false},
+                        Caso{carpeta.Ruta("llena.txt"),
+                             "No se puede escribir \"" + carpeta.Ruta("llena.txt") + "\": File too large.", true}}) {
     SCOPED_TRACE(c.ruta);
     Esperar(Elegir(c.ruta));
     Esperar(Contestar(IDYES));  // it exists: replace it

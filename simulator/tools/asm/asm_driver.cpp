@@ -80,16 +80,14 @@ const char* ListedText(const LineRead& line) {
   return ListedLine;
 }
 
-// prog.ASM gives prog<extension>; any other name gets the extension added.
-std::string OutputName(const char* sourcePath, const char* extension) {
-  std::string name(sourcePath);
-  if (name.size() >= 4) {
-    const std::string tail = name.substr(name.size() - 4);
-    bool isAsm = tail[0] == '.';
-    for (int i = 1; i < 4; ++i) isAsm = isAsm && (tail[static_cast<size_t>(i)] | 0x20) == ".asm"[i];
-    if (isAsm) name.resize(name.size() - 4);
-  }
-  return name + extension;
+// What made the last run fail on a file, and why.
+AsmFileFailure FileFailure = ASM_FILES_DONE;
+int FileError = 0;
+
+int FailOn(AsmFileFailure failure, int error) {
+  FileFailure = failure;
+  FileError = error;
+  return 1;
 }
 
 void StoreCounts(uint32_t* warnings, uint32_t* errors, uint32_t warningCount, uint32_t errorCount) {
@@ -176,11 +174,29 @@ void WriteSummary() {
 
 }  // namespace
 
+std::string AsmOutputPath(const std::string& sourcePath, const char* extension) {
+  std::string name(sourcePath);
+  if (name.size() >= 4) {
+    const std::string tail = name.substr(name.size() - 4);
+    bool isAsm = tail[0] == '.';
+    for (int i = 1; i < 4; ++i) isAsm = isAsm && (tail[static_cast<size_t>(i)] | 0x20) == ".asm"[i];
+    if (isAsm) name.resize(name.size() - 4);
+  }
+  return name + extension;
+}
+
+AsmFileFailure GetAsmFileFailure(int* error) {
+  if (error != nullptr) *error = FileError;
+  return FileFailure;
+}
+
 int Assemble(const char* sourcePath, uint8_t createListing, uint32_t* warnings, uint32_t* errors) {
+  FileFailure = ASM_FILES_DONE;
+  FileError = 0;
   AsmClearMessages();
   StoreCounts(warnings, errors, 0, 0);
   std::unique_ptr<std::FILE, FileCloser> source(sourcePath == nullptr ? nullptr : FopenRegularFile(sourcePath));
-  if (!source) return 1;
+  if (!source) return FailOn(ASM_SOURCE_NOT_OPENED, 0);
   // Read twice line by line, a huge file would hold the window for minutes.
   if (FileExceeds(source.get(), ASM_SOURCE_MAX_BYTES)) {
     AsmStoreMessage(-1, ASM_SOURCE_TOO_LARGE);
@@ -188,10 +204,11 @@ int Assemble(const char* sourcePath, uint8_t createListing, uint32_t* warnings, 
     return ASM_SOURCE_TOO_LARGE;
   }
   SymbolTableFree();
-  if (createListing != 0 && !OpenListing(OutputName(sourcePath, ".lst").c_str())) return 1;
-  if (!OpenObjectFile(OutputName(sourcePath, ".h68").c_str())) {
+  if (createListing != 0 && !OpenListing(AsmOutputPath(sourcePath, ".lst").c_str()))
+    return FailOn(ASM_LISTING_NOT_WRITTEN, ListingError());
+  if (!OpenObjectFile(AsmOutputPath(sourcePath, ".h68").c_str())) {
     DiscardListing();
-    return 1;
+    return FailOn(ASM_PROGRAM_NOT_WRITTEN, ObjectFileError());
   }
 
   RunPass(source.get(), false);
@@ -204,18 +221,18 @@ int Assemble(const char* sourcePath, uint8_t createListing, uint32_t* warnings, 
   // A run whose source could not be read or whose files could not be written
   // whole has failed like one whose files could not be opened: neither file
   // takes the place of the last good one.
-  bool written = sourceRead;
+  if (!sourceRead) FailOn(ASM_SOURCE_NOT_READ, 0);
   if (ListingIsOpen()) {
     WriteSummary();
-    written = written && CloseListing();
+    if (sourceRead && !CloseListing()) FailOn(ASM_LISTING_NOT_WRITTEN, ListingError());
     DiscardListing();
   }
-  if (written) {
-    written = CloseObjectFile();
+  if (FileFailure == ASM_FILES_DONE) {
+    if (!CloseObjectFile()) FailOn(ASM_PROGRAM_NOT_WRITTEN, ObjectFileError());
   } else {
     DiscardObjectFile();
   }
-  if (!written) return 1;
+  if (FileFailure != ASM_FILES_DONE) return 1;
   StoreCounts(warnings, errors, AsmRun.warningCount, AsmRun.errorCount);
   return static_cast<int>(lastCode);
 }

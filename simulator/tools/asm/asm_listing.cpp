@@ -33,6 +33,8 @@ bool CloseListing() { return ListingFile.Commit(FileSync::NONE); }
 
 void DiscardListing() { ListingFile.Discard(); }
 
+int ListingError() { return ListingFile.Error(); }
+
 void RestartListingLine(uint32_t location) {
   std::snprintf(CodeColumn, sizeof CodeColumn, "%08X  ", location);
   CodePosition = CODE_START;

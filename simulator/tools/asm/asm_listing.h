@@ -10,6 +10,8 @@ void ListingWriteText(const char* text);
 // Puts the listing in place; false when any write failed.
 bool CloseListing();
 void DiscardListing();
+// Why the listing could not be opened or put in place (see FileErrorText).
+int ListingError();
 
 // Starts the rows of a source line (the text as read, newline included, kept
 // by the caller until the line is written) at its address.

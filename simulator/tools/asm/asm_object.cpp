@@ -85,6 +85,8 @@ bool CloseObjectFile() {
   return ObjectFile.Commit(FileSync::NONE);
 }
 
+int ObjectFileError() { return ObjectFile.Error(); }
+
 void DiscardObjectFile() {
   RecordPending = false;
   ObjectFile.Discard();

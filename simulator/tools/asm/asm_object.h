@@ -11,3 +11,5 @@ void FlushSrecord();
 // no file of that name was written.
 bool CloseObjectFile();
 void DiscardObjectFile();
+// Why the program file could not be opened or put in place (see FileErrorText).
+int ObjectFileError();

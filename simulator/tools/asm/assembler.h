@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 struct AsmMessage {
   int32_t line;
@@ -53,6 +54,23 @@ constexpr uint64_t ASM_SOURCE_MAX_BYTES = uint64_t{1} << 24;
 // of no line, and no file is written. The counts are stored through the
 // pointers that are not null (zero after a failure).
 int Assemble(const char* sourcePath, uint8_t createListing, uint32_t* warnings, uint32_t* errors);
+
+// What made the last run return 1, so the caller can say which file and why.
+enum AsmFileFailure : int32_t {
+  ASM_FILES_DONE = 0,  // the last run did not fail on a file
+  ASM_SOURCE_NOT_OPENED = 1,
+  ASM_SOURCE_NOT_READ = 2,
+  ASM_LISTING_NOT_WRITTEN = 3,
+  ASM_PROGRAM_NOT_WRITTEN = 4,
+};
+
+// The failure of the last run; for a file not written, *error receives the
+// reason (an errno value or a code of platform/filewrite/file_error.h).
+AsmFileFailure GetAsmFileFailure(int* error);
+
+// The name of an output file of a source: prog.ASM gives prog<extension>,
+// any other name gets the extension added.
+std::string AsmOutputPath(const std::string& sourcePath, const char* extension);
 
 // Copies message index (0-based, line order) of the last run. Returns false,
 // leaving out untouched, for an index outside the messages kept.

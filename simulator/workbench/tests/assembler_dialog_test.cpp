@@ -5,8 +5,10 @@
 #include <QClipboard>
 #include <QImage>
 
+#include <optional>
 #include <set>
 
+#include "test_support/test_file_size_limit.h"
 #include "test_support/test_pictures.h"
 #include "test_support/user_input.h"
 #include "platform/filewrite/tests/sparse_file.h"
@@ -59,7 +61,7 @@ class AssemblerTest : public EditorTest {
   }
 
   // Assembles a named file with the given boxes checked; the output lines.
-  std::vector<std::string> AssembleFile(const std::string& path, std::initializer_list<int> boxes) {
+  std::vector<std::string> AssembleFile(const std::string& path, const std::vector<int>& boxes) {
     std::vector<std::string> lines;
     Assembler([&](HWND dialog) {
       SetDlgItemText(dialog, IDC_ASM_FILE_NAME, path.c_str());
@@ -122,12 +124,34 @@ TEST_F(AssemblerTest, AFileThatCannotBeAssembledIsNamedWithoutCounts) {
   special_files::MakeFifo(Path("pipe.asm"));
   EXPECT_EQ(AssembleFile(Path("pipe.asm"), {}),
             (std::vector<std::string>{"The source file \"" + Path("pipe.asm") + "\" could not be opened."}));
+  // A file that could not be written is named, with the reason.
   WriteFile("kept.asm", CLEAN_SOURCE);
   WriteFile("kept.h68", "kept");
   std::filesystem::permissions(scratch_ / "kept.h68", std::filesystem::perms(0444));
-  EXPECT_EQ(
-      AssembleFile(Path("kept.asm"), {}),
-      (std::vector<std::string>{"The program or listing file of \"" + Path("kept.asm") + "\" could not be written."}));
+  WriteFile("listed.asm", CLEAN_SOURCE);
+  std::filesystem::create_directory(scratch_ / "listed.lst");
+  WriteFile("long.asm", CLEAN_SOURCE);
+  const struct {
+    std::string source;
+    std::vector<int> options;
+    bool diskFull;
+    std::string said;
+  } unwritten[] = {
+      {"kept.asm", {IDC_ASM_LISTING}, false, "\"" + Path("kept.h68") + "\" could not be written: Permission denied."},
+      {"listed.asm", {IDC_ASM_LISTING}, false, "\"" + Path("listed.lst") + "\" could not be written: Is a directory."},
+      {"long.asm", {}, true, "\"" + Path("long.h68") + "\" could not be written: File too large."},
+  };
+  for (const auto& c : unwritten) {
+    SCOPED_TRACE(c.source);
+    std::optional<FileSizeLimit> full;
+    if (c.diskFull) full.emplace(16);
+    const auto said = AssembleFile(Path(c.source), c.options);
+    full.reset();
+    EXPECT_EQ(said, std::vector<std::string>{c.said});
+  }
+  EXPECT_EQ(FileContents("kept.h68"), "kept");
+  EXPECT_FALSE(std::filesystem::exists(scratch_ / "kept.lst")) << "neither file takes the place of the last good one";
+  EXPECT_FALSE(std::filesystem::exists(scratch_ / "long.h68"));
   // A path far longer than any fixed buffer of old.
   const std::string deep = Path(std::string(600, 'd') + ".asm");
   const auto long_ = AssembleFile(deep, {});
