@@ -196,6 +196,13 @@ MENU_LINE=20
 CHILD_LEFT=4
 CHILD_TOP=24
 REGISTERS_AT=(10 10)
+# A caption's middle lies 11 pixels below a window's top edge, and its close
+# box's middle 15 pixels left of its right edge. The registers window is 597
+# pixels wide outside; a source editor 526, at the client's corner.
+CAPTION_MIDDLE=11
+CLOSE_BOX_FROM_RIGHT=15
+REGISTERS_WIDTH=597
+EDITOR_WIDTH=526
 DISASSEMBLY_AT=(630 10)
 BREAKPOINTS_AT=(630 450)
 
@@ -610,6 +617,64 @@ check_tavrin_names_beyond_ascii() {
   return "$ok"
 }
 
+# caption_then_close_box <left> <width> <click|drag>: the caption of the
+# window whose edges are at left and EDGE_TOP in the client, clicked in its
+# middle or dragged by it 50 pixels right, then one click on its close box.
+# Sets LEFT to where the window's left edge then is.
+caption_then_close_box() {
+  local y=$((FRAME_Y + MENU_LINE + EDGE_TOP + CAPTION_MIDDLE)) at=$((FRAME_X + $1 + $2 / 2))
+  LEFT=$1
+  if [ "$3" = drag ]; then
+    xdotool mousemove "$at" "$y" mousedown 1 mousemove $((at + 25)) "$y" mousemove $((at + 50)) "$y" mouseup 1
+    LEFT=$(($1 + 50))
+  else
+    xdotool mousemove "$at" "$y" click 1
+  fi
+  sleep 0.5
+  xdotool mousemove $((FRAME_X + LEFT + $2 - CLOSE_BOX_FROM_RIGHT)) "$y" click 1
+  sleep 0.5
+}
+
+# After a click on the registers window's caption, or a drag of it by 50
+# pixels, one click on its close box closes it: the client's grey shows where
+# its caption was.
+check_tavrin_one_click_on_the_close_box_after_the_caption() {
+  local ok=0 how
+  for how in click drag; do
+    start_tavrin $(settings 1 0) || return 1
+    EDGE_TOP=${REGISTERS_AT[1]}
+    caption_then_close_box "${REGISTERS_AT[0]}" "$REGISTERS_WIDTH" "$how"
+    shot "tavrin-close-box-after-caption-$how"
+    expect "where the caption was after one click on the close box ($how)" "#808080" \
+      "$(pixel $((FRAME_X + LEFT + 100)) $((FRAME_Y + MENU_LINE + EDGE_TOP + CAPTION_MIDDLE)))" || ok=1
+    stop
+  done
+  return "$ok"
+}
+
+# A changed source editor asks at the one click on its close box that
+# follows a click on its caption; No closes it.
+check_tavrin_changed_editor_asks_at_one_click_after_its_caption() {
+  local ok=0
+  start_tavrin $(settings 0 0) || return 1
+  keys ctrl+n
+  type_text x
+  EDGE_TOP=0
+  caption_then_close_box 0 "$EDITOR_WIDTH" click
+  if wait_window TAVRIN; then
+    shot tavrin-editor-asks-at-one-click
+    keys alt+n
+    expect "where the editor's caption was after No" "#808080" \
+      "$(pixel $((FRAME_X + 100)) $((FRAME_Y + MENU_LINE + CAPTION_MIDDLE)))" || ok=1
+  else
+    shot tavrin-editor-did-not-ask
+    echo "  no question after one click on the changed editor's close box" >&2
+    ok=1
+  fi
+  stop
+  return "$ok"
+}
+
 CHECKS=(
   check_ejemplos_location_form_in_front
   check_ejemplos_aceptar_brings_the_location_form_in_front
@@ -624,6 +689,8 @@ CHECKS=(
   check_tavrin_set_breakpoint_closed_by_a_click
   check_tavrin_resized_frame_filled
   check_tavrin_names_beyond_ascii
+  check_tavrin_one_click_on_the_close_box_after_the_caption
+  check_tavrin_changed_editor_asks_at_one_click_after_its_caption
 )
 
 FAILED=()

@@ -6,11 +6,13 @@
 #include "platform/win32/internal.h"
 #include "platform/win32/menus.h"
 
+#include <QCoreApplication>
 #include <QEvent>
 #include <QLayout>
 #include <QMargins>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMouseEvent>
 #include <QPixmap>
 
 namespace w32 {
@@ -81,8 +83,22 @@ void Activate(HWND client, HWND child, bool byQt = false) {
   UpdateWindowMenu(client);
 }
 
-// Watches a child's sub-window: its close box asks the child, a user's move
-// or resize ends in WM_EXITSIZEMOVE.
+// Qt's sub-window acts on the caption box it last saw the pointer over,
+// and stops looking while it counts a move as begun: a release on the
+// caption begins one, so the first press on a box after a click or a drag
+// on the caption was taken for nothing. Two moves with no button held where
+// the press is first end that move, then find the box.
+void ShowPointerAt(QWidget* sub, const QMouseEvent& press) {
+  for (int i = 0; i < 2; ++i) {
+    QMouseEvent hover(QEvent::MouseMove, press.position(), press.scenePosition(), press.globalPosition(),
+                      Qt::NoButton, Qt::NoButton, press.modifiers(), press.pointingDevice());
+    QCoreApplication::sendEvent(sub, &hover);
+  }
+}
+
+// Watches a child's sub-window: a press on a caption box acts on that box,
+// its close box asks the child, a user's move or resize ends in
+// WM_EXITSIZEMOVE.
 class SubWindowWatch : public QObject {
  public:
   SubWindowWatch(HWND hwnd, QObject* parent) : QObject(parent), hwnd_(hwnd) {}
@@ -92,6 +108,10 @@ class SubWindowWatch : public QObject {
     Window* w = FindWin(hwnd_);
     if (!w) return false;
     switch (e->type()) {
+      case QEvent::MouseButtonPress:
+        if (static_cast<QMouseEvent*>(e)->button() == Qt::LeftButton)
+          ShowPointerAt(static_cast<QWidget*>(obj), *static_cast<QMouseEvent*>(e));
+        return false;
       case QEvent::Close:
         e->ignore();
         PostMessage(hwnd_, WM_CLOSE, 0, 0);

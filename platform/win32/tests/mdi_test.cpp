@@ -5,8 +5,11 @@
 
 #include <QApplication>
 #include <QKeyEvent>
+#include <QMdiSubWindow>
+#include <QStyleOptionTitleBar>
 #include <QTest>
 #include <QWidget>
+#include <QWindow>
 
 namespace {
 
@@ -216,6 +219,81 @@ TEST_F(MdiTest, QtsOwnMdiKeysDoNothingBeforeTheProgramsLoop) {
     while (PeekMessage(&m, nullptr, 0, 0, PM_REMOVE))
       queued = queued || ((m.message == WM_KEYDOWN || m.message == WM_SYSKEYDOWN) && m.wParam == key.vk);
     EXPECT_TRUE(queued) << "the key waits for the program's loop";
+  }
+}
+
+// Where a part of a child's caption is drawn, in its top-level window.
+QPoint CaptionSpot(HWND child, QStyle::SubControl part) {
+  auto* sub = qobject_cast<QMdiSubWindow*>(Win32WidgetOf(child));
+  if (!sub) return {};
+  QStyleOptionTitleBar caption;
+  caption.initFrom(sub);
+  caption.subControls = QStyle::SC_All;
+  caption.titleBarFlags = sub->windowFlags();
+  caption.titleBarState = sub->windowState();
+  caption.rect = QRect(0, 0, sub->width(), sub->style()->pixelMetric(QStyle::PM_TitleBarHeight, &caption, sub));
+  const QRect box = sub->style()->subControlRect(QStyle::CC_TitleBar, &caption, part, sub);
+  return sub->mapTo(sub->window(), box.center());
+}
+
+// One click on any box of a caption acts on that box, whatever the pointer
+// did before: a click on the caption, or a drag of it, leaves nothing
+// behind that the next press on a box is taken for. The pointer reaches the
+// box in one move, as a quick hand moves it.
+TEST_F(MdiTest, OneClickOnACaptionBoxActsAfterAClickOrADragOnTheCaption) {
+  enum class Before { NOTHING, CAPTION_CLICK, CAPTION_DRAG };
+  struct Case {
+    const char* name;
+    int shown;  // the child's state before the click on the box
+    QStyle::SubControl box;
+    bool (*acted)(HWND);
+  };
+  const Case cases[] = {
+      {"close", SW_SHOWNORMAL, QStyle::SC_TitleBarCloseButton, [](HWND h) { return !IsWindow(h); }},
+      {"minimise", SW_SHOWNORMAL, QStyle::SC_TitleBarMinButton, [](HWND h) { return IsIconic(h) != 0; }},
+      {"maximise", SW_SHOWNORMAL, QStyle::SC_TitleBarMaxButton, [](HWND h) { return IsZoomed(h) != 0; }},
+      {"restore a maximised child", SW_MAXIMIZE, QStyle::SC_TitleBarNormalButton,
+       [](HWND h) { return IsWindow(h) && !IsZoomed(h); }},
+      {"close a maximised child", SW_MAXIMIZE, QStyle::SC_TitleBarCloseButton, [](HWND h) { return !IsWindow(h); }},
+      {"restore an icon", SW_MINIMIZE, QStyle::SC_TitleBarNormalButton,
+       [](HWND h) { return IsWindow(h) && !IsIconic(h); }},
+      {"close an icon", SW_MINIMIZE, QStyle::SC_TitleBarCloseButton, [](HWND h) { return !IsWindow(h); }},
+  };
+  QWindow* window = QtWindowTitled("frame")->windowHandle();
+  ASSERT_TRUE(window);
+  for (const Before before : {Before::NOTHING, Before::CAPTION_CLICK, Before::CAPTION_DRAG}) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(c.name) + (before == Before::CAPTION_CLICK  ? " after a click on the caption"
+                                          : before == Before::CAPTION_DRAG ? " after a drag of the caption"
+                                                                           : ""));
+      Child("other", 300, 10);
+      HWND child = CreateMDIWindow("MDI_CHILD", "sizeable",
+                                   WS_CHILD | WS_VISIBLE | WS_OVERLAPPEDWINDOW | WS_CLIPSIBLINGS, 20, 20, 240, 160,
+                                   client, nullptr, 0);
+      ShowWindow(child, c.shown);
+      Drain();
+      const QPoint caption = CaptionSpot(child, QStyle::SC_TitleBarLabel);
+      if (before == Before::CAPTION_CLICK) {
+        QTest::mouseMove(window, caption);
+        QTest::mouseClick(window, Qt::LeftButton, {}, caption);
+      } else if (before == Before::CAPTION_DRAG) {
+        QTest::mouseMove(window, caption);
+        QTest::mousePress(window, Qt::LeftButton, {}, caption);
+        QTest::mouseMove(window, caption + QPoint(25, 0));
+        QTest::mouseMove(window, caption + QPoint(50, 0));
+        QTest::mouseRelease(window, Qt::LeftButton, {}, caption + QPoint(50, 0));
+        if (c.shown == SW_SHOWNORMAL) {
+          EXPECT_EQ(CaptionSpot(child, QStyle::SC_TitleBarLabel), caption + QPoint(50, 0)) << "the drag moved it";
+        }
+      }
+      Drain();
+      const QPoint box = CaptionSpot(child, c.box);
+      QTest::mouseMove(window, box);
+      QTest::mouseClick(window, Qt::LeftButton, {}, box);
+      Drain();
+      EXPECT_TRUE(c.acted(child));
+      while (HWND left = GetWindow(client, GW_CHILD)) DestroyWindow(left);
+    }
   }
 }
 
