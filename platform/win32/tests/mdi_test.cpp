@@ -1,12 +1,11 @@
 // MDI: children created, activated, cycled, listed in the Window menu and
 // closed, with the frame's and children's default processing.
+#include "test_support/caption_boxes.h"
 #include "test_support/test_pictures.h"
 #include "platform/win32/tests/recorder.h"
 
 #include <QApplication>
 #include <QKeyEvent>
-#include <QMdiSubWindow>
-#include <QStyleOptionTitleBar>
 #include <QTest>
 #include <QWidget>
 #include <QWindow>
@@ -222,24 +221,11 @@ TEST_F(MdiTest, QtsOwnMdiKeysDoNothingBeforeTheProgramsLoop) {
   }
 }
 
-// Where a part of a child's caption is drawn, in its top-level window.
-QPoint CaptionSpot(HWND child, QStyle::SubControl part) {
-  auto* sub = qobject_cast<QMdiSubWindow*>(Win32WidgetOf(child));
-  if (!sub) return {};
-  QStyleOptionTitleBar caption;
-  caption.initFrom(sub);
-  caption.subControls = QStyle::SC_All;
-  caption.titleBarFlags = sub->windowFlags();
-  caption.titleBarState = sub->windowState();
-  caption.rect = QRect(0, 0, sub->width(), sub->style()->pixelMetric(QStyle::PM_TitleBarHeight, &caption, sub));
-  const QRect box = sub->style()->subControlRect(QStyle::CC_TitleBar, &caption, part, sub);
-  return sub->mapTo(sub->window(), box.center());
-}
+QMdiSubWindow* SubWindowOf(HWND child) { return qobject_cast<QMdiSubWindow*>(Win32WidgetOf(child)); }
 
 // One click on any box of a caption acts on that box, whatever the pointer
 // did before: a click on the caption, or a drag of it, leaves nothing
-// behind that the next press on a box is taken for. The pointer reaches the
-// box in one move, as a quick hand moves it.
+// behind that the next press on a box is taken for.
 TEST_F(MdiTest, OneClickOnACaptionBoxActsAfterAClickOrADragOnTheCaption) {
   enum class Before { NOTHING, CAPTION_CLICK, CAPTION_DRAG };
   struct Case {
@@ -272,10 +258,11 @@ TEST_F(MdiTest, OneClickOnACaptionBoxActsAfterAClickOrADragOnTheCaption) {
                                    client, nullptr, 0);
       ShowWindow(child, c.shown);
       Drain();
-      const QPoint caption = CaptionSpot(child, QStyle::SC_TitleBarLabel);
+      QMdiSubWindow* sub = SubWindowOf(child);
+      ASSERT_TRUE(sub);
+      const QPoint caption = CaptionSpot(sub, QStyle::SC_TitleBarLabel);
       if (before == Before::CAPTION_CLICK) {
-        QTest::mouseMove(window, caption);
-        QTest::mouseClick(window, Qt::LeftButton, {}, caption);
+        ClickCaption(sub, QStyle::SC_TitleBarLabel);
       } else if (before == Before::CAPTION_DRAG) {
         QTest::mouseMove(window, caption);
         QTest::mousePress(window, Qt::LeftButton, {}, caption);
@@ -283,13 +270,11 @@ TEST_F(MdiTest, OneClickOnACaptionBoxActsAfterAClickOrADragOnTheCaption) {
         QTest::mouseMove(window, caption + QPoint(50, 0));
         QTest::mouseRelease(window, Qt::LeftButton, {}, caption + QPoint(50, 0));
         if (c.shown == SW_SHOWNORMAL) {
-          EXPECT_EQ(CaptionSpot(child, QStyle::SC_TitleBarLabel), caption + QPoint(50, 0)) << "the drag moved it";
+          EXPECT_EQ(CaptionSpot(sub, QStyle::SC_TitleBarLabel), caption + QPoint(50, 0)) << "the drag moved it";
         }
       }
       Drain();
-      const QPoint box = CaptionSpot(child, c.box);
-      QTest::mouseMove(window, box);
-      QTest::mouseClick(window, Qt::LeftButton, {}, box);
+      ClickCaption(sub, c.box);
       Drain();
       EXPECT_TRUE(c.acted(child));
       while (HWND left = GetWindow(client, GW_CHILD)) DestroyWindow(left);
