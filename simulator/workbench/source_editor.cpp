@@ -194,15 +194,24 @@ void SaveSourceFileAs(HWND editor) {
   if (!path.empty()) WriteEditorText(editor, path);
 }
 
-int CloseSourceWindow(HWND editor) {
+namespace {
+
+// A changed editor asks first; false when the user keeps it (Cancel, or a
+// save that did not happen).
+bool MayClose(HWND editor) {
   EditorRecord* r = RecordOf(editor);
-  if (!g.registered || !r) return 0;
-  if (r->modified) {
-    const std::string question = "\"" + r->title + "\" has changed. Do you wish to save changes?";
-    const int answer = MessageBox(editor, question.c_str(), "TAVRIN", MB_YESNOCANCEL | MB_ICONEXCLAMATION);
-    if (answer == IDCANCEL) return 0;
-    if (answer == IDYES && !SaveSourceFile(editor)) return 0;
-  }
+  if (!g.registered || !r) return false;
+  if (!r->modified) return true;
+  const std::string question = "\"" + r->title + "\" has changed. Do you wish to save changes?";
+  const int answer = MessageBox(editor, question.c_str(), "TAVRIN", MB_YESNOCANCEL | MB_ICONEXCLAMATION);
+  if (answer == IDCANCEL) return false;
+  return answer != IDYES || SaveSourceFile(editor);
+}
+
+}  // namespace
+
+int CloseSourceWindow(HWND editor) {
+  if (!MayClose(editor)) return 0;
   SendMessage(GetMdiClient(), WM_MDIDESTROY, reinterpret_cast<WPARAM>(editor), 0);
   return 1;
 }
@@ -302,9 +311,13 @@ LRESULT CALLBACK EditorWndProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam
       if (r) SetFocus(r->edit);
       UpdateMenuState(GetFrameWindow());
       return 0;
+    // The editor asks while it is still the one in front; only once it goes
+    // does the next child take its place.
     case WM_CLOSE:
-      SendMessage(GetMdiClient(), WM_MDINEXT, reinterpret_cast<WPARAM>(hwnd), 0);
-      CloseSourceWindow(hwnd);
+      if (MayClose(hwnd)) {
+        SendMessage(GetMdiClient(), WM_MDINEXT, reinterpret_cast<WPARAM>(hwnd), 0);
+        SendMessage(GetMdiClient(), WM_MDIDESTROY, reinterpret_cast<WPARAM>(hwnd), 0);
+      }
       return 0;
     case WM_COMMAND:
       if (r && HIWORD(wParam) == EN_CHANGE && reinterpret_cast<HWND>(lParam) == r->edit) OnTextChanged(r);

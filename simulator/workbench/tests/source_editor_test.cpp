@@ -1,6 +1,9 @@
 // The source editors inside a running workbench: captions, files on disk,
 // the closing question, the Edit menu and its keys, searching, and runs.
 #include <QImage>
+#include <QMdiArea>
+#include <QMessageBox>
+#include <QTimer>
 
 #include <cstdio>
 #include <cstdlib>
@@ -9,6 +12,7 @@
 #include <new>
 #include <set>
 
+#include "test_support/caption_boxes.h"
 #include "test_support/file_dialog_user.h"
 #include "test_support/test_pictures.h"
 #include "platform/filewrite/tests/sparse_file.h"
@@ -417,6 +421,55 @@ TEST_F(EditorTest, ClosingAModifiedEditorAsksFirst) {
     Finish();
     std::filesystem::remove_all(scratch_ / "kept.asm");
   }
+}
+
+// The close box of a changed editor asks with the editor still the active
+// window, in front of the others; after Cancel it stays so, with the
+// focus in its text and the Edit menu there for it; after No the next
+// window takes its place. Qt's own box is clicked, so that Qt moves the
+// activation as it does for a user.
+TEST_F(EditorTest, TheCloseBoxAsksWithTheEditorInFrontAndCancelLeavesItActive) {
+  Start();
+  Command(CMD_WINDOW_REGISTERS);
+  Command(CMD_NEW_SOURCE);
+  const HWND editor = GetActiveEditor();
+  Type("\tNOP\n");
+  Win32SetModalResponder(nullptr);
+  const auto activeChild = [] { return reinterpret_cast<HWND>(SendMessage(GetMdiClient(), WM_MDIGETACTIVE, 0, 0)); };
+  auto* sub = qobject_cast<QMdiSubWindow*>(Win32WidgetOf(editor));
+  ASSERT_TRUE(sub);
+  QMdiArea* area = sub->mdiArea();
+  HWND activeWhenAsked = nullptr;
+  QMdiSubWindow* inFrontWhenAsked = nullptr;
+  const auto closeBoxAnswered = [&](QMessageBox::StandardButton button) {
+    activeWhenAsked = nullptr;
+    QTimer answer;
+    QObject::connect(&answer, &QTimer::timeout, [&] {
+      auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+      if (!box) return;
+      answer.stop();
+      activeWhenAsked = activeChild();
+      inFrontWhenAsked = area->subWindowList(QMdiArea::StackingOrder).back();
+      QTest::mouseClick(box->button(button), Qt::LeftButton);
+    });
+    answer.start(5);
+    ClickCaption(sub, QStyle::SC_TitleBarCloseButton);
+    Turns(16);
+    return !answer.isActive();
+  };
+
+  ASSERT_TRUE(closeBoxAnswered(QMessageBox::Cancel)) << "no question";
+  EXPECT_EQ(activeWhenAsked, editor);
+  EXPECT_EQ(inFrontWhenAsked, sub);
+  EXPECT_EQ(activeChild(), editor);
+  EXPECT_EQ(area->activeSubWindow(), sub);
+  EXPECT_EQ(GetFocus(), GetEditorControl(editor));
+  EXPECT_FALSE(PopupGrayed(1)) << "the Edit menu";
+
+  ASSERT_TRUE(closeBoxAnswered(QMessageBox::No)) << "no question";
+  EXPECT_EQ(activeWhenAsked, editor);
+  EXPECT_EQ(GetEditorCount(), 0);
+  EXPECT_EQ(activeChild(), GetRegistersWindow());
 }
 
 TEST_F(EditorTest, ClosingTheFrameAsksEveryEditorAndAnEditorThatStaysKeepsIt) {
