@@ -42,6 +42,13 @@ std::string Cp1252AUtf8(std::string_view texto) {
   return salida;
 }
 
+std::string Latin1ToUtf8(std::string_view text) {
+  std::string utf8;
+  utf8.reserve(text.size());
+  for (char c : text) AnadirUtf8(utf8, static_cast<unsigned char>(c));
+  return utf8;
+}
+
 std::string Utf8ACp1252(std::string_view texto) {
   std::string salida;
   size_t i = 0;

@@ -2,6 +2,7 @@
 // its file names cross to the file system, which spells names in UTF-8.
 // Every file call of the layer converts here, both ways, as Windows' own
 // ANSI file calls convert to the file system's encoding.
+#include "platform/text1252/text1252.h"
 #include "platform/win32/internal.h"
 #include "platform/win32/kernel.h"
 
@@ -32,10 +33,10 @@ bool ProgramFileName(std::string_view fileSystemName, std::string* name) {
   return true;
 }
 
-}  // namespace w32
-
-std::string FileSystemName(LPCSTR name) { return w32::FromAnsi(name).toUtf8().toStdString(); }
+std::string FileSystemName(LPCSTR name) { return Latin1ToUtf8(name ? name : ""); }
 
 std::string ProgramText(std::string_view fileSystemText) {
-  return w32::ToAnsi(QString::fromUtf8(fileSystemText.data(), static_cast<qsizetype>(fileSystemText.size())));
+  return ToAnsi(QString::fromUtf8(fileSystemText.data(), static_cast<qsizetype>(fileSystemText.size())));
 }
+
+}  // namespace w32

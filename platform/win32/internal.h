@@ -50,6 +50,12 @@ QString InCodePage(const QString& text);
 // A file system's name (UTF-8) as the program names the file; false when
 // the code page cannot hold it, so that no other file is ever named.
 bool ProgramFileName(std::string_view fileSystemName, std::string* name);
+// A name of the program's as the file system spells it, for every file call
+// of the layer.
+std::string FileSystemName(LPCSTR name);
+// A text that quotes names as the file system gives them, as the program
+// shows it: a character its code page lacks becomes '?'.
+std::string ProgramText(std::string_view fileSystemText);
 // Copies text into a caller's buffer of `size` chars, always terminated;
 // returns the number of chars copied without the terminator.
 int CopyOut(const std::string& text, char* buffer, int size);

@@ -42,7 +42,7 @@ HINSTANCE GetModuleHandle(LPCSTR name) {
 HMODULE LoadLibrary(LPCSTR fileName) {
   if (!fileName || !*fileName) return nullptr;
   std::error_code ec;
-  fs::path path = fs::absolute(fs::path(FileSystemName(fileName)), ec);
+  fs::path path = fs::absolute(fs::path(w32::FileSystemName(fileName)), ec);
   if (ec) return nullptr;
   void* handle = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
   if (!handle) return nullptr;
@@ -67,7 +67,7 @@ BOOL FreeLibrary(HMODULE module) {
 
 HANDLE FindFirstFile(LPCSTR pattern, LPWIN32_FIND_DATA data) {
   if (!pattern || !data) return INVALID_HANDLE_VALUE;
-  fs::path full(FileSystemName(pattern));
+  fs::path full(w32::FileSystemName(pattern));
   fs::path folder = full.has_parent_path() ? full.parent_path() : fs::path(".");
   std::string wildcard = full.filename().string();
   Search search;
@@ -116,6 +116,6 @@ DWORD GetCurrentDirectory(DWORD size, LPSTR buffer) {
   return static_cast<DWORD>(w32::CopyOut(cwd, buffer, static_cast<int>(size)));
 }
 
-BOOL SetCurrentDirectory(LPCSTR path) { return path && chdir(FileSystemName(path).c_str()) == 0 ? TRUE : FALSE; }
+BOOL SetCurrentDirectory(LPCSTR path) { return path && chdir(w32::FileSystemName(path).c_str()) == 0 ? TRUE : FALSE; }
 
 BOOL InitCommonControlsEx(const INITCOMMONCONTROLSEX* init) { return init ? TRUE : FALSE; }

@@ -4,8 +4,6 @@
 
 #include "platform/win32/types.h"
 
-#include <string>
-#include <string_view>
 
 constexpr int MAX_PATH = 260;
 
@@ -57,15 +55,6 @@ BOOL SetCurrentDirectory(LPCSTR path);
 BOOL InitCommonControlsEx(const INITCOMMONCONTROLSEX* init);
 
 }  // extern "C"
-
-// File names: the program names files in its code page (ISO 8859-1), the
-// file system in UTF-8. The layer's own calls convert inside, as Windows'
-// ANSI file calls do; a program hands this name to the C library and to
-// whatever else opens a file by name.
-std::string FileSystemName(LPCSTR name);
-// A text that quotes names as the file system gives them, as the program
-// shows it: a character its code page lacks becomes '?'.
-std::string ProgramText(std::string_view fileSystemText);
 
 // The program's entry, called by the layer's main once Qt is up.
 int WINAPI WinMain(HINSTANCE instance, HINSTANCE previous, LPSTR commandLine, int show);

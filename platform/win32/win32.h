@@ -5,6 +5,7 @@
 #include "platform/win32/commdlg.h"
 #include "platform/win32/controls.h"
 #include "platform/win32/dialogs.h"
+#include "platform/win32/files.h"
 #include "platform/win32/gdi.h"
 #include "platform/win32/kernel.h"
 #include "platform/win32/mdi.h"

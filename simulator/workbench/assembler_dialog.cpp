@@ -68,7 +68,7 @@ int LoadKeepingBreakpoints(const std::string& path) {
   std::vector<Breakpoint> kept;
   for (int i = 0; i < BpCount(); ++i) kept.push_back(*BpGetNth(i));
   for (const Breakpoint& bp : kept) BpRemove(bp.address);
-  const int code = LoadSrecordFile(FileSystemName(path.c_str()).c_str());
+  const int code = LoadSrecordFile(path.c_str());
   for (const Breakpoint& bp : kept)
     BpAdd(bp.address, bp.conditional, bp.relation, bp.flags, bp.size, bp.operand, bp.value);
   return code;
@@ -119,7 +119,7 @@ void RunAssembler(const std::string& path, HWND dialog) {
   uint32_t warnings = 0;
   uint32_t errors = 0;
   const uint8_t listing = Checked(dialog, IDC_ASM_LISTING) ? 1 : 0;
-  if (Assemble(FileSystemName(path.c_str()).c_str(), listing, &warnings, &errors) == ASSEMBLE_CANNOT_OPEN) {
+  if (Assemble(path.c_str(), listing, &warnings, &errors) == ASSEMBLE_CANNOT_OPEN) {
     AddLine(dialog, CannotAssembleText(path));
     return;
   }

@@ -2,11 +2,10 @@
 
 #include <algorithm>
 #include <cstring>
-#include <filesystem>
 #include <string>
 #include <vector>
 
-#include "platform/filewrite/trusted_file.h"
+#include "platform/win32/files.h"
 #include "simulator/core/bus.h"
 #include "simulator/resources/resource_ids.h"
 #include "simulator/workbench/frame.h"
@@ -45,11 +44,6 @@ void CopyText(char (&to)[DEVICE_TEXT_SIZE], const char (&from)[DEVICE_TEXT_SIZE]
   const size_t length = strnlen(from, DEVICE_TEXT_SIZE - 1);
   std::memcpy(to, from, length);
   to[length] = '\0';
-}
-
-bool IsRegularFile(const char* name) {
-  std::error_code ec;
-  return std::filesystem::status(FileSystemName(name), ec).type() == std::filesystem::file_type::regular;
 }
 
 HMENU DevicesMenu() { return GetSubMenu(GetMenu(GetFrameWindow()), MENU_POS_DEVICES); }
@@ -95,8 +89,8 @@ void LoadDeviceDlls() {
     // A plug-in runs with the rights of whoever starts the program: one that
     // someone else put or could change (in a shared folder such as /tmp)
     // would act as this user.
-    if (const TrustCheck trust = CheckTrusted(FileSystemName(found.cFileName)); !trust.Trusted()) {
-      refused += std::string("\n") + found.cFileName + ": " + ProgramText(TrustCheckText(trust));
+    if (std::string whyNot; !IsTrustedFile(found.cFileName, &whyNot)) {
+      refused += std::string("\n") + found.cFileName + ": " + whyNot;
       continue;
     }
     LoadDeviceDll(found.cFileName);

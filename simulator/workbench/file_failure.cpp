@@ -1,7 +1,7 @@
 #include "simulator/workbench/file_failure.h"
 
-#include "platform/filewrite/file_error.h"
+#include "platform/win32/files.h"
 
 std::string FileFailureText(const std::string& path, const char* failure, int error) {
-  return "\"" + path + "\" " + failure + ": " + FileErrorText(error) + ".";
+  return "\"" + path + "\" " + failure + ": " + FileErrorReason(error) + ".";
 }

@@ -4,6 +4,6 @@
 
 #include <string>
 
-// failure: what could not be done, e.g. "could not be saved"; error: an
-// errno value or a code of the file library.
+// failure: what could not be done, e.g. "could not be saved"; error: what
+// a file call gave (see FileErrorReason).
 std::string FileFailureText(const std::string& path, const char* failure, int error);

@@ -24,7 +24,7 @@ int LoadProgramCommand(HWND owner) {
   if (!GetOpenFileName(&ofn)) return 0;
   // Step Over's hidden breakpoint goes too: its word must not land in the new program.
   BpRemoveAll();
-  const int code = LoadSrecordFile(FileSystemName(path).c_str());
+  const int code = LoadSrecordFile(path);
   if (code != LOAD_OK) ShowLoadError(owner, code);
   return 1;
 }

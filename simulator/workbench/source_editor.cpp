@@ -5,9 +5,8 @@
 #include <memory>
 #include <vector>
 
-#include "platform/filewrite/bounded_read.h"
-#include "platform/filewrite/file_replacement.h"
 #include "platform/win32/commdlg.h"
+#include "platform/win32/files.h"
 #include "simulator/core/cpu.h"
 #include "simulator/resources/resource_ids.h"
 #include "simulator/workbench/file_failure.h"
@@ -70,8 +69,7 @@ void Complain(HWND owner, const std::string& text) {
 // A failed write leaves the file on disk as it was, and says why.
 bool WriteEditorText(HWND editor, const std::string& path) {
   int error = 0;
-  if (ReplaceFileContents(FileSystemName(path.c_str()), EditorText(editor), FileSync::FILE_AND_FOLDER, &error))
-    return true;
+  if (WriteWholeFile(path.c_str(), EditorText(editor), &error)) return true;
   Complain(editor, FileFailureText(path, "could not be saved", error));
   return false;
 }
@@ -138,7 +136,7 @@ HWND OpenSourceFile() {
   // must fit with its line ends as the editor keeps them, or it could be
   // neither typed into nor, once saved, opened again.
   std::string contents;
-  BoundedRead read = ReadBoundedFile(FileSystemName(path.c_str()), EDITOR_TEXT_LIMIT, &contents);
+  BoundedRead read = ReadWholeFile(path.c_str(), EDITOR_TEXT_LIMIT, &contents);
   if (read == BoundedRead::READ && MultiLineEditFit(contents, EDITOR_TEXT_LIMIT) < contents.size())
     read = BoundedRead::TOO_LARGE;
   switch (read) {

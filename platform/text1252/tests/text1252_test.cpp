@@ -12,6 +12,8 @@ TEST(Text1252, ConvertsBothWays) {
   std::string todos;
   for (int b = 1; b < 256; ++b) todos += static_cast<char>(b);
   EXPECT_EQ(Utf8ACp1252(Cp1252AUtf8(todos)), todos);
+  // Latin-1 has C1 controls where Windows-1252 has its letters and signs.
+  EXPECT_EQ(Latin1ToUtf8("Se\xF1" "al \x80\x9F \xFF.asm"), "Señal \u0080\u009F ÿ.asm");
 }
 
 TEST(Text1252, UnknownAndMalformedBecomeQuestionMarks) {

@@ -5,6 +5,7 @@
 
 #include "platform/filewrite/bounded_read.h"
 #include "platform/filewrite/regular_file.h"
+#include "platform/text1252/text1252.h"
 #include "simulator/tools/asm/asm_line.h"
 #include "simulator/tools/asm/asm_listing.h"
 #include "simulator/tools/asm/asm_messages.h"
@@ -195,7 +196,9 @@ int Assemble(const char* sourcePath, uint8_t createListing, uint32_t* warnings, 
   FileError = 0;
   AsmClearMessages();
   StoreCounts(warnings, errors, 0, 0);
-  std::unique_ptr<std::FILE, FileCloser> source(sourcePath == nullptr ? nullptr : FopenRegularFile(sourcePath));
+  if (sourcePath == nullptr) return FailOn(ASM_SOURCE_NOT_OPENED, 0);
+  const std::string path = Latin1ToUtf8(sourcePath);
+  std::unique_ptr<std::FILE, FileCloser> source(FopenRegularFile(path));
   if (!source) return FailOn(ASM_SOURCE_NOT_OPENED, 0);
   // Read twice line by line, a huge file would hold the window for minutes.
   if (FileExceeds(source.get(), ASM_SOURCE_MAX_BYTES)) {
@@ -204,9 +207,9 @@ int Assemble(const char* sourcePath, uint8_t createListing, uint32_t* warnings, 
     return ASM_SOURCE_TOO_LARGE;
   }
   SymbolTableFree();
-  if (createListing != 0 && !OpenListing(AsmOutputPath(sourcePath, ".lst").c_str()))
+  if (createListing != 0 && !OpenListing(AsmOutputPath(path, ".lst").c_str()))
     return FailOn(ASM_LISTING_NOT_WRITTEN, ListingError());
-  if (!OpenObjectFile(AsmOutputPath(sourcePath, ".h68").c_str())) {
+  if (!OpenObjectFile(AsmOutputPath(path, ".h68").c_str())) {
     DiscardListing();
     return FailOn(ASM_PROGRAM_NOT_WRITTEN, ObjectFileError());
   }

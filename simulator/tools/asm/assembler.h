@@ -47,8 +47,9 @@ constexpr int ASM_MAX_MESSAGES = 256;
 // larger than that whole space is refused unread.
 constexpr uint64_t ASM_SOURCE_MAX_BYTES = uint64_t{1} << 24;
 
-// Assembles sourcePath into the ".h68" program file (and the ".lst" listing
-// when createListing is set) beside it. Returns 1 when a file cannot be
+// Assembles sourcePath, a name in the program's code page (ISO 8859-1, as
+// the workbench's windows give it), into the ".h68" program file (and the
+// ".lst" listing when createListing is set) beside it. Returns 1 when a file cannot be
 // opened, otherwise the message code of the last line of pass 2. A source
 // larger than ASM_SOURCE_MAX_BYTES gives ASM_SOURCE_TOO_LARGE as one error
 // of no line, and no file is written. The counts are stored through the

@@ -5,6 +5,7 @@
 
 #include "platform/filewrite/bounded_read.h"
 #include "platform/filewrite/regular_file.h"
+#include "platform/text1252/text1252.h"
 #include "simulator/core/debug_access.h"
 
 namespace {
@@ -101,7 +102,7 @@ int32_t ParseSrecord(const char* line, size_t length) {
 
 int32_t LoadSrecordFile(const char* path) {
   if (!path) return LOAD_CANNOT_OPEN;
-  FILE* file = FopenRegularFile(path);
+  FILE* file = FopenRegularFile(Latin1ToUtf8(path));
   if (!file) return LOAD_CANNOT_OPEN;
   if (FileExceeds(file, SRECORD_MAX_FILE_BYTES)) {
     std::fclose(file);

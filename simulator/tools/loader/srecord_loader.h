@@ -29,7 +29,9 @@ constexpr uint64_t SRECORD_MAX_FILE_BYTES = (uint64_t{1} << 24) * 18 + 2 * (SREC
 // when it is larger than SRECORD_MAX_FILE_BYTES (nothing is loaded), else
 // the code of the first record refused; the records before it stay loaded.
 // A line longer than SRECORD_MAX_LINE is refused with the code of its first
-// SRECORD_MAX_LINE characters, 4 when they are a good record.
+// SRECORD_MAX_LINE characters, 4 when they are a good record. The path is a
+// name in the program's code page (ISO 8859-1, as the workbench's windows
+// give it).
 int32_t LoadSrecordFile(const char* path);
 
 // Checks one record given without its line end and, for S1 to S3, pokes its
