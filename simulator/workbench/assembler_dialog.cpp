@@ -49,17 +49,24 @@ void AddCount(HWND dialog, uint32_t count, const char* what) {
   AddLine(dialog, line);
 }
 
-std::string CannotAssembleText(const std::string& path) {
-  if (path.empty()) return "The editor's text has not been saved to a file yet.";
-  int error = 0;
-  switch (GetAsmFileFailure(&error)) {
-    case ASM_SOURCE_NOT_READ: return "The source file \"" + path + "\" could not be read.";
-    case ASM_LISTING_NOT_WRITTEN:
-      return FileFailureText(AsmOutputPath(path, LISTING_EXTENSION), "could not be written", error);
-    case ASM_PROGRAM_NOT_WRITTEN:
-      return FileFailureText(AsmOutputPath(path, PROGRAM_EXTENSION), "could not be written", error);
-    default: return "The source file \"" + path + "\" could not be opened.";
+// A source that could not be opened or read is said in the output; a file
+// of the assembler's that could not be written is told in a box, as a failed
+// save is, where a long name and its reason are read whole.
+void TellCannotAssemble(HWND dialog, const std::string& path) {
+  if (path.empty()) {
+    AddLine(dialog, "The editor's text has not been saved to a file yet.");
+    return;
   }
+  int error = 0;
+  const AsmFileFailure failure = GetAsmFileFailure(&error);
+  if (failure == ASM_LISTING_NOT_WRITTEN || failure == ASM_PROGRAM_NOT_WRITTEN) {
+    const char* extension = failure == ASM_LISTING_NOT_WRITTEN ? LISTING_EXTENSION : PROGRAM_EXTENSION;
+    const std::string text = FileFailureText(AsmOutputPath(path, extension), "could not be written", error);
+    MessageBox(dialog, text.c_str(), "TAVRIN", MB_OK | MB_ICONEXCLAMATION);
+    return;
+  }
+  AddLine(dialog,
+          "The source file \"" + path + "\" could not be " + (failure == ASM_SOURCE_NOT_READ ? "read." : "opened."));
 }
 
 // Breakpoints are lifted before the load and set again after it, so each
@@ -120,7 +127,7 @@ void RunAssembler(const std::string& path, HWND dialog) {
   uint32_t errors = 0;
   const uint8_t listing = Checked(dialog, IDC_ASM_LISTING) ? 1 : 0;
   if (Assemble(path.c_str(), listing, &warnings, &errors) == ASSEMBLE_CANNOT_OPEN) {
-    AddLine(dialog, CannotAssembleText(path));
+    TellCannotAssemble(dialog, path);
     return;
   }
   if (warnings + errors != 0) {

@@ -124,7 +124,7 @@ TEST_F(AssemblerTest, AFileThatCannotBeAssembledIsNamedWithoutCounts) {
   special_files::MakeFifo(Path("pipe.asm"));
   EXPECT_EQ(AssembleFile(Path("pipe.asm"), {}),
             (std::vector<std::string>{"The source file \"" + Path("pipe.asm") + "\" could not be opened."}));
-  // A file that could not be written is named, with the reason.
+  // A file that could not be written is named in a box, with the reason.
   WriteFile("kept.asm", CLEAN_SOURCE);
   WriteFile("kept.h68", "kept");
   std::filesystem::permissions(scratch_ / "kept.h68", std::filesystem::perms(0444));
@@ -145,9 +145,12 @@ TEST_F(AssemblerTest, AFileThatCannotBeAssembledIsNamedWithoutCounts) {
     SCOPED_TRACE(c.source);
     std::optional<FileSizeLimit> full;
     if (c.diskFull) full.emplace(16);
-    const auto said = AssembleFile(Path(c.source), c.options);
+    Win32ClearModalLog();
+    const auto listed = AssembleFile(Path(c.source), c.options);
     full.reset();
-    EXPECT_EQ(said, std::vector<std::string>{c.said});
+    EXPECT_TRUE(listed.empty());
+    EXPECT_EQ(BoxCaptions(), std::vector<std::string>{"TAVRIN"});
+    if (!Win32ModalLog().empty()) EXPECT_EQ(Win32ModalLog().back().text, c.said);
   }
   EXPECT_EQ(FileContents("kept.h68"), "kept");
   EXPECT_FALSE(std::filesystem::exists(scratch_ / "kept.lst")) << "neither file takes the place of the last good one";
