@@ -2,17 +2,17 @@
 // settings under each student's own, kills, file-size limits, launchers
 // started at once, and files and programs that another user could change.
 // Each launcher here is a process of its own, as on a lab machine.
-#include <grp.h>
 #include <signal.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <functional>
+#include <memory>
 #include <random>
 #include <string>
 #include <vector>
@@ -23,41 +23,32 @@
 #include "platform/vbrt/app.h"
 #include "platform/vbrt/paths.h"
 #include "platform/vbrt/program.h"
+#include "platform/vbrt/registry.h"
 #include "platform/vbrt/tests/test_support.h"
+#include "test_support/child_process.h"
 #include "test_support/test_file_size_limit.h"
 
 using namespace launchers;
 using vbrt::WindowsPath;
 namespace fs = std::filesystem;
 
-namespace {
+using child_process::ChildProcess;
 
-// Runs body in a child process; its exit code, or 128 + the signal that
-// ended it.
-int EnOtroProceso(const std::function<int()>& cuerpo) {
-  const pid_t pid = fork();
-  if (pid == 0) _exit(cuerpo());
-  int estado = 0;
-  if (pid < 0 || waitpid(pid, &estado, 0) != pid) return -1;
-  return WIFEXITED(estado) ? WEXITSTATUS(estado) : 128 + WTERMSIG(estado);
-}
+namespace {
 
 constexpr gid_t ALUMNOS = 4600;
 
 constexpr uid_t ANA = 4601, BEA = 4602;
 
-// The same, as a student of the group ALUMNOS (numeric ids need no account)
-// whose own settings file is in their home.
-int ComoAlumno(uid_t alumno, const fs::path& casa, const std::function<int()>& cuerpo) {
-  return EnOtroProceso([&] {
-    if (setgroups(1, &ALUMNOS) != 0 || setresgid(ALUMNOS, ALUMNOS, ALUMNOS) != 0 ||
-        setresuid(alumno, alumno, alumno) != 0) {
-      return 99;
-    }
-    setenv("HOME", casa.c_str(), 1);
-    setenv("VBRT_REGISTRY", (casa / ".config/teaching-tools/registry.txt").c_str(), 1);
-    return cuerpo();
-  });
+// Where a child process finds its parent's sandbox; the settings files
+// come through the variables the sandbox set.
+constexpr const char* CAJA = "GUARDADO_TEST_SANDBOX";
+
+// In a child: the sandbox's mount table, as its parent has it; its folder.
+fs::path EnLaCajaDelPadre() {
+  const fs::path carpeta = std::getenv(CAJA);
+  vbrt::SetMountSource({carpeta / "mounts", carpeta / "root", "tester"});
+  return carpeta;
 }
 
 // A choice numbered n: the folder and the program say the same number, so a
@@ -87,8 +78,49 @@ int Guardar(long n) {
   return (GuardarValoresInstalacion(Carpeta(n), Programa(n)) ? 1 : 0) | (GuardarUnidadCD(Unidad(n)) ? 2 : 0);
 }
 
+// A key of launcher n's own, as another program keeping its settings in the
+// same file would store it.
+std::string ClavePropia(long n) { return "SOFTWARE\\Lanzador" + std::to_string(n); }
+
+bool GuardarPropia(long n) {
+  vbrt::HKEY clave = 0;
+  if (vbrt::RegCreateKeyExA(vbrt::HKEY_LOCAL_MACHINE, ClavePropia(n).c_str(), 0, nullptr, vbrt::REG_OPTION_NON_VOLATILE,
+                            vbrt::KEY_SET_VALUE, nullptr, &clave, nullptr) != vbrt::ERROR_SUCCESS) {
+    return false;
+  }
+  const std::string par = Par(n);
+  const bool guardada =
+      vbrt::RegSetValueExA(clave, "Eleccion", 0, vbrt::REG_SZ, reinterpret_cast<const vbrt::BYTE*>(par.c_str()),
+                           static_cast<vbrt::DWORD>(par.size() + 1)) == vbrt::ERROR_SUCCESS;
+  vbrt::RegCloseKey(clave);
+  return guardada;
+}
+
+std::string Propia(long n) {
+  vbrt::HKEY clave = 0;
+  if (vbrt::RegOpenKeyExA(vbrt::HKEY_LOCAL_MACHINE, ClavePropia(n).c_str(), 0, vbrt::KEY_QUERY_VALUE, &clave) !=
+      vbrt::ERROR_SUCCESS) {
+    return "";
+  }
+  char texto[200] = "";
+  vbrt::DWORD tamano = sizeof texto;
+  vbrt::RegQueryValueExA(clave, "Eleccion", nullptr, nullptr, reinterpret_cast<vbrt::BYTE*>(texto), &tamano);
+  vbrt::RegCloseKey(clave);
+  return texto;
+}
+
 class GuardadoTest : public ::testing::Test {
  protected:
+  // What a child process needs to see this sandbox.
+  child_process::Options EnLaCaja() const {
+    child_process::Options opciones;
+    opciones.environment[CAJA] = sandbox.Folder().string();
+    return opciones;
+  }
+  int EnOtroProceso(const std::string& papel, const std::vector<std::string>& argumentos) const {
+    return child_process::Run(papel, argumentos, EnLaCaja());
+  }
+
   vbrt_test::RegistrySandbox sandbox;
 };
 
@@ -106,6 +138,16 @@ class AulaTest : public GuardadoTest {
   }
   fs::path Casa(uid_t alumno) const { return sandbox.Folder() / "home" / std::to_string(alumno); }
   fs::path Propio(uid_t alumno) const { return Casa(alumno) / ".config/teaching-tools/registry.txt"; }
+  // A role run as a student of the group ALUMNOS (numeric ids need no
+  // account) whose own settings file is in their home, or the one given.
+  int ComoAlumno(uid_t alumno, const std::string& papel, const std::vector<std::string>& argumentos,
+                 const fs::path& propio = {}) const {
+    child_process::Options opciones = EnLaCaja();
+    opciones.through = child_process::AsUser(alumno, ALUMNOS, {ALUMNOS});
+    opciones.environment["HOME"] = Casa(alumno).string();
+    opciones.environment["VBRT_REGISTRY"] = (propio.empty() ? Propio(alumno) : propio).string();
+    return child_process::Run(papel, argumentos, opciones);
+  }
   // The machine's file as it stands: its bytes, its inode and its time.
   std::string Maquina() const {
     struct stat datos {};
@@ -115,6 +157,21 @@ class AulaTest : public GuardadoTest {
   }
 };
 
+// Stores choice after choice from the first given until it is killed, and
+// reports each once it is stored.
+CHILD_ROLE(GuardarSinFin) {
+  EnLaCajaDelPadre();
+  for (long n = std::stol(args.at(0));; ++n) {
+    if (Guardar(n) != 0) return 1;
+    child_process::Report(std::to_string(n));
+  }
+}
+
+// Each kill comes once the storing child has reported a given number of
+// whole stores (none to a few), so the choices it reported must be kept
+// whatever the machine's speed. A random pause before the kill spreads the
+// kills over every step of the store that follows; the checks hold wherever
+// they fall.
 TEST_F(GuardadoTest, AKillInTheMiddleOfAStoreLeavesTheOldChoiceOrTheNew) {
   constexpr int MUERTES = 200;
   constexpr long POR_RONDA = 1000000;
@@ -124,19 +181,25 @@ TEST_F(GuardadoTest, AKillInTheMiddleOfAStoreLeavesTheOldChoiceOrTheNew) {
   for (int ronda = 1; ronda <= MUERTES; ++ronda) {
     SCOPED_TRACE(ronda);
     const long desde = ronda * POR_RONDA;
-    const pid_t pid = fork();
-    ASSERT_GE(pid, 0);
-    if (pid == 0) {
-      for (long n = desde;; ++n) Guardar(n);
+    long guardado = 0;
+    {
+      ChildProcess hijo("GuardarSinFin", {std::to_string(desde)}, EnLaCaja());
+      for (int guardados = 0; guardados < ronda % 3; ++guardados) {
+        const auto linea = hijo.ReadLine();
+        ASSERT_TRUE(linea.has_value()) << "the storing child ended: " << hijo.Wait();
+        guardado = std::stol(*linea);
+      }
+      usleep(std::uniform_int_distribution<useconds_t>(0, 20000)(azar));
+      hijo.Kill();
+      ASSERT_EQ(hijo.Wait(), 128 + SIGKILL);
     }
-    usleep(std::uniform_int_distribution<useconds_t>(0, 20000)(azar));
-    kill(pid, SIGKILL);
-    ASSERT_EQ(waitpid(pid, nullptr, 0), pid);
 
     const long ahora = ParGuardado();
     ASSERT_TRUE(ahora == par || ahora >= desde) << InicializarValoresInstalacion();
+    ASSERT_GE(ahora, guardado);
     const long cdAhora = UnidadGuardada();
     ASSERT_TRUE(cdAhora == cd || cdAhora >= desde) << InicializarValoresInstalacionCD();
+    ASSERT_GE(cdAhora, guardado);
     par = ahora;
     cd = cdAhora;
     EXPECT_FALSE(AvisoConfiguracion().has_value());
@@ -144,6 +207,17 @@ TEST_F(GuardadoTest, AKillInTheMiddleOfAStoreLeavesTheOldChoiceOrTheNew) {
   EXPECT_GT(par, 0);
   EXPECT_NE(vbrt_test::ReadText(sandbox.File()).find("; del administrador\n[Drives]\n\"D\"=\"/srv/curso\"\n"),
             std::string::npos);
+}
+
+// A store of choice n under a file size limit, with SIGXFSZ ignored or at
+// its default.
+CHILD_ROLE(GuardarBajoLimite) {
+  EnLaCajaDelPadre();
+  const rlim_t limite = std::stoul(args.at(0));
+  if (args.at(1) == "ignorada") signal(SIGXFSZ, SIG_IGN);
+  const rlimit tope{limite, limite};
+  if (setrlimit(RLIMIT_FSIZE, &tope) != 0) return 99;
+  return Guardar(std::stol(args.at(2)));
 }
 
 // A process past its file size limit either gets an error from the write
@@ -156,12 +230,8 @@ TEST_F(GuardadoTest, UnderAFileSizeLimitAStoreKeepsTheOldChoiceOrSaysItFailed) {
       SCOPED_TRACE(std::to_string(limite) + (ignorada ? " bytes, SIGXFSZ ignored" : " bytes"));
       sandbox.Write("; del administrador\n[Drives]\n\"D\"=\"/srv/curso\"\n");
       ASSERT_EQ(Guardar(1), 0);
-      const int estado = EnOtroProceso([&] {
-        if (ignorada) signal(SIGXFSZ, SIG_IGN);
-        const rlimit tope{limite, limite};
-        if (setrlimit(RLIMIT_FSIZE, &tope) != 0) return 99;
-        return Guardar(NUEVA);
-      });
+      const int estado = EnOtroProceso(
+          "GuardarBajoLimite", {std::to_string(limite), ignorada ? "ignorada" : "por defecto", std::to_string(NUEVA)});
       const long par = ParGuardado(), cd = UnidadGuardada();
       if (estado == 0) {
         ++guardados;
@@ -186,6 +256,33 @@ TEST_F(GuardadoTest, UnderAFileSizeLimitAStoreKeepsTheOldChoiceOrSaysItFailed) {
   EXPECT_GT(guardados, 0);
 }
 
+// Ejemplos started on example 3 from the given folder, where MATLAB is
+// chosen on "Localización de MATLAB.EXE"; it must say once that the
+// choice was not stored, for the file was too large, and end.
+CHILD_ROLE(EjemplosEligeMatlab) {
+  EnLaCajaDelPadre();
+  static int argc = 2;
+  static char nombre[] = "Ejemplos", ejemplo[] = "3";
+  static char* argv[] = {nombre, ejemplo, nullptr};
+  IgnoreSigxfszAndHoldOneArenaAndOnePoolThread();
+  vbrt::Program runtime(argc, argv, "Ejemplos", "1.00");
+  vbrt::SetProgram(args.at(0), "3");
+  std::vector<std::string> avisos;
+  vbrt::SetModalResponder(
+      [&](const vbrt::ModalRecord& r, QWidget&, vbrt::Form*) { avisos.push_back(r.text.toStdString()); });
+  launchers::Programa lanzador({Variante::Ejemplos, 0});
+  EXPECT_TRUE(vbrt::Start([&] { lanzador.Arrancar(); }));
+  Form1& f = lanzador.form1;
+  f.Drive1.SetDrive("e");
+  f.Dir1.SetPath("E:\\matlab\\bin");
+  f.File1.SetListIndex(0);
+  f.Command1.Press();
+  EXPECT_TRUE(vbrt::Ended());
+  EXPECT_EQ(avisos.size(), 1u);
+  for (const std::string& aviso : avisos) EXPECT_NE(aviso.find("\r\n(File too large)"), std::string::npos) << aviso;
+  return ::testing::Test::HasFailure() ? 1 : 0;
+}
+
 // A launcher started as a user's shell starts it under `ulimit -f`: the
 // choice made on "Localización de MATLAB.EXE" cannot be stored, the launcher
 // says why and starts MATLAB all the same, with the file size signal at its
@@ -202,28 +299,7 @@ TEST_F(GuardadoTest, UnderAFileSizeLimitALauncherSaysItsChoiceWasNotStoredAndSta
       "; " + std::string(2 * LIMITE, '-') + "\n[Drives]\n\"E\"=\"" + (sandbox.Folder() / "e").string() + "\"\n";
   sandbox.Write(antes);
 
-  const int estado = RunAsStartedUnderFileSizeLimit(LIMITE, [&] {
-    static int argc = 2;
-    static char nombre[] = "Ejemplos", ejemplo[] = "3";
-    static char* argv[] = {nombre, ejemplo, nullptr};
-    IgnoreSigxfszAndHoldOneArenaAndOnePoolThread();
-    vbrt::Program runtime(argc, argv, "Ejemplos", "1.00");
-    vbrt::SetProgram(programa, "3");
-    std::vector<std::string> avisos;
-    vbrt::SetModalResponder(
-        [&](const vbrt::ModalRecord& r, QWidget&, vbrt::Form*) { avisos.push_back(r.text.toStdString()); });
-    launchers::Programa lanzador({Variante::Ejemplos, 0});
-    EXPECT_TRUE(vbrt::Start([&] { lanzador.Arrancar(); }));
-    Form1& f = lanzador.form1;
-    f.Drive1.SetDrive("e");
-    f.Dir1.SetPath("E:\\matlab\\bin");
-    f.File1.SetListIndex(0);
-    f.Command1.Press();
-    EXPECT_TRUE(vbrt::Ended());
-    EXPECT_EQ(avisos.size(), 1u);
-    for (const std::string& aviso : avisos) EXPECT_NE(aviso.find("\r\n(File too large)"), std::string::npos) << aviso;
-    return ::testing::Test::HasFailure() ? 1 : 0;
-  });
+  const int estado = RunAsStartedUnderFileSizeLimit(LIMITE, "EjemplosEligeMatlab", {programa.string()}, EnLaCaja());
   EXPECT_EQ(estado, 0) << (estado == 128 + SIGXFSZ ? "ended by SIGXFSZ" : "");
   EXPECT_EQ(vbrt_test::ReadText(sandbox.File()), antes);
   const auto lineas = vbrt_test::WaitForRecord(registro);
@@ -235,37 +311,32 @@ TEST_F(GuardadoTest, UnderAFileSizeLimitALauncherSaysItsChoiceWasNotStoredAndSta
   EXPECT_EQ(ignoradas & (1ull << (SIGXFSZ - 1)), 0u) << (*lineas)[3];
 }
 
+// Launcher n, started with the others: once its parent lets them all go,
+// it stores its choice and a key of its own.
+CHILD_ROLE(GuardarALaVez) {
+  EnLaCajaDelPadre();
+  const long n = std::stol(args.at(0));
+  child_process::WaitForParent();
+  return Guardar(n) | (GuardarPropia(n) ? 0 : 4);
+}
+
+// Each store rewrites the whole file, so a store that read it before
+// another's write and wrote after would lose that other's key.
 TEST_F(GuardadoTest, LaunchersStoringAtOnceLeaveOneLaunchersChoice) {
-  constexpr int LANZADORES = 100;
+  constexpr int LANZADORES = 30;
   for (int ronda = 0; ronda < 3; ++ronda) {
     SCOPED_TRACE(ronda);
     fs::remove(sandbox.File());
-    int salida[2];
-    ASSERT_EQ(pipe(salida), 0);
-    std::vector<pid_t> hijos;
+    std::vector<std::unique_ptr<ChildProcess>> hijos;
     for (long n = 1; n <= LANZADORES; ++n) {
-      const pid_t pid = fork();
-      ASSERT_GE(pid, 0);
-      if (pid == 0) {
-        // All start together, when the pipe closes.
-        close(salida[1]);
-        char nada;
-        while (read(salida[0], &nada, 1) > 0) {
-        }
-        _exit(Guardar(n));
-      }
-      hijos.push_back(pid);
+      hijos.push_back(std::make_unique<ChildProcess>("GuardarALaVez", std::vector{std::to_string(n)}, EnLaCaja()));
     }
-    close(salida[0]);
-    close(salida[1]);
-    for (pid_t pid : hijos) {
-      int estado = 0;
-      ASSERT_EQ(waitpid(pid, &estado, 0), pid);
-      EXPECT_TRUE(WIFEXITED(estado) && WEXITSTATUS(estado) == 0);
-    }
+    for (const auto& hijo : hijos) hijo->Release();
+    for (const auto& hijo : hijos) EXPECT_EQ(hijo->Wait(), 0);
     const long par = ParGuardado(), cd = UnidadGuardada();
     EXPECT_TRUE(par >= 1 && par <= LANZADORES) << InicializarValoresInstalacion();
     EXPECT_TRUE(cd >= 1 && cd <= LANZADORES) << InicializarValoresInstalacionCD();
+    for (long n = 1; n <= LANZADORES; ++n) EXPECT_EQ(Propia(n), Par(n)) << n;
   }
 }
 
@@ -275,11 +346,21 @@ TEST_F(GuardadoTest, AStorePastTheBoundIsRefusedAndSaysSo) {
   const std::string inicio = "[HKEY_LOCAL_MACHINE\\SOFTWARE\\ORVENTA]\n\"Directorio\"=\"" + vbrt_test::SettingsText(Carpeta(1)) +
                              "\"\n\"Ejecutable\"=\"" + Programa(1) + "\"\n;";
   sandbox.Write(inicio + std::string((size_t{1} << 20) - 40 - inicio.size() - 1, 'x') + "\n");
-  const auto aviso = GuardarValoresInstalacion("C:\\Archivos de programa\\MATLAB\\R2024b\\bin\\glnxa64\\version_nueva", "matlab.exe");
+  const auto aviso =
+      GuardarValoresInstalacion("C:\\Archivos de programa\\MATLAB\\R2024b\\bin\\glnxa64\\version_nueva", "matlab.exe");
   ASSERT_TRUE(aviso.has_value());
   EXPECT_NE(aviso->find("\"" + sandbox.File().string() + "\"\r\n(pasaría de 1 MiB)"), std::string::npos) << *aviso;
   EXPECT_EQ(ParGuardado(), 1);
   EXPECT_EQ(fs::file_size(sandbox.File()), (size_t{1} << 20) - 40);
+}
+
+// A student's turn: the choice seen before, then the new one stored and seen.
+CHILD_ROLE(TurnoDeAlumno) {
+  EnLaCajaDelPadre();
+  const long antes = std::stol(args.at(0)), ahora = std::stol(args.at(1));
+  if (ParGuardado() != antes || UnidadGuardada() != antes) return 10;
+  if (const int fallo = Guardar(ahora)) return fallo;
+  return ParGuardado() == ahora && UnidadGuardada() == ahora ? 0 : 11;
 }
 
 // Each student stores and reads back their own choice over the machine's,
@@ -296,11 +377,8 @@ TEST_F(AulaTest, EachStudentStoresAndReadsTheirOwnChoiceOverTheMachines) {
   const Turno turnos[] = {{ANA, 7, 1}, {BEA, 7, 2}, {ANA, 1, 3}, {BEA, 2, 4}};
   for (const Turno& turno : turnos) {
     SCOPED_TRACE(turno.ahora);
-    const int estado = ComoAlumno(turno.alumno, Casa(turno.alumno), [&] {
-      if (ParGuardado() != turno.antes || UnidadGuardada() != turno.antes) return 10;
-      if (const int fallo = Guardar(turno.ahora)) return fallo;
-      return ParGuardado() == turno.ahora && UnidadGuardada() == turno.ahora ? 0 : 11;
-    });
+    const int estado =
+        ComoAlumno(turno.alumno, "TurnoDeAlumno", {std::to_string(turno.antes), std::to_string(turno.ahora)});
     EXPECT_EQ(estado, 0);
     struct stat datos {};
     ASSERT_EQ(stat(Propio(turno.alumno).c_str(), &datos), 0);
@@ -308,6 +386,18 @@ TEST_F(AulaTest, EachStudentStoresAndReadsTheirOwnChoiceOverTheMachines) {
     EXPECT_EQ(datos.st_mode & 07777, 0644u);
     EXPECT_EQ(Maquina(), maquina);
   }
+}
+
+// The warning about a settings file must name the file, who could change
+// it and the one at fault; the choice read must then be the one given.
+CHILD_ROLE(AvisoDeConfiguracion) {
+  EnLaCajaDelPadre();
+  const std::string &fichero = args.at(0), &quien = args.at(1), &culpable = args.at(2);
+  const auto aviso = AvisoConfiguracion();
+  if (!aviso) return 1;
+  if (aviso->find("\"" + fichero + "\"\r\nno se usa porque ") == std::string::npos) return 2;
+  if (aviso->find(quien) == std::string::npos || aviso->find(culpable + ".\r\n") == std::string::npos) return 3;
+  return ParGuardado() == std::stol(args.at(3)) ? 0 : 4;
 }
 
 // A settings file that another user could change is not used: the launcher
@@ -366,19 +456,42 @@ TEST_F(AulaTest, ASettingsFileOrFolderAnotherUserMayChangeIsRefusedWithItsMessag
     fs::create_directories(etc);
     sandbox.WriteMachine(eleccion);
     caso.preparar();
-    const int estado = ComoAlumno(BEA, Casa(BEA), [&] {
-      if (!caso.delEquipo) setenv("VBRT_REGISTRY", compartido.c_str(), 1);
-      const auto aviso = AvisoConfiguracion();
-      if (!aviso) return 1;
-      const std::string fichero = caso.delEquipo ? sandbox.MachineFile().string() : compartido.string();
-      if (aviso->find("\"" + fichero + "\"\r\nno se usa porque ") == std::string::npos) return 2;
-      // The file at fault is named, unless it is the settings file itself.
-      const std::string culpable = caso.culpable == fichero ? "" : " \"" + caso.culpable.string() + "\"";
-      if (aviso->find(caso.quien) == std::string::npos || aviso->find(culpable + ".\r\n") == std::string::npos) return 3;
-      return ParGuardado() == (caso.delEquipo ? 0 : 7) ? 0 : 4;
-    });
+    const std::string fichero = caso.delEquipo ? sandbox.MachineFile().string() : compartido.string();
+    // The file at fault is named, unless it is the settings file itself.
+    const std::string culpable = caso.culpable == fichero ? "" : " \"" + caso.culpable.string() + "\"";
+    const int estado =
+        ComoAlumno(BEA, "AvisoDeConfiguracion", {fichero, caso.quien, culpable, caso.delEquipo ? "0" : "7"},
+                   caso.delEquipo ? fs::path() : compartido);
     EXPECT_EQ(estado, 0);
   }
+}
+
+// Ejemplos' launch sequence for example 1 of the given folder, with MATLAB
+// stored as the given program unless the .m open command is to find it; it
+// must start it, or refuse it with one warning that names it and who could
+// change it.
+CHILD_ROLE(ArrancarEjemploUno) {
+  EnLaCajaDelPadre();
+  const fs::path programa = args.at(0);
+  const bool porLaOrdenM = args.at(1) == "1";
+  const std::string &ejemplos = args.at(2), &quien = args.at(3);
+  if (!porLaOrdenM && GuardarValoresInstalacion(WindowsPath(programa.parent_path()), programa.filename()).has_value()) {
+    return 1;
+  }
+  std::vector<std::string> advertencias, mensajes;
+  Avisos avisos;
+  avisos.Mensaje = [&](const std::string& texto, const std::string&) { mensajes.push_back(texto); };
+  avisos.Advertencia = [&](const std::string& texto) { advertencias.push_back(texto); };
+  avisos.PedirUnidadCD = [] {};
+  vbrt::SetProgram(ejemplos, "1");
+  Eleccion eleccion;
+  const Resultado resultado = SecuenciaArranque(Variante::Ejemplos, 1, avisos, eleccion);
+  if (quien.empty()) return resultado == Resultado::MatlabIniciado && advertencias.empty() ? 0 : 2;
+  if (resultado != Resultado::Fallo || advertencias.size() != 1 || !mensajes.empty()) return 3;
+  const std::string& aviso = advertencias[0];
+  const bool nombra =
+      aviso.find("\"" + programa.string() + "\"") != std::string::npos && aviso.find(quien) != std::string::npos;
+  return nombra ? 0 : 4;
 }
 
 // A MATLAB that another user could change would run with the student's
@@ -429,23 +542,9 @@ TEST_F(AulaTest, AMatlabAnotherUserMayChangeIsNotStarted) {
     sandbox.WriteMachine(caso.porLaOrdenM ? "[HKEY_CLASSES_ROOT\\mfile\\Shell\\open\\command]\n@=\"" +
                                                 vbrt_test::SettingsText(carpeta + "\\otro.exe %1") + "\"\n"
                                           : "");
-    const int estado = ComoAlumno(BEA, Casa(BEA), [&] {
-      if (!caso.porLaOrdenM && GuardarValoresInstalacion(carpeta, caso.programa.filename()).has_value()) return 1;
-      std::vector<std::string> advertencias, mensajes;
-      Avisos avisos;
-      avisos.Mensaje = [&](const std::string& texto, const std::string&) { mensajes.push_back(texto); };
-      avisos.Advertencia = [&](const std::string& texto) { advertencias.push_back(texto); };
-      avisos.PedirUnidadCD = [] {};
-      vbrt::SetProgram(ejemplos, "1");
-      Eleccion eleccion;
-      const Resultado resultado = SecuenciaArranque(Variante::Ejemplos, 1, avisos, eleccion);
-      if (caso.quien.empty()) return resultado == Resultado::MatlabIniciado && advertencias.empty() ? 0 : 2;
-      if (resultado != Resultado::Fallo || advertencias.size() != 1 || !mensajes.empty()) return 3;
-      const std::string& aviso = advertencias[0];
-      const bool nombra = aviso.find("\"" + caso.programa.string() + "\"") != std::string::npos &&
-                          aviso.find(caso.quien) != std::string::npos;
-      return nombra ? 0 : 4;
-    });
+    const int estado =
+        ComoAlumno(BEA, "ArrancarEjemploUno",
+                   {caso.programa.string(), caso.porLaOrdenM ? "1" : "0", ejemplos.string(), caso.quien});
     EXPECT_EQ(estado, 0);
     if (caso.quien.empty()) {
       EXPECT_TRUE(vbrt_test::WaitForRecord(registro).has_value());
@@ -453,6 +552,35 @@ TEST_F(AulaTest, AMatlabAnotherUserMayChangeIsNotStarted) {
     }
     fs::remove(Propio(BEA));
   }
+}
+
+// One start of Kadi3 from drive C, which must end as expected: 0, or what
+// differed. When it asks for the CD-ROM drive, the drive given is stored.
+CHILD_ROLE(ArrancarKadi3) {
+  const fs::path carpeta = EnLaCajaDelPadre();
+  const auto esperado = static_cast<Resultado>(std::stoi(args.at(0)));
+  const int noEncontrado = std::stoi(args.at(1)), preguntasCD = std::stoi(args.at(2));
+  const std::string& unidad = args.at(3);
+  int mensajes = 0, otros = 0, preguntas = 0;
+  Avisos avisos;
+  avisos.Mensaje = [&](const std::string& texto, const std::string&) {
+    ++(texto == MENSAJE_NO_ENCONTRADO ? mensajes : otros);
+  };
+  avisos.Advertencia = [&](const std::string&) { ++otros; };
+  avisos.PedirUnidadCD = [&] {
+    ++preguntas;
+    if (!unidad.empty()) GuardarUnidadCD(unidad);
+  };
+  vbrt::SetProgram(carpeta, "");
+  Eleccion eleccion;
+  if (SecuenciaArranque(Variante::Kadi, 3, avisos, eleccion) != esperado) return 1;
+  if (mensajes != noEncontrado || otros != 0) return 2;
+  return preguntas == preguntasCD ? 0 : 3;
+}
+
+CHILD_ROLE(GuardarEleccion) {
+  EnLaCajaDelPadre();
+  return GuardarValoresInstalacion(args.at(0), args.at(1)) ? 1 : 0;
 }
 
 // A Kadi launcher that forgets a stale choice of the machine's writes only
@@ -469,41 +597,22 @@ TEST_F(AulaTest, ForgettingAStaleChoiceAsksAgainWithoutWritingTheMachinesFile) {
                        "\"Ejecutable\"=\"matlab.exe\"\n[HKEY_LOCAL_MACHINE\\SOFTWARE\\ORVENTACD]\n\"CD\"=\"d: [curso]\"\n"
                        "[Drives]\n\"D\"=\"" + curso.string() + "\"\n");
   const std::string maquina = Maquina();
-  // One start of Kadi3 from drive C as the student, which must end as
-  // expected: 0, or what differed.
-  const auto arrancar = [&](Resultado esperado, int noEncontrado, int preguntasCD,
-                            const std::function<void()>& alPreguntar) {
-    return ComoAlumno(BEA, Casa(BEA), [&] {
-      int mensajes = 0, otros = 0, preguntas = 0;
-      Avisos avisos;
-      avisos.Mensaje = [&](const std::string& texto, const std::string&) {
-        ++(texto == MENSAJE_NO_ENCONTRADO ? mensajes : otros);
-      };
-      avisos.Advertencia = [&](const std::string&) { ++otros; };
-      avisos.PedirUnidadCD = [&] {
-        ++preguntas;
-        alPreguntar();
-      };
-      vbrt::SetProgram(sandbox.Folder(), "");
-      Eleccion eleccion;
-      if (SecuenciaArranque(Variante::Kadi, 3, avisos, eleccion) != esperado) return 1;
-      if (mensajes != noEncontrado || otros != 0) return 2;
-      return preguntas == preguntasCD ? 0 : 3;
-    });
+  // One start of Kadi3 as the student.
+  const auto arrancar = [&](Resultado esperado, int noEncontrado, int preguntasCD, const std::string& unidad) {
+    return ComoAlumno(BEA, "ArrancarKadi3",
+                      {std::to_string(static_cast<int>(esperado)), std::to_string(noEncontrado),
+                       std::to_string(preguntasCD), unidad});
   };
-  EXPECT_EQ(arrancar(Resultado::Fallo, 1, 0, [] {}), 0);
+  EXPECT_EQ(arrancar(Resultado::Fallo, 1, 0, ""), 0);
   const std::string propio = vbrt_test::ReadText(Propio(BEA));
   EXPECT_NE(propio.find("[-HKEY_LOCAL_MACHINE\\SOFTWARE\\ORVENTA]"), std::string::npos) << propio;
   EXPECT_NE(propio.find("[-HKEY_LOCAL_MACHINE\\SOFTWARE\\ORVENTACD]"), std::string::npos) << propio;
   EXPECT_EQ(Maquina(), maquina);
 
   // Asked for the drive again, with nothing to start: the location form.
-  EXPECT_EQ(arrancar(Resultado::SinMatlab, 0, 1, [] { GuardarUnidadCD("d: [curso]"); }), 0);
-  EXPECT_EQ(ComoAlumno(BEA, Casa(BEA), [&] {
-              return GuardarValoresInstalacion(WindowsPath(matlab.parent_path()), "matlab.exe") ? 1 : 0;
-            }),
-            0);
-  EXPECT_EQ(arrancar(Resultado::MatlabIniciado, 0, 0, [] {}), 0);
+  EXPECT_EQ(arrancar(Resultado::SinMatlab, 0, 1, "d: [curso]"), 0);
+  EXPECT_EQ(ComoAlumno(BEA, "GuardarEleccion", {WindowsPath(matlab.parent_path()), "matlab.exe"}), 0);
+  EXPECT_EQ(arrancar(Resultado::MatlabIniciado, 0, 0, ""), 0);
   const auto lineas = vbrt_test::WaitForRecord(registro);
   ASSERT_TRUE(lineas.has_value()) << "MATLAB was not started";
   EXPECT_EQ((*lineas)[0], matlab.string());

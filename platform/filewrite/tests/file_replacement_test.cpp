@@ -5,14 +5,12 @@
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <functional>
 #include <iterator>
 #include <map>
 #include <set>
@@ -203,43 +201,47 @@ TEST_F(Replacement, ManySmallWritesMakeTheWholeFileOnlyAtCommit) {
   EXPECT_EQ(Snapshot(), before);
 }
 
+mode_t Octal(const std::string& text) { return static_cast<mode_t>(std::stoul(text, nullptr, 8)); }
+
+// A writer of a file, under a umask, that begins its replacement, writes part
+// of it and is gone as a kill leaves it: nothing cleaned up.
+CHILD_ROLE(WriterGonePartWay) {
+  ::umask(Octal(args.at(1)));
+  FileReplacement killed;
+  if (!killed.Begin(args.at(0))) return 1;
+  killed.Write("half a file");
+  ::_exit(0);
+}
+
+// A writer of a file that has begun its replacement and runs on until its
+// parent releases it; it reports whether it began.
+CHILD_ROLE(RunningWriter) {
+  FileReplacement replacement;
+  child_process::Report(replacement.Begin(args.at(0)) ? "begun" : "not begun");
+  child_process::WaitForParent();
+  ::_exit(0);
+}
+
+// A whole replacement of a file, under a umask, with the mode a new file gets.
+CHILD_ROLE(ReplaceUnderUmask) {
+  ::umask(Octal(args.at(2)));
+  return ReplaceFileContents(args.at(0), args.at(1), FileSync::NONE, nullptr, Octal(args.at(3))) ? 0 : 1;
+}
+
 // A killed writer leaves its temporary; the next writer of the file removes
 // it, and keeps what may still be written: a running writer's, a locked
 // one's, one whose pid runs again, and anything that is not a temporary of
 // this file.
 TEST_F(Replacement, TemporariesOfGoneWritersGoAtTheNextWrite) {
   Write("f", "old");
-  const pid_t killed = ::fork();
-  ASSERT_GE(killed, 0);
-  if (killed == 0) {
-    FileReplacement replacement;
-    replacement.Begin(Path("f"));
-    replacement.Write(std::string(100 * 1000, 'x'));
-    ::_exit(0);  // as a kill would: nothing is cleaned up
-  }
-  ASSERT_EQ(::waitpid(killed, nullptr, 0), killed);
-  const std::string killedTemporary = TemporaryOf(killed);
+  child_process::ChildProcess killed("WriterGonePartWay", {Path("f"), "022"});
+  ASSERT_EQ(killed.Wait(), 0);
+  const std::string killedTemporary = TemporaryOf(killed.Pid());
   ASSERT_NE(killedTemporary, "");
 
-  int toRunning[2];
-  int fromRunning[2];
-  ASSERT_EQ(::pipe(toRunning), 0);
-  ASSERT_EQ(::pipe(fromRunning), 0);
-  const pid_t running = ::fork();
-  ASSERT_GE(running, 0);
-  if (running == 0) {
-    ::close(toRunning[1]);
-    FileReplacement replacement;
-    const char started = replacement.Begin(Path("f")) ? 'y' : 'n';
-    [[maybe_unused]] const ssize_t sent = ::write(fromRunning[1], &started, 1);
-    char go = 0;
-    [[maybe_unused]] const ssize_t got = ::read(toRunning[0], &go, 1);
-    ::_exit(0);
-  }
-  char started = 0;
-  ASSERT_EQ(::read(fromRunning[0], &started, 1), 1);
-  ASSERT_EQ(started, 'y');
-  const std::string runningTemporary = TemporaryOf(running);
+  child_process::ChildProcess running("RunningWriter", {Path("f")});
+  ASSERT_EQ(running.ReadLine(), "begun");
+  const std::string runningTemporary = TemporaryOf(running.Pid());
   ASSERT_NE(runningTemporary, "");
 
   const pid_t ended = special_files::EndedPid();
@@ -265,16 +267,13 @@ TEST_F(Replacement, TemporariesOfGoneWritersGoAtTheNextWrite) {
   EXPECT_TRUE(fs::exists(Path(locked)));
   for (const std::string& name : kept) EXPECT_TRUE(fs::exists(Path(name))) << name;
 
-  ::close(toRunning[1]);
-  ASSERT_EQ(::waitpid(running, nullptr, 0), running);
+  running.Release();
+  ASSERT_EQ(running.Wait(), 0);
   ::close(lockedFd);
   ASSERT_TRUE(ReplaceFileContents(Path("f"), "newer", FileSync::NONE));
   EXPECT_FALSE(fs::exists(Path(runningTemporary)));
   EXPECT_FALSE(fs::exists(Path(locked)));
   EXPECT_EQ(Read("f"), "newer");
-  ::close(toRunning[0]);
-  ::close(fromRunning[0]);
-  ::close(fromRunning[1]);
 }
 
 // A killed writer may leave a temporary its owner may write but not read:
@@ -285,32 +284,23 @@ TEST_F(Replacement, WriteOnlyTemporariesOfGoneWritersGoToo) {
   if (::geteuid() == 0) {
     ASSERT_EQ(::chown(folder_.c_str(), special_files::OTHER_USER, special_files::OTHER_USER), 0);
   }
-  const auto write = [](const std::string& path, const char* text, mode_t umask, mode_t newFileMode) {
-    return special_files::InChild([&] {
-      ::umask(umask);
-      return ReplaceFileContents(path, text, FileSync::NONE, nullptr, newFileMode);
-    });
+  const auto write = [](const std::string& path, const char* text, const char* umask, const char* newFileMode) {
+    return child_process::Run("ReplaceUnderUmask", {path, text, umask, newFileMode}, special_files::AsOtherUser()) == 0;
   };
-  const auto killWriting = [](const std::string& path, mode_t umask) {
-    return special_files::InChild([&] {
-      ::umask(umask);
-      FileReplacement killed;
-      if (!killed.Begin(path)) return false;
-      killed.Write("half a file");
-      ::_exit(0);  // as a kill would: nothing is cleaned up
-    });
+  const auto killWriting = [](const std::string& path, const char* umask) {
+    return child_process::Run("WriterGonePartWay", {path, umask}, special_files::AsOtherUser()) == 0;
   };
-  ASSERT_TRUE(write(Path("f"), "old", 022, 0200));
-  ASSERT_TRUE(killWriting(Path("f"), 022));
-  ASSERT_TRUE(killWriting(Path("g"), 0444));
+  ASSERT_TRUE(write(Path("f"), "old", "022", "0200"));
+  ASSERT_TRUE(killWriting(Path("f"), "022"));
+  ASSERT_TRUE(killWriting(Path("g"), "0444"));
   std::multiset<mode_t> leftovers;
   for (const auto& [name, what] : Snapshot()) {
     if (name.ends_with(".tmp")) leftovers.insert(Mode(name));
   }
   ASSERT_EQ(leftovers, (std::multiset<mode_t>{0200, 0222}));
 
-  ASSERT_TRUE(write(Path("f"), "new", 022, 0666));
-  ASSERT_TRUE(write(Path("g"), "new", 022, 0666));
+  ASSERT_TRUE(write(Path("f"), "new", "022", "0666"));
+  ASSERT_TRUE(write(Path("g"), "new", "022", "0666"));
   EXPECT_EQ(Snapshot(), (std::map<std::string, std::string>{{"f", "file 128 new"}, {"g", "file 420 new"}}));
 }
 

@@ -2,18 +2,17 @@
 // where a file should, and the leftovers of a killed writer.
 #pragma once
 
-#include <grp.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
-#include <functional>
 #include <iterator>
 #include <map>
 #include <string>
+
+#include "test_support/child_process.h"
 
 namespace special_files {
 
@@ -21,10 +20,9 @@ inline void MakeFifo(const std::string& path) { ::mkfifo(path.c_str(), 0666); }
 
 // A pid that no process has now: a child's, once it has ended.
 inline pid_t EndedPid() {
-  const pid_t child = ::fork();
-  if (child == 0) ::_exit(0);
-  ::waitpid(child, nullptr, 0);
-  return child;
+  child_process::ChildProcess child(child_process::Command{{"true"}});
+  child.Wait();
+  return child.Pid();
 }
 
 // A temporary of file as a writer leaves it when killed in the middle of a
@@ -84,34 +82,19 @@ inline std::map<std::string, std::string> Snapshot(const std::filesystem::path& 
 // Another user of the machine, without root's right to open any file.
 inline constexpr uid_t OTHER_USER = 65534;
 
-// Runs body in a child process, as OTHER_USER where this runs as root;
-// whether it returned true.
-inline bool InChild(const std::function<bool()>& body) {
-  const pid_t child = ::fork();
-  if (child == 0) {
-    const bool asOther = ::geteuid() != 0 || (::setgroups(0, nullptr) == 0 &&
-                                              ::setresgid(OTHER_USER, OTHER_USER, OTHER_USER) == 0 &&
-                                              ::setresuid(OTHER_USER, OTHER_USER, OTHER_USER) == 0);
-    ::_exit(asOther && body() ? 0 : 1);
-  }
-  int status = 0;
-  return child > 0 && ::waitpid(child, &status, 0) == child && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+// How a child process runs as OTHER_USER where this runs as root.
+inline child_process::Options AsOtherUser() {
+  child_process::Options options;
+  if (::geteuid() == 0) options.through = child_process::AsUser(OTHER_USER, OTHER_USER);
+  return options;
 }
 
 // A link to target made by OTHER_USER, as another user would plant it; only
 // root can make it so.
 inline bool PlantLink(const std::string& target, const std::string& link) {
-  const std::string user = std::to_string(OTHER_USER);
-  const std::string reuid = "--reuid=" + user;
-  const std::string regid = "--regid=" + user;
-  const pid_t child = ::fork();
-  if (child == 0) {
-    ::execlp("setpriv", "setpriv", reuid.c_str(), regid.c_str(), "--clear-groups", "ln", "-s", target.c_str(),
-             link.c_str(), static_cast<char*>(nullptr));
-    ::_exit(127);
-  }
-  int status = 0;
-  return child > 0 && ::waitpid(child, &status, 0) == child && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+  child_process::Options options;
+  options.through = child_process::AsUser(OTHER_USER, OTHER_USER);
+  return child_process::Run(child_process::Command{{"ln", "-s", target, link}}, options) == 0;
 }
 
 }  // namespace special_files

@@ -6,8 +6,10 @@
 #include <string>
 
 #include "platform/vbrt/program.h"
+#include "test_support/child_process.h"
 
 int main(int argc, char** argv) {
+  if (const auto status = child_process::RunRoleIfAsked(argc, argv)) return *status;
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   ::testing::InitGoogleTest(&argc, argv);
   const std::string name = std::filesystem::path(argv[0]).filename().string();

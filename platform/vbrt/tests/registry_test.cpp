@@ -3,13 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstring>
 #include <functional>
 #include <map>
+#include <memory>
 #include <optional>
 #include <set>
 #include <string>
@@ -17,6 +17,7 @@
 
 #include "platform/filewrite/tests/special_files.h"
 #include "platform/vbrt/tests/test_support.h"
+#include "test_support/child_process.h"
 
 using namespace vbrt;
 using vbrt_test::ReadText;
@@ -298,34 +299,37 @@ TEST_F(RegistryTest, OnlyAWritableRegularFileIsReplaced) {
   EXPECT_EQ(ReadText(sandbox.File()), text);
 }
 
+constexpr int VALUES = 25;
+
+std::string ValueName(int writer, int value) { return "w" + std::to_string(writer) + "v" + std::to_string(value); }
+
+// Writer w's own values, each one store of its own.
+CHILD_ROLE(WriteOwnValues) {
+  const int writer = std::stoi(args.at(0));
+  HKEY key = 0;
+  if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, "SOFTWARE\\ORVENTA", 0, ACCESS, &key) != ERROR_SUCCESS) return 1;
+  for (int v = 0; v < VALUES; ++v) {
+    const std::string name = ValueName(writer, v);
+    if (RegSetValueExA(key, name.c_str(), 0, REG_SZ, reinterpret_cast<const BYTE*>(name.c_str()),
+                       static_cast<DWORD>(name.size() + 1)) != ERROR_SUCCESS) {
+      return 1;
+    }
+  }
+  return 0;
+}
+
 // Each writer is a process of its own, as two launchers started at once are.
 TEST_F(RegistryTest, WritersInOtherProcessesKeepEveryValue) {
   constexpr int WRITERS = 4;
-  constexpr int VALUES = 25;
   RegCloseKey(Create("SOFTWARE\\ORVENTA"));
-  std::vector<pid_t> children;
+  std::vector<std::unique_ptr<child_process::ChildProcess>> writers;
   for (int w = 0; w < WRITERS; ++w) {
-    pid_t pid = fork();
-    ASSERT_GE(pid, 0);
-    if (pid == 0) {
-      HKEY key = 0;
-      bool ok = RegOpenKeyExA(HKEY_LOCAL_MACHINE, "SOFTWARE\\ORVENTA", 0, ACCESS, &key) == ERROR_SUCCESS;
-      for (int v = 0; v < VALUES && ok; ++v) {
-        std::string name = "w" + std::to_string(w) + "v" + std::to_string(v);
-        ok = SetText(key, name.c_str(), name) == ERROR_SUCCESS;
-      }
-      _exit(ok ? 0 : 1);
-    }
-    children.push_back(pid);
+    writers.push_back(std::make_unique<child_process::ChildProcess>("WriteOwnValues", std::vector{std::to_string(w)}));
   }
-  for (pid_t pid : children) {
-    int status = 0;
-    ASSERT_EQ(waitpid(pid, &status, 0), pid);
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
-  }
+  for (const auto& writer : writers) EXPECT_EQ(writer->Wait(), 0);
   for (int w = 0; w < WRITERS; ++w) {
     for (int v = 0; v < VALUES; ++v) {
-      std::string name = "w" + std::to_string(w) + "v" + std::to_string(v);
+      const std::string name = ValueName(w, v);
       EXPECT_EQ(ReadValue("SOFTWARE\\ORVENTA", name.c_str()), name);
     }
   }
