@@ -6,19 +6,15 @@
 
 #include <cerrno>
 #include <cstdio>
-#include <filesystem>
-#include <system_error>
 
 #include "platform/filewrite/file_error.h"
+#include "platform/filewrite/path_walk.h"
 #include "platform/filewrite/temporary_files.h"
 
 namespace {
 
 // Small writes (a record, a listing line) reach the system in blocks.
 constexpr size_t BUFFER_SIZE = size_t{1} << 16;
-
-// As many as the system itself follows before it gives up.
-constexpr int MAX_LINKS = 40;
 
 int WriteAll(int fd, std::string_view data) {
   while (!data.empty()) {
@@ -50,10 +46,10 @@ int Install(const std::string& temporary, const std::string& target, FileSync sy
 
 // What the system itself does when fs.protected_symlinks is set, which it
 // may not be.
-bool MayFollow(const std::filesystem::path& link, const struct stat& linkStatus) {
+bool MayFollow(const std::string& link, const struct stat& linkStatus) {
   if (linkStatus.st_uid == ::geteuid()) return true;
   struct stat folder {};
-  if (::stat(FolderOf(link.string()).c_str(), &folder) != 0) return false;
+  if (::stat(FolderOf(link).c_str(), &folder) != 0) return false;
   const bool sharedSticky = (folder.st_mode & (S_ISVTX | S_IWOTH)) == (S_ISVTX | S_IWOTH);
   return !sharedSticky || folder.st_uid == linkStatus.st_uid;
 }
@@ -69,28 +65,20 @@ int SyncFolderOf(const std::string& file) {
 }
 
 bool FollowLinks(const std::string& path, std::string* target, int* error) {
-  std::filesystem::path current(path);
-  for (int hop = 0; hop <= MAX_LINKS; ++hop) {
-    struct stat status {};
-    if (::lstat(current.c_str(), &status) != 0 || !S_ISLNK(status.st_mode)) {
-      *target = current.string();
-      return true;
-    }
-    if (!MayFollow(current, status)) {
-      *target = current.string();
-      *error = FILE_PLANTED_LINK;
-      return false;
-    }
-    std::error_code ec;
-    const std::filesystem::path named = std::filesystem::read_symlink(current, ec);
-    if (ec) {
-      *error = ec.value();
-      return false;
-    }
-    current = named.is_absolute() ? named : current.parent_path() / named;
+  const WalkEnd end = WalkPath(path, LinksFollowed::LAST_NAME, [](const WalkStep& step) {
+    return !step.IsLink() || MayFollow(step.path, step.status);
+  });
+  if (end.stopped) {
+    *target = end.path;
+    *error = FILE_PLANTED_LINK;
+    return false;
   }
-  *error = ELOOP;
-  return false;
+  if (end.error != 0) {
+    *error = end.error;
+    return false;
+  }
+  *target = end.path;
+  return true;
 }
 
 FileReplacement::~FileReplacement() { Discard(); }

@@ -6,16 +6,11 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <climits>
-#include <deque>
-#include <vector>
 
 #include "platform/filewrite/file_error.h"
+#include "platform/filewrite/path_walk.h"
 
 namespace {
-
-// As many as the system itself follows before it gives up.
-constexpr int MAX_LINKS = 40;
 
 std::string UserName(uid_t uid) {
   const passwd* entry = ::getpwuid(uid);
@@ -43,77 +38,27 @@ TrustCheck CheckEntry(const std::string& path, const struct stat& status) {
   return {};
 }
 
-std::deque<std::string> Names(const std::string& path) {
-  std::deque<std::string> names;
-  size_t start = 0;
-  while (start <= path.size()) {
-    const size_t end = path.find('/', start);
-    const std::string name = path.substr(start, end == std::string::npos ? std::string::npos : end - start);
-    if (!name.empty() && name != ".") names.push_back(name);
-    if (end == std::string::npos) break;
-    start = end + 1;
-  }
-  return names;
-}
-
-std::string Join(const std::string& folder, const std::string& name) {
-  return folder == "/" ? "/" + name : folder + "/" + name;
-}
-
-std::string Parent(const std::string& folder) {
-  const size_t slash = folder.rfind('/');
-  return slash == 0 || slash == std::string::npos ? "/" : folder.substr(0, slash);
-}
-
-std::string Absolute(const std::string& path) {
-  if (!path.empty() && path[0] == '/') return path;
-  std::vector<char> cwd(PATH_MAX);
-  if (::getcwd(cwd.data(), cwd.size()) == nullptr) return "/" + path;
-  return Join(cwd.data(), path);
-}
-
 }  // namespace
 
 TrustCheck CheckTrusted(const std::string& path, bool wantFolder) {
-  std::deque<std::string> pending = Names(Absolute(path));
-  std::string resolved = "/";
-  struct stat status {};
-  if (::lstat("/", &status) != 0) return Found(Distrust::MISSING, "/", {}, errno);
-  if (TrustCheck root = CheckEntry("/", status); !root.Trusted()) return root;
-
-  int links = 0;
-  while (!pending.empty()) {
-    const std::string name = pending.front();
-    pending.pop_front();
-    // Folders already passed were checked on the way down.
-    if (name == "..") {
-      resolved = Parent(resolved);
-      continue;
+  TrustCheck found;
+  const WalkEnd end = WalkPath(path, LinksFollowed::EVERY_NAME, [&](const WalkStep& step) {
+    if (step.error != 0) {
+      found = Found(Distrust::MISSING, step.path, {}, step.error);
+    } else if (step.IsLink()) {
+      // One in a shared sticky folder may have been planted.
+      if (!OwnedByUs(step.status)) found = Found(Distrust::OTHER_OWNER, step.path, UserName(step.status.st_uid));
+    } else if (step.last && !wantFolder ? !S_ISREG(step.status.st_mode) : !S_ISDIR(step.status.st_mode)) {
+      found = Found(step.last ? Distrust::NOT_REGULAR : Distrust::MISSING, step.path, {}, step.last ? 0 : ENOTDIR);
+    } else {
+      found = CheckEntry(step.path, step.status);
     }
-    const std::string next = Join(resolved, name);
-    if (::lstat(next.c_str(), &status) != 0) return Found(Distrust::MISSING, next, {}, errno);
-    if (S_ISLNK(status.st_mode)) {
-      if (!OwnedByUs(status)) return Found(Distrust::OTHER_OWNER, next, UserName(status.st_uid));
-      if (++links > MAX_LINKS) return Found(Distrust::MISSING, next, {}, ELOOP);
-      std::vector<char> target(PATH_MAX + 1);
-      const ssize_t length = ::readlink(next.c_str(), target.data(), PATH_MAX);
-      if (length < 0) return Found(Distrust::MISSING, next, {}, errno);
-      const std::string text(target.data(), static_cast<size_t>(length));
-      std::deque<std::string> names = Names(text);
-      pending.insert(pending.begin(), names.begin(), names.end());
-      if (!text.empty() && text[0] == '/') resolved = "/";
-      continue;
-    }
-    const bool last = pending.empty();
-    const bool wantDirectory = !last || wantFolder;
-    if (wantDirectory ? !S_ISDIR(status.st_mode) : !S_ISREG(status.st_mode)) {
-      return Found(last ? Distrust::NOT_REGULAR : Distrust::MISSING, next, {}, last ? 0 : ENOTDIR);
-    }
-    if (TrustCheck entry = CheckEntry(next, status); !entry.Trusted()) return entry;
-    resolved = next;
-  }
+    return found.Trusted();
+  });
+  if (!found.Trusted()) return found;
+  if (end.error != 0) return Found(Distrust::MISSING, end.path, {}, end.error);
   // A path that resolves to "/" itself names a folder.
-  if (resolved == "/" && !wantFolder) return Found(Distrust::NOT_REGULAR, "/");
+  if (end.path == "/" && !wantFolder) return Found(Distrust::NOT_REGULAR, "/");
   return {};
 }
 
