@@ -90,10 +90,10 @@ std::string Ruta(const std::string& directorio, const std::string& ejecutable) {
   return directorio + "\\" + ejecutable;
 }
 
-void IniciarMatlab(const std::string& ejecutable, const std::string& carpeta, const std::string& guion) {
+void IniciarMatlab(const std::filesystem::path& ejecutable, const std::string& carpeta, const std::string& guion) {
   ChDrive(carpeta);
   ChDir(carpeta);
-  Shell(ejecutable, {guion});
+  Shell(ejecutable.string(), {guion});
 }
 
 }  // namespace
@@ -209,13 +209,11 @@ std::optional<std::string> AvisoConfiguracion() {
   return aviso;
 }
 
-std::optional<std::string> AvisoProgramaNoFiable(const std::string& programa) {
-  const auto ruta = HostPath(programa);
-  if (!ruta) return std::nullopt;
-  const TrustCheck comprobacion = CheckTrusted(ruta->string());
+std::optional<std::string> AvisoProgramaNoFiable(const std::filesystem::path& programa) {
+  const TrustCheck comprobacion = CheckTrusted(programa.string());
   if (comprobacion.Trusted()) return std::nullopt;
-  return "No se inicia el programa\r\n\"" + Printable(ruta->string(), 200) + "\"\r\nporque " +
-         TextoConfianza(comprobacion, ruta->string()) +
+  return "No se inicia el programa\r\n\"" + Printable(programa.string(), 200) + "\"\r\nporque " +
+         TextoConfianza(comprobacion, programa.string()) +
          ".\r\n\r\nElija otro programa o pida al administrador del equipo que corrija los permisos.";
 }
 
@@ -243,8 +241,10 @@ Resultado SecuenciaArranque(Variante variante, int16_t numEjemplo, const Avisos&
     // hears of it when nothing else is found.
     bool guardadoPerdido = false;
     // MATLAB runs with the user's rights: one that someone else could have
-    // changed is not started.
-    const auto iniciar = [&](const std::string& programa) {
+    // changed is not started. The file found is the one checked and started:
+    // a relative or rooted name would name another once the example's folder
+    // is current.
+    const auto iniciar = [&](const std::filesystem::path& programa) {
       if (auto aviso = AvisoProgramaNoFiable(programa)) {
         avisos.Advertencia(*aviso);
         return Resultado::Fallo;
@@ -256,14 +256,13 @@ Resultado SecuenciaArranque(Variante variante, int16_t numEjemplo, const Avisos&
                                        ? Ruta(eleccion.instalacion->first, eleccion.instalacion->second)
                                        : InicializarValoresInstalacion();
     if (!ejecutable.empty()) {
-      if (FileExists(ejecutable)) return iniciar(ejecutable);
+      if (const auto programa = ExistingFile(ejecutable)) return iniciar(*programa);
       guardadoPerdido = true;
     }
     const std::string orden = InicializarValores();
     if (orden.empty() && !guardadoPerdido) return Resultado::SinMatlab;
     if (!orden.empty()) {
-      const std::string matlab = CarpetaDeOrden(orden) + "Matlab.exe";
-      if (FileExists(matlab)) return iniciar(matlab);
+      if (const auto programa = ExistingFile(CarpetaDeOrden(orden) + "Matlab.exe")) return iniciar(*programa);
     }
   } catch (const RuntimeError& e) {
     error = e.Number;

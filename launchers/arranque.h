@@ -6,6 +6,7 @@
 // Avisos.
 
 #include <cstdint>
+#include <filesystem>
 #include <functional>
 #include <optional>
 #include <string>
@@ -60,10 +61,10 @@ std::optional<std::string> AvisoConfiguracion();
 // is the file the message names, it is not named again.
 std::string TextoConfianza(const TrustCheck& comprobacion, const std::string& fichero = {});
 
-// What to tell the user when the MATLAB found must not be started, since
-// someone other than root and the user could have changed it; nullopt when
-// it may start.
-std::optional<std::string> AvisoProgramaNoFiable(const std::string& programa);
+// What to tell the user when the MATLAB found (its host path) must not be
+// started, since someone other than root and the user could have changed
+// it; nullopt when it may start.
+std::optional<std::string> AvisoProgramaNoFiable(const std::filesystem::path& programa);
 
 struct Avisos {
   // The launch sequence's own messages, with their titles.

@@ -280,6 +280,42 @@ TEST_F(LanzadorTest, TheOpenCommandForMFilesGivesMatlabsFolder) {
   EsperarMatlab(matlab, e / "Kadi/ejemplos/ejemplo4", "ejemplo4.m");
 }
 
+// The program is found from the folder the launcher stands in, and that
+// very file is checked and started: a relative or rooted name would name
+// another file once the example's folder is current, one that others may
+// change here.
+TEST_F(LanzadorTest, TheMatlabFoundIsTheOneCheckedAndStarted) {
+  const fs::path ejemplo = e / "Kadi/ejemplos/ejemplo2";
+  struct Caso {
+    const char* que;
+    std::string claves;
+    fs::path hallado;  // from C:\, where the launcher stands
+    fs::path otro;     // from the example's folder
+  };
+  const Caso casos[] = {
+      {"a relative folder", Instalacion("bin", "matlab.exe"), c / "bin/matlab.exe", ejemplo / "bin/matlab.exe"},
+      {"no folder", Instalacion("", "matlab.exe"), c / "matlab.exe", e / "matlab.exe"},
+      {"an open command rooted on no drive", Asociacion("\"\\bin\\m\" %1"), c / "bin/Matlab.exe",
+       e / "bin/Matlab.exe"},
+  };
+  const fs::path otroRegistro = sandbox.Folder() / "otro";
+  for (const Caso& caso : casos) {
+    SCOPED_TRACE(caso.que);
+    WriteRecorder(caso.hallado, registro);
+    WriteRecorder(caso.otro, otroRegistro);
+    fs::permissions(caso.otro, fs::perms(0777));
+    Registro(caso.claves);
+    ChDrive("C");
+    ChDir("C:\\");
+    ClearModalLog();
+    EXPECT_FALSE(Arrancar(Kadi(2), e / "Kadi"));
+    EXPECT_TRUE(ModalLog().empty());
+    EsperarMatlab(caso.hallado, ejemplo, "ejemplo2.m");
+    EXPECT_FALSE(fs::exists(otroRegistro));
+    for (const fs::path& p : {registro, caso.hallado, caso.otro}) fs::remove(p);
+  }
+}
+
 TEST_F(LanzadorTest, NoMatlabAnywhereShowsTheLocationFormWithoutAMessage) {
   EXPECT_TRUE(Arrancar(Kadi(2), e / "Kadi"));
   EXPECT_TRUE(programa->form1.Visible());

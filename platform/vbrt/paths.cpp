@@ -160,10 +160,13 @@ std::string FullPath(std::string_view path) {
   return WindowsPath(*host);
 }
 
-bool FileExists(std::string_view path) {
+bool FileExists(std::string_view path) { return ExistingFile(path).has_value(); }
+
+std::optional<fs::path> ExistingFile(std::string_view path) {
   auto host = HostPath(path);
   std::error_code ec;
-  return host && fs::is_regular_file(*host, ec);
+  if (host && fs::is_regular_file(*host, ec)) return host;
+  return std::nullopt;
 }
 
 bool MatchesPattern(std::string_view name, std::string_view pattern) {

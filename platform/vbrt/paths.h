@@ -24,6 +24,8 @@ std::string WindowsPath(const std::filesystem::path& host);
 std::string FullPath(std::string_view path);
 
 bool FileExists(std::string_view path);
+// The host path of the regular file a path names; nullopt when none is there.
+std::optional<std::filesystem::path> ExistingFile(std::string_view path);
 
 // File-name patterns such as "*.exe" or "*.bmp;*.gif", without regard to case.
 bool MatchesPattern(std::string_view name, std::string_view pattern);

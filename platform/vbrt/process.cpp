@@ -14,7 +14,8 @@ extern char** environ;
 namespace vbrt {
 
 int64_t Shell(std::string_view program, const std::vector<std::string>& args) {
-  auto host = HostPath(program);
+  // A host path names the very file the caller found and checked.
+  auto host = program.starts_with('/') ? std::optional<std::filesystem::path>(program) : HostPath(program);
   auto folder = HostPath(CurDir());
   if (!host || !folder) throw RuntimeError(ERR_FILE_NOT_FOUND);
   std::string file = host->string();
