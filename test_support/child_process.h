@@ -99,7 +99,8 @@ struct Options {
   std::vector<std::string> through;
   // Variables to set; a value of nullopt removes the variable.
   std::map<std::string, std::optional<std::string>> environment;
-  // Where the child's stderr goes; its parent's when negative.
+  // Where the child's stdout and stderr go; its parent's when negative.
+  int stdoutFd = -1;
   int stderrFd = -1;
 };
 
@@ -231,6 +232,7 @@ class ChildProcess {
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_adddup2(&actions, report[1], REPORT_FD);
     posix_spawn_file_actions_adddup2(&actions, parent[0], PARENT_FD);
+    if (options.stdoutFd >= 0) posix_spawn_file_actions_adddup2(&actions, options.stdoutFd, STDOUT_FILENO);
     if (options.stderrFd >= 0) posix_spawn_file_actions_adddup2(&actions, options.stderrFd, STDERR_FILENO);
     posix_spawnattr_t attributes;
     posix_spawnattr_init(&attributes);

@@ -9,9 +9,11 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <optional>
 #include <string>
 
 #include "platform/vbrt/tests/test_support.h"
+#include "test_support/lab_accounts.h"
 
 namespace fs = std::filesystem;
 
@@ -28,9 +30,9 @@ std::string Comprobar() {
   return informe;
 }
 
-std::string GrupoPropio() {
-  const group* g = getgrgid(getegid());
-  return g ? g->gr_name : std::to_string(getegid());
+std::string NombreDeGrupo(gid_t gid) {
+  const group* g = getgrgid(gid);
+  return g ? g->gr_name : std::to_string(gid);
 }
 
 TEST(ComprobarAulaTest, NamesWhatTheLaunchersRefuseAndWhoCouldChangeIt) {
@@ -46,7 +48,10 @@ TEST(ComprobarAulaTest, NamesWhatTheLaunchersRefuseAndWhoCouldChangeIt) {
   }
   const std::string eleccion = "[HKEY_LOCAL_MACHINE\\SOFTWARE\\ORVENTA]\n\"Directorio\"=\"" + guardado +
                                "\"\n\"Ejecutable\"=\"matlab.exe\"\n";
-  const std::string grupo = GrupoPropio();
+  // Write permission for a group counts when it is not the owner's own.
+  const std::optional<gid_t> compartido = lab_accounts::SharedGroup();
+  if (!compartido) GTEST_SKIP() << "this user has no group but their own to give files";
+  const std::string grupo = NombreDeGrupo(*compartido);
   const std::string equipo = sandbox.MachineFile().string(), propio = sandbox.File().string();
   struct Caso {
     const char* que;
@@ -76,7 +81,10 @@ TEST(ComprobarAulaTest, NamesWhatTheLaunchersRefuseAndWhoCouldChangeIt) {
     SCOPED_TRACE(caso.que);
     sandbox.WriteMachine(eleccion);
     const fs::perms antes = caso.cambiado.empty() ? fs::perms::none : fs::status(caso.cambiado).permissions();
+    struct stat datos {};
     if (!caso.cambiado.empty()) {
+      ASSERT_EQ(stat(caso.cambiado.c_str(), &datos), 0);
+      ASSERT_EQ(chown(caso.cambiado.c_str(), static_cast<uid_t>(-1), *compartido), 0);
       ASSERT_EQ(chmod(caso.cambiado.c_str(), caso.modo), 0);
     }
     const std::string informe = Comprobar();
@@ -85,6 +93,7 @@ TEST(ComprobarAulaTest, NamesWhatTheLaunchersRefuseAndWhoCouldChangeIt) {
       EXPECT_EQ(informe.find("FAIL: machine"), std::string::npos) << informe;
       EXPECT_EQ(informe.find("FAIL: stored"), std::string::npos) << informe;
     } else {
+      ASSERT_EQ(chown(caso.cambiado.c_str(), static_cast<uid_t>(-1), datos.st_gid), 0);
       fs::permissions(caso.cambiado, antes);
     }
   }

@@ -1,4 +1,5 @@
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <QAbstractItemView>
 #include <QApplication>
@@ -10,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include "test_support/caption_fit.h"
+#include "test_support/lab_accounts.h"
 #include "test_support/user_input.h"
 #include "test_support/test_pictures.h"
 #include "launchers/arranque.h"
@@ -473,6 +475,9 @@ TEST_F(LanzadorTest, AStaleChoiceOfTheMachinesIsForgottenInTheUsersFileAndAskedF
 // not started, the message names it and who could change it, and the
 // location form stays for another choice. Nothing stored is forgotten.
 TEST_F(LanzadorTest, AMatlabOthersMayChangeIsNotStartedAndTheMessageSaysWho) {
+  const std::optional<gid_t> compartido = lab_accounts::SharedGroup();
+  if (!compartido) GTEST_SKIP() << "this user has no group but their own to give files";
+  ASSERT_EQ(chown(matlab.c_str(), static_cast<uid_t>(-1), *compartido), 0);
   fs::permissions(matlab, fs::perms(0775));
   Registro(Instalacion("E:\\Matlab\\Bin", "matlab.exe"));
   SetModalResponder([](const ModalRecord&, QWidget& ventana, Form*) {

@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstring>
 
 #include "platform/filewrite/file_error.h"
 #include "platform/filewrite/path_walk.h"
@@ -34,11 +35,34 @@ TrustCheck CheckEntry(const std::string& path, const struct stat& status) {
   if (!OwnedByUs(status)) return Found(Distrust::OTHER_OWNER, path, UserName(status.st_uid));
   if (S_ISDIR(status.st_mode) && (status.st_mode & S_ISVTX) != 0) return {};
   if ((status.st_mode & S_IWOTH) != 0) return Found(Distrust::WORLD_WRITABLE, path);
-  if ((status.st_mode & S_IWGRP) != 0) return Found(Distrust::GROUP_WRITABLE, path, GroupName(status.st_gid));
+  if ((status.st_mode & S_IWGRP) != 0 && !IsOwnersOwnGroup(status.st_uid, status.st_gid)) {
+    return Found(Distrust::GROUP_WRITABLE, path, GroupName(status.st_gid));
+  }
   return {};
 }
 
 }  // namespace
+
+bool IsOwnersOwnGroup(uid_t owner, gid_t gid) {
+  const passwd* user = ::getpwuid(owner);
+  if (user == nullptr) return false;
+  const std::string name = user->pw_name;
+  const group* entry = ::getgrgid(gid);
+  if (entry == nullptr || name != entry->gr_name) return false;
+  for (char** member = entry->gr_mem; *member != nullptr; ++member) {
+    if (name != *member) return false;
+  }
+  bool alone = true;
+  ::setpwent();
+  while (const passwd* other = ::getpwent()) {
+    if (other->pw_gid == gid && other->pw_uid != owner) {
+      alone = false;
+      break;
+    }
+  }
+  ::endpwent();
+  return alone;
+}
 
 TrustCheck CheckTrusted(const std::string& path, bool wantFolder) {
   TrustCheck found;

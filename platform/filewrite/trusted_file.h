@@ -4,14 +4,18 @@
 // name on its way, as the system resolves it, is owned by one of the two
 // and writable by no one else:
 // - the file itself is a regular file, owned by root or the user, with no
-//   write permission for its group or for others;
+//   write permission for others, nor for its group unless that group is
+//   its owner's own (see IsOwnersOwnGroup);
 // - every folder passed through, "/" first, is owned by root or the user
-//   and writable by no one else, unless it is sticky (as /tmp): there only
-//   an entry's owner may rename or remove it, and that owner is checked;
+//   and writable by no one else in the same way, unless it is sticky (as
+//   /tmp): there only an entry's owner may rename or remove it, and that
+//   owner is checked;
 // - every link followed is owned by root or the user (one in a shared
 //   sticky folder may have been planted), and its target is walked the
 //   same way.
 #pragma once
+
+#include <sys/types.h>
 
 #include <string>
 
@@ -36,6 +40,12 @@ struct TrustCheck {
   bool Trusted() const { return problem == Distrust::NONE; }
   bool operator==(const TrustCheck&) const = default;
 };
+
+// Whether group is one the system keeps for owner alone, as Debian gives
+// each user a group of their own: it has owner's user name, lists no other
+// member, and is the primary group of no other user the system lists.
+// Its write permission then is the owner's own.
+bool IsOwnersOwnGroup(uid_t owner, gid_t group);
 
 // Checks a file, or a folder when wantFolder is set.
 TrustCheck CheckTrusted(const std::string& path, bool wantFolder = false);

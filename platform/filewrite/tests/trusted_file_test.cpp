@@ -1,5 +1,6 @@
 #include "platform/filewrite/trusted_file.h"
 
+#include <grp.h>
 #include <gtest/gtest.h>
 #include <pwd.h>
 #include <sys/stat.h>
@@ -8,10 +9,12 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <string>
 
 #include "platform/filewrite/tests/scratch_folder.h"
 #include "platform/filewrite/tests/special_files.h"
+#include "test_support/lab_accounts.h"
 
 namespace fs = std::filesystem;
 
@@ -42,13 +45,10 @@ class TrustedFile : public ScratchFolderTest {
 TEST_F(TrustedFile, ModesDecide) {
   MakeFolder("shared", 0777);
   MakeFolder("sticky", 01777);
-  MakeFolder("group", 0775);
   MakeFile("own");
-  MakeFile("group writable", 0664);
   MakeFile("world writable", 0646);
   MakeFile("shared/file");
   MakeFile("sticky/file");
-  MakeFile("group/file");
   fs::create_symlink("own", Path("link"));
   fs::create_symlink(Path("shared/file"), Path("link into shared"));
   fs::create_directory(Path("folder"));
@@ -62,12 +62,10 @@ TEST_F(TrustedFile, ModesDecide) {
       {"own", Distrust::NONE, ""},
       {"link", Distrust::NONE, ""},
       {"sticky/file", Distrust::NONE, ""},
-      {"group writable", Distrust::GROUP_WRITABLE, "group writable"},
       {"world writable", Distrust::WORLD_WRITABLE, "world writable"},
       {"shared/file", Distrust::WORLD_WRITABLE, "shared"},
       {"link into shared", Distrust::WORLD_WRITABLE, "shared"},
-      {"group/file", Distrust::GROUP_WRITABLE, "group"},
-      {"group/../own", Distrust::GROUP_WRITABLE, "group"},
+      {"shared/../own", Distrust::WORLD_WRITABLE, "shared"},
       {"folder", Distrust::NOT_REGULAR, "folder"},
       {"fifo", Distrust::NOT_REGULAR, "fifo"},
       {"missing", Distrust::MISSING, "missing"},
@@ -82,6 +80,33 @@ TEST_F(TrustedFile, ModesDecide) {
   }
   EXPECT_TRUE(CheckTrusted(Path("sticky"), true).Trusted());
   EXPECT_EQ(CheckTrusted(Path("shared"), true).problem, Distrust::WORLD_WRITABLE);
+}
+
+// Write permission for a group of others, such as every student's: the
+// group's own name is the one told.
+TEST_F(TrustedFile, WhatASharedGroupMayWriteIsNotTrusted) {
+  const std::optional<gid_t> shared = lab_accounts::SharedGroup();
+  if (!shared) GTEST_SKIP() << "this user has no group but their own to give files";
+  MakeFolder("group", 0775);
+  MakeFile("group/file");
+  MakeFile("group writable", 0664);
+  for (const char* name : {"group", "group writable"}) {
+    ASSERT_EQ(::chown(Path(name).c_str(), static_cast<uid_t>(-1), *shared), 0);
+    ASSERT_EQ(::chmod(Path(name).c_str(), name == std::string("group") ? 0775 : 0664), 0);
+  }
+  const struct {
+    const char* name;
+    const char* culprit;
+  } cases[] = {{"group writable", "group writable"}, {"group/file", "group"}, {"group/../own", "group"}};
+  MakeFile("own");
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const TrustCheck check = CheckTrusted(Path(c.name));
+    EXPECT_EQ(check.problem, Distrust::GROUP_WRITABLE);
+    EXPECT_EQ(check.culprit, Path(c.culprit));
+    const group* entry = ::getgrgid(*shared);
+    EXPECT_EQ(check.who, entry != nullptr ? entry->gr_name : std::to_string(*shared));
+  }
 }
 
 TEST_F(TrustedFile, ARelativePathIsCheckedFromTheCurrentFolder) {

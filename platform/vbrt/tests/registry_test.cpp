@@ -18,6 +18,7 @@
 #include "platform/filewrite/tests/special_files.h"
 #include "platform/vbrt/tests/test_support.h"
 #include "test_support/child_process.h"
+#include "test_support/lab_accounts.h"
 
 using namespace vbrt;
 using vbrt_test::ReadText;
@@ -615,11 +616,19 @@ TEST_F(RegistryTest, AFileOrFolderOthersMayWriteIsNotUsed) {
       {"user's file writable by its group", false, sandbox.File(), 0664, Distrust::GROUP_WRITABLE},
       {"user's folder writable by all", false, sandbox.File().parent_path(), 0777, Distrust::WORLD_WRITABLE},
   };
+  // Write permission for a group counts when it is not the owner's own.
+  const std::optional<gid_t> shared = lab_accounts::SharedGroup();
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
+    if (c.problem == Distrust::GROUP_WRITABLE && !shared) continue;
     sandbox.WriteMachine("[HKEY_LOCAL_MACHINE\\SOFTWARE\\ORVENTACD]\n\"CD\"=\"d:\"\n");
     sandbox.Write("[HKEY_LOCAL_MACHINE\\SOFTWARE\\ORVENTA]\n\"Ejecutable\"=\"mio.exe\"\n");
     const fs::perms before = fs::status(c.changed).permissions();
+    struct stat owner {};
+    ASSERT_EQ(stat(c.changed.c_str(), &owner), 0);
+    if (c.problem == Distrust::GROUP_WRITABLE) {
+      ASSERT_EQ(chown(c.changed.c_str(), static_cast<uid_t>(-1), *shared), 0);
+    }
     ASSERT_EQ(chmod(c.changed.c_str(), c.mode), 0);
     const std::vector<RegistryProblem> problems = RegistryProblems();
     ASSERT_EQ(problems.size(), 1u);
@@ -636,6 +645,7 @@ TEST_F(RegistryTest, AFileOrFolderOthersMayWriteIsNotUsed) {
       EXPECT_EQ(ReadValue("SOFTWARE\\ORVENTA", "Ejecutable"), "nuevo.exe");
       EXPECT_EQ(ReadText(sandbox.File()), own);
     }
+    ASSERT_EQ(chown(c.changed.c_str(), static_cast<uid_t>(-1), owner.st_gid), 0);
     fs::permissions(c.changed, before);
   }
   EXPECT_TRUE(RegistryProblems().empty());

@@ -373,7 +373,7 @@ TEST_F(DeviceHostTest, PlugInsNamedBeyondAsciiLoadAndAreNamedWhole) {
   Place("panel", "Dise\xC3\xB1o/se\xC3\xB1" "al.so");              // señal.so
   Place("second_panel", "Dise\xC3\xB1o/ma\xC3\xB1" "ana.so");      // mañana.so
   Place("counter", "Dise\xC3\xB1o/\xE4\xB8\xAD.so");               // 中.so
-  fs::permissions(folder / "ma\xC3\xB1" "ana.so", fs::perms::group_write, fs::perm_options::add);
+  fs::permissions(folder / "ma\xC3\xB1" "ana.so", fs::perms::others_write, fs::perm_options::add);
   fs::current_path(folder);
   Win32SetModalResponder([](ModalRecord&) {});
   Start();
