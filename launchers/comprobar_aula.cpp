@@ -1,22 +1,29 @@
 // ComprobarAula: checks a lab machine once it is set up, as a student's
 // launcher would find it: the programs beside this one, Ejemplos' examples,
-// the machine's settings file and the student's own with their rights, the
-// MATLAB they name with its rights, and the course medium's drive. One line
+// the machine's settings file and the student's own with their rights and
+// whether a choice can be stored, the MATLAB they name with its rights, the
+// course medium's drive, and who else could change the examples. One line
 // per check; the exit status is 1 when a launcher would fail or refuse.
 #include <grp.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "launchers/arranque.h"
+#include "platform/filewrite/file_error.h"
+#include "platform/filewrite/file_replacement.h"
 #include "platform/filewrite/trusted_file.h"
 #include "platform/vbrt/app.h"
+#include "platform/vbrt/drives.h"
 #include "platform/vbrt/paths.h"
 #include "platform/vbrt/registry.h"
+#include "platform/vbrt/settings_lock.h"
 #include "platform/vbrt/text.h"
 
 using namespace launchers;
@@ -37,6 +44,8 @@ void Linea(bool bien, const std::string& texto) {
 
 void Nota(const std::string& texto) { std::printf("note: %s\n", texto.c_str()); }
 
+void Aviso(const std::string& texto) { std::printf("warn: %s\n", texto.c_str()); }
+
 std::string Grupo(gid_t gid) {
   const group* g = getgrgid(gid);
   return g ? g->gr_name : std::to_string(gid);
@@ -55,6 +64,56 @@ bool HayEjemplos(const std::string& base) {
     if (!FileExists(base + "\\ejemplo" + numero + "\\ejemplo" + numero + ".m")) return false;
   }
   return true;
+}
+
+// The folders the launchers take examples from: "ejemplos" below Ejemplos'
+// own folder, and below Libro\Tema10 of every drive (the course medium is
+// one of them), each with the name it is found by.
+std::vector<std::pair<std::string, std::string>> CarpetasDeEjemplos(const fs::path& programas) {
+  std::vector<std::pair<std::string, std::string>> carpetas;
+  std::error_code ec;
+  const fs::path ejemplos = fs::canonical(programas / "Ejemplos", ec).parent_path();
+  if (!ec) carpetas.emplace_back(WindowsPath(ejemplos) + "\\libro\\tema10\\ejemplos", "Ejemplos' examples");
+  for (const auto& [letra, carpeta] : DriveTable()) {
+    carpetas.emplace_back(std::string(1, letra) + ":\\Libro\\Tema10\\ejemplos",
+                          "the examples on drive " + std::string(1, letra) + ":");
+  }
+  return carpetas;
+}
+
+// The first name on the way to an example that someone other than root and
+// this user could change; nullopt when none. A missing example is told by
+// the checks of the launchers that use it.
+std::optional<TrustCheck> EjemploCambiable(const std::string& base) {
+  std::vector<std::pair<std::string, bool>> nombres{{base, true}};
+  for (int n = 1; n <= NUM_EJEMPLOS; ++n) {
+    const std::string carpeta = base + "\\ejemplo" + std::to_string(n);
+    nombres.emplace_back(carpeta, true);
+    nombres.emplace_back(carpeta + "\\ejemplo" + std::to_string(n) + ".m", false);
+  }
+  for (const auto& [nombre, esCarpeta] : nombres) {
+    const auto ruta = HostPath(nombre);
+    if (!ruta) continue;
+    const TrustCheck comprobacion = CheckTrusted(ruta->string(), esCarpeta);
+    if (comprobacion.problem == Distrust::MISSING || comprobacion.problem == Distrust::NOT_REGULAR) continue;
+    if (!comprobacion.Trusted()) return comprobacion;
+  }
+  return std::nullopt;
+}
+
+// MATLAB runs each example with the rights of the student who starts it, so
+// an example another user could change is that user's to run as the
+// student. A teacher's own course folder is a normal lab, hence a warning.
+void ComprobarEjemplos(const fs::path& programas) {
+  for (const auto& [base, que] : CarpetasDeEjemplos(programas)) {
+    const auto ruta = HostPath(base);
+    std::error_code ec;
+    if (!ruta || !fs::is_directory(*ruta, ec)) continue;
+    if (const auto comprobacion = EjemploCambiable(base)) {
+      Aviso(que + " in " + ruta->string() +
+            " run with each student's rights, and another user could change them: " + TrustCheckText(*comprobacion));
+    }
+  }
 }
 
 void ComprobarProgramas(const fs::path& carpeta) {
@@ -91,6 +150,18 @@ fs::path CarpetaExistente(const fs::path& fichero) {
   return carpeta;
 }
 
+// Why a store into the user's file would fail, found as a store finds it
+// (the lock taken, a temporary made beside the file) but leaving the file
+// as it is; nullopt when it would not. The lock file a store makes stays,
+// as after a launcher's first store.
+std::optional<std::string> GuardadoImposible(const fs::path& fichero) {
+  SettingsLock cerrojo(fichero);
+  if (!cerrojo.Held()) return cerrojo.File().string() + ": " + FileErrorText(cerrojo.Error());
+  FileReplacement sustitucion;
+  if (!sustitucion.Begin(fichero.string(), 0644)) return fichero.string() + ": " + FileErrorText(sustitucion.Error());
+  return std::nullopt;
+}
+
 // A settings file as the launchers take it: used only when nobody but root
 // and this user could have changed it or a folder above it.
 void ComprobarFichero(const fs::path& fichero, bool delEquipo, const std::vector<RegistryProblem>& problemas) {
@@ -112,17 +183,26 @@ void ComprobarFichero(const fs::path& fichero, bool delEquipo, const std::vector
     const TrustCheck lugar = CheckTrusted(carpeta.string(), true);
     if (!lugar.Trusted()) {
       Linea(false, "no " + nombre + ", and a launcher will not make it there: " + TrustCheckText(lugar));
-    } else if (::access(carpeta.c_str(), W_OK) != 0) {
-      Nota("no " + nombre + ", and this user cannot make it in " + carpeta.string() +
-           ": a launcher says so each time it stores a choice");
-    } else {
-      Nota("no " + nombre + " yet: the first choice a launcher stores makes it");
+      return;
     }
+    std::optional<std::string> motivo;
+    if (carpeta == fs::absolute(fichero).parent_path()) {
+      motivo = GuardadoImposible(fichero);
+    } else if (::access(carpeta.c_str(), W_OK) != 0) {
+      const int error = errno;
+      motivo = carpeta.string() + ": " + FileErrorText(error);
+    }
+    Nota(motivo ? "no " + nombre + ", and a launcher cannot make it (" + *motivo +
+                      "): it says so each time it stores a choice"
+                : "no " + nombre + " yet: the first choice a launcher stores makes it");
     return;
   }
-  Linea(true, nombre + " (" + Permisos(datos) + ") is used: only root or this user can change it and its folders");
-  if (!delEquipo && ::access(fichero.c_str(), W_OK) != 0) {
-    Nota("this user cannot store choices in it: a launcher says so each time it tries");
+  const std::optional<std::string> motivo = delEquipo ? std::nullopt : GuardadoImposible(fichero);
+  Linea(true, nombre + " (" + Permisos(datos) + ") is " + (motivo ? "read" : "used") +
+                  ": only root or this user can change it and its folders");
+  if (motivo) {
+    Nota("no choice can be stored in it (" + *motivo +
+         "): a launcher says so each time it stores one, and the next start asks again");
   }
 }
 
@@ -136,8 +216,8 @@ void ComprobarConfiguracion() {
 // A program is started only when nobody but root and the student could
 // have changed it: it runs with the student's rights.
 void ComprobarPrograma(const std::string& que, const std::string& programa) {
-  const auto ruta = HostPath(programa);
-  if (!ruta || !FileExists(programa)) {
+  const auto ruta = ExistingFile(programa);
+  if (!ruta) {
     Linea(false, que + " exists");
     return;
   }
@@ -181,5 +261,6 @@ int main() {
   ComprobarConfiguracion();
   ComprobarMatlab();
   ComprobarUnidadCD();
+  ComprobarEjemplos(ExecutableFolder());
   return fallos == 0 ? 0 : 1;
 }

@@ -1,13 +1,14 @@
 // A lab as the README sets it up, with accounts the system lists by name:
 // alumno1 and alumno2 of group alumnos, and users with a group of their own
-// as Debian makes them. The launchers' settings are stored and read as those
-// users, each a process of its own.
+// as Debian makes them. The launchers' settings and ComprobarAula are run as
+// those users, each a process of its own.
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -98,6 +99,80 @@ TEST_F(AulaTest, AFolderOfTheUsersOwnGroupKeepsTheirChoiceAndOneOfAGroupOfOthers
       EXPECT_FALSE(fs::exists(Propio(caso.alumno)));
       EXPECT_EQ(Como(caso.alumno, {PROBAR_ELECCION}).text.find("choice: \n"), 0u);
     }
+  }
+}
+
+// Examples run with the rights of the student who starts them: ComprobarAula
+// names each example folder another user could change, and who, as a
+// warning; the launchers still start them.
+TEST_F(AulaTest, ComprobarAulaWarnsOfExamplesAnotherStudentCouldChange) {
+  const fs::path curso = Casa(ALUMNO1) / "curso";
+  for (int n = 1; n <= 8; ++n) {
+    const std::string numero = std::to_string(n);
+    vbrt_test::WriteText(curso / ("Libro/Tema10/ejemplos/ejemplo" + numero + "/ejemplo" + numero + ".m"), "x\n");
+  }
+  Carpeta(ALUMNO1, curso);
+  for (const auto& entrada : fs::recursive_directory_iterator(curso)) {
+    ASSERT_EQ(chown(entrada.path().c_str(), ALUMNO1.uid, ALUMNOS), 0);
+  }
+  // ComprobarAula beside an Ejemplos whose libro links to the same course.
+  const fs::path programas = sandbox.Folder() / "programas";
+  fs::create_directories(programas);
+  fs::copy_file(COMPROBAR_AULA, programas / "ComprobarAula");
+  vbrt_test::WriteText(programas / "Ejemplos", "");
+  fs::create_symlink(curso / "Libro", programas / "libro");
+  sandbox.WriteMachine("[Drives]\n\"D\"=\"" + curso.string() + "\"\n");
+  Carpeta(ALUMNO2, Casa(ALUMNO2));
+
+  const lab_accounts::Output informe = Como(ALUMNO2, {(programas / "ComprobarAula").string()});
+  const std::string quien = Casa(ALUMNO1).string() + " may be changed by user alumno1 (its owner)";
+  EXPECT_NE(informe.text.find("warn: the examples on drive D: in " + (curso / "Libro/Tema10/ejemplos").string() +
+                              " run with each student's rights, and another user could change them: " + quien),
+            std::string::npos)
+      << informe.text;
+  EXPECT_NE(informe.text.find("warn: Ejemplos' examples in " + (programas / "libro/Tema10/ejemplos").string()),
+            std::string::npos)
+      << informe.text;
+
+  // The owner's own course is theirs to change.
+  const lab_accounts::Output propio = Como(ALUMNO1, {(programas / "ComprobarAula").string()});
+  EXPECT_EQ(propio.text.find("warn:"), std::string::npos) << propio.text;
+}
+
+// A store that would fail is told as a launcher tells it: which file, why.
+TEST_F(AulaTest, ComprobarAulaSaysWhenNoChoiceCanBeStoredInTheUsersFile) {
+  const fs::path propio = Propio(ALUMNO2), carpeta = propio.parent_path();
+  struct Caso {
+    const char* que;
+    std::function<void()> preparar;
+    std::string motivo;
+  };
+  const Caso casos[] = {
+      {"another user's lock file beside it",
+       [&] {
+         vbrt_test::WriteText(propio.string() + ".lock", "");
+         ASSERT_EQ(chown((propio.string() + ".lock").c_str(), ALUMNO1.uid, ALUMNOS), 0);
+       },
+       propio.string() + ".lock: Permission denied"},
+      {"a folder that cannot be written", [&] { ASSERT_EQ(chmod(carpeta.c_str(), 0555), 0); },
+       propio.string() + ".lock: Permission denied"},
+  };
+  for (const Caso& caso : casos) {
+    SCOPED_TRACE(caso.que);
+    fs::remove_all(Casa(ALUMNO2));
+    Carpeta(ALUMNO2, carpeta);
+    vbrt_test::WriteText(propio, "[Drives]\n");
+    ASSERT_EQ(chown(propio.c_str(), ALUMNO2.uid, ALUMNOS), 0);
+    caso.preparar();
+    const lab_accounts::Output informe = Como(ALUMNO2, {COMPROBAR_AULA});
+    EXPECT_NE(informe.text.find("ok:   settings file of this user " + propio.string() + " (0644, owner " +
+                                std::to_string(ALUMNO2.uid) + ", group alumnos) is read:"),
+              std::string::npos)
+        << informe.text;
+    EXPECT_NE(informe.text.find("note: no choice can be stored in it (" + caso.motivo + "): a launcher says so"),
+              std::string::npos)
+        << informe.text;
+    fs::permissions(carpeta, fs::perms(0755));
   }
 }
 
