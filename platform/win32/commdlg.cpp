@@ -76,11 +76,8 @@ std::string AskPath(LPOPENFILENAME ofn, bool save) {
   dialog.setDirectory(ofn->lpstrInitialDir ? FromAnsi(ofn->lpstrInitialDir) : QDir::currentPath());
   if (ofn->lpstrFile && *ofn->lpstrFile) dialog.selectFile(FromAnsi(ofn->lpstrFile));
   std::string chosen;
-  {
-    DispatchScope scope;
-    if (dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty())
-      chosen = QDir::toNativeSeparators(dialog.selectedFiles().front()).toStdString();
-  }
+  if (ExecOver(dialog, owner ? owner->outer.data() : nullptr) == QDialog::Accepted && !dialog.selectedFiles().isEmpty())
+    chosen = QDir::toNativeSeparators(dialog.selectedFiles().front()).toStdString();
   CloseModal(index, chosen.empty() ? 0 : 1, chosen);
   return chosen;
 }

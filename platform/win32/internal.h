@@ -21,6 +21,7 @@
 #include <string_view>
 #include <vector>
 
+class QDialog;
 class QPainter;
 class QScrollBar;
 class QMenuBar;
@@ -254,6 +255,10 @@ T* StateOf(HWND hwnd) {
 // filled in. CloseModal writes the answer into the log.
 bool OpenModal(ModalRecord& record, size_t* index);
 void CloseModal(size_t index, int answer, const std::string& fileName = {});
+// Runs one of Qt's own modal dialogs over a window of ours. As the system
+// does when such a dialog ends, its owner is then the active window again:
+// left to the window manager, the activation may go elsewhere, or nowhere.
+int ExecOver(QDialog& dialog, QWidget* owner);
 // The wait of a modal loop: GetMessage's answers, or MODAL_ENDED, with
 // nothing taken, once `ended` holds.
 inline constexpr int MODAL_ENDED = -2;

@@ -1,5 +1,8 @@
-// The log of modal windows and the responder a test installs.
+// The log of modal windows and the responder a test installs; Qt's own
+// modal dialogs run over our windows.
 #include "platform/win32/internal.h"
+
+#include <QDialog>
 
 namespace w32 {
 
@@ -32,6 +35,17 @@ void CloseModal(size_t index, int answer, const std::string& fileName) {
   if (index >= log.size()) return;
   log[index].answer = answer;
   log[index].fileName = fileName;
+}
+
+int ExecOver(QDialog& dialog, QWidget* owner) {
+  QPointer<QWidget> kept(owner);
+  int result;
+  {
+    DispatchScope scope;
+    result = dialog.exec();
+  }
+  if (kept && kept->isVisible()) kept->activateWindow();
+  return result;
 }
 
 }  // namespace w32

@@ -42,8 +42,7 @@ int AskQt(HWND owner, const std::string& text, const std::string& caption, UINT 
   for (const ButtonChoice& b : buttons) box.addButton(b.button);
   box.setDefaultButton(buttons.front().button);
   box.setEscapeButton(buttons.back().button);
-  DispatchScope scope;
-  auto chosen = static_cast<QMessageBox::StandardButton>(box.exec());
+  auto chosen = static_cast<QMessageBox::StandardButton>(ExecOver(box, ownerWin ? ownerWin->outer.data() : nullptr));
   for (const ButtonChoice& b : buttons)
     if (b.button == chosen) return b.id;
   return buttons.back().id;

@@ -8,6 +8,7 @@
 #include <optional>
 #include <set>
 
+#include "test_support/file_dialog_user.h"
 #include "test_support/test_file_size_limit.h"
 #include "test_support/test_pictures.h"
 #include "test_support/user_input.h"
@@ -380,6 +381,44 @@ TEST_F(AssemblerTest, PictureOfTheDialogAfterARunWithMessages) {
     EXPECT_EQ(Output(dialog).size(), 5u);
     EXPECT_TRUE(Win32GrabClient(dialog).save(QString::fromStdString(TestPicturePath("assembler_dialog.png"))));
   });
+}
+
+// Browse's file dialog, a file clicked in it and Open clicked: the
+// Assembler dialog is the active window again, with the focus on Browse,
+// as the system hands it back when a dialog over a dialog ends; once
+// Close is clicked the frame is, with the editor still its active child
+// and the Edit menu there for it.
+TEST_F(AssemblerTest, AfterBrowseTheDialogIsActiveAndAfterCloseTheFrameWithItsEditor) {
+  WriteFile("small.asm", CLEAN_SOURCE);
+  Start();
+  Command(CMD_WINDOW_REGISTERS);
+  Command(CMD_NEW_SOURCE);
+  const HWND editor = GetActiveEditor();
+  std::string chosen;
+  bool activeAfterBrowse = false;
+  bool focusOnBrowse = false;
+  onDialog_ = [&](HWND dialog) {
+    Win32SetModalResponder(nullptr);
+    QWidget* window = Win32WidgetOf(dialog);
+    user_input::Activate(window);
+    {
+      const FileDialogUser user(FileDialogUser::Way::CLICK, QStringLiteral("small.asm"));
+      user_input::Click(Win32WidgetOf(GetDlgItem(dialog, IDC_ASM_BROWSE)));
+    }
+    chosen = WindowText(GetDlgItem(dialog, IDC_ASM_FILE_NAME));
+    activeAfterBrowse = QTest::qWaitForWindowActive(window) && GetActiveWindow() == dialog;
+    focusOnBrowse = GetFocus() == GetDlgItem(dialog, IDC_ASM_BROWSE);
+    user_input::Click(Win32WidgetOf(GetDlgItem(dialog, IDC_ASM_CLOSE)));
+  };
+  Command(CMD_ASSEMBLE_FILE);
+  onDialog_ = nullptr;
+  EXPECT_EQ(chosen, Path("small.asm"));
+  EXPECT_TRUE(activeAfterBrowse);
+  EXPECT_TRUE(focusOnBrowse);
+  EXPECT_TRUE(QTest::qWaitForWindowActive(FrameWidget()));
+  EXPECT_EQ(reinterpret_cast<HWND>(SendMessage(GetMdiClient(), WM_MDIGETACTIVE, 0, 0)), editor);
+  EXPECT_EQ(GetFocus(), GetEditorControl(editor));
+  EXPECT_FALSE(PopupGrayed(1)) << "the Edit menu";
 }
 
 }  // namespace

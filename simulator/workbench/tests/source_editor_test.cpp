@@ -461,6 +461,7 @@ TEST_F(EditorTest, TheCloseBoxAsksWithTheEditorInFrontAndCancelLeavesItActive) {
   ASSERT_TRUE(closeBoxAnswered(QMessageBox::Cancel)) << "no question";
   EXPECT_EQ(activeWhenAsked, editor);
   EXPECT_EQ(inFrontWhenAsked, sub);
+  EXPECT_TRUE(QTest::qWaitForWindowActive(FrameWidget()));
   EXPECT_EQ(activeChild(), editor);
   EXPECT_EQ(area->activeSubWindow(), sub);
   EXPECT_EQ(GetFocus(), GetEditorControl(editor));
