@@ -3,10 +3,12 @@
 // typed into its name field then Enter, or a file clicked in its list then
 // Open. Message boxes that follow are answered with their default button.
 // It acts from a timer inside the dialogs' own loops, and a dialog it cannot
-// serve is cancelled, so that no test ever waits.
+// serve (its folder still not listed after a time that only guards against
+// hanging) is cancelled, so that no test ever waits.
 
 #include <QApplication>
 #include <QDialogButtonBox>
+#include <QElapsedTimer>
 #include <QFileDialog>
 #include <QFileSystemModel>
 #include <QLineEdit>
@@ -30,7 +32,7 @@ class FileDialogUser {
   }
 
  private:
-  static constexpr int PATIENCE_TICKS = 1000;
+  static constexpr int PATIENCE_MS = 60 * 1000;
 
   void Tick() {
     QWidget* modal = QApplication::activeModalWidget();
@@ -42,10 +44,10 @@ class FileDialogUser {
     if (dialog != current_) {
       current_ = dialog;
       served_ = false;
-      waited_ = 0;
+      shown_.start();
     }
     if (!dialog || served_) return;
-    if (++waited_ > PATIENCE_TICKS) {
+    if (shown_.elapsed() > PATIENCE_MS) {
       dialog->reject();
       return;
     }
@@ -86,5 +88,5 @@ class FileDialogUser {
   QTimer timer_;
   QPointer<QFileDialog> current_;  // the next dialog may take the last one's place in memory
   bool served_ = false;
-  int waited_ = 0;
+  QElapsedTimer shown_;
 };

@@ -27,10 +27,11 @@ namespace user_input {
 inline void Settle() { QCoreApplication::processEvents(); }
 
 // The window manager's part: the window the user works in is the active
-// one, so that Qt's focus is in it.
+// one, so that Qt's focus is in it. The time limit only guards against
+// hanging.
 inline void Activate(QWidget* window) {
   window->activateWindow();
-  EXPECT_TRUE(QTest::qWaitForWindowActive(window)) << "the window did not become active";
+  EXPECT_TRUE(QTest::qWaitForWindowActive(window, 60 * 1000)) << "the window did not become active";
   // The offscreen platform keeps a hidden window as the focus window, so
   // when it shows again Qt's widgets never hear that it is active.
   if (QApplication::activeWindow() != window) QApplication::setActiveWindow(window);

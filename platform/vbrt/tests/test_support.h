@@ -150,9 +150,10 @@ inline void WriteRecorder(const fs::path& script, const fs::path& record, const 
   fs::permissions(script, fs::perms::owner_all, fs::perm_options::replace);
 }
 
-// The recorded lines once the recorder has run; nullopt after ten seconds,
-// or after tries of 10 ms.
-inline std::optional<std::vector<std::string>> WaitForRecord(const fs::path& record, int tries = 1000) {
+// The recorded lines once the recorder has run; nullopt after tries of
+// 10 ms, by default two minutes: only a guard against a program that never
+// started.
+inline std::optional<std::vector<std::string>> WaitForRecord(const fs::path& record, int tries = 12000) {
   for (int i = 0; i < tries; ++i) {
     if (fs::exists(record)) {
       std::vector<std::string> lines;

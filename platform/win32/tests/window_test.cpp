@@ -3,11 +3,10 @@
 
 #include <QApplication>
 #include <QPointer>
+#include <QTimer>
 #include <QWidget>
 
-#include <chrono>
 #include <new>
-#include <thread>
 
 namespace {
 
@@ -284,23 +283,29 @@ TEST_F(WindowTest, CloseBoxAsksTheProcedureWhichMayKeepTheWindow) {
   EXPECT_FALSE(IsWindow(top));
 }
 
+// The layer waits a while for more of a drag before it tells its end. Qt
+// fires timers in the order they fall due, so once a timer started after a
+// move with a longer wait has fired, whatever the layer timed for that move
+// has come, however slow the machine.
 TEST_F(WindowTest, UserMoveEndsWithExitSizeMoveButProgramMovesDoNot) {
+  const auto runPastTheLayersWait = [this] {
+    Drain();
+    bool past = false;
+    QTimer::singleShot(1000, Qt::PreciseTimer, [&past] { past = true; });
+    while (!past) {
+      QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+      Drain();
+    }
+  };
   HWND top = MakeTop("moving");
   MoveWindow(top, 60, 60, 300, 200, TRUE);
   QWidget* qt = QtWindowTitled("moving");
   ASSERT_TRUE(qt);
-  auto waitFor = [this](std::chrono::milliseconds span) {
-    auto until = std::chrono::steady_clock::now() + span;
-    while (std::chrono::steady_clock::now() < until) {
-      Drain();
-      std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
-  };
-  waitFor(std::chrono::milliseconds(400));
+  runPastTheLayersWait();
   EXPECT_TRUE(Of(WM_EXITSIZEMOVE).empty());
   // A move the layer did not ask for, as a user's drag is.
   qt->move(90, 90);
-  waitFor(std::chrono::milliseconds(400));
+  runPastTheLayersWait();
   auto exits = Of(WM_EXITSIZEMOVE);
   ASSERT_EQ(exits.size(), 1u);
   EXPECT_EQ(exits[0].hwnd, top);

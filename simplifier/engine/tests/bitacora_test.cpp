@@ -7,19 +7,22 @@
 #include "simplifier/engine/tests/ayuda_test.h"
 #include "simplifier/engine/tests/carpetatemporal.h"
 
+#include "test_support/child_process.h"
 #include "test_support/test_file_size_limit.h"
 #include "platform/filewrite/file_error.h"
 #include "platform/filewrite/tests/special_files.h"
 
 #include <gtest/gtest.h>
 
+#include <poll.h>
 #include <signal.h>
+#include <sys/inotify.h>
+#include <unistd.h>
 
-#include <chrono>
 #include <filesystem>
 #include <functional>
 #include <sstream>
-#include <thread>
+#include <string_view>
 
 namespace fs = std::filesystem;
 
@@ -41,6 +44,8 @@ int ImplementarConElPrimero(const TFunLogicaCan& f, int* error) {
   int coste = 0;
   return ImplementarConMux(f, controles, ctrl, dato, valor, etiq, expr, &coste, error);
 }
+
+const Escritor ESCRITORES[] = {{"QMcCluskeyAlg.txt", &Minimizar}, {"tmp.tmp", &ImplementarConElPrimero}};
 
 const TFunLogicaCan& Pequena() {
   static const TFunLogicaCan f = FuncionDe({"X", "Y", "Z"}, {1, 2, 6, 7});
@@ -148,26 +153,47 @@ TEST_P(Bitacora, OnlyARegularFileIsReplacedAndARefusalSaysWhy) {
   EXPECT_TRUE(LogEntero(LeerBytes(log)));
 }
 
+// In the current folder: runs of the writer of the log given, one after
+// another, until it is killed.
+CHILD_ROLE(EscribirSinFin) {
+  for (const Escritor& escritor : ESCRITORES) {
+    if (args.at(0) != escritor.log) continue;
+    for (;;) escritor.ejecutar(Grande(), nullptr);
+  }
+  return 1;
+}
+
+// Whether a file whose name starts with prefijo was made in the folder that
+// vigia watches; the time limit only keeps a run that makes none from
+// hanging.
+bool Creado(int vigia, const std::string& prefijo) {
+  alignas(inotify_event) char eventos[4096];
+  pollfd espera{vigia, POLLIN, 0};
+  while (::poll(&espera, 1, 120 * 1000) > 0) {
+    const ssize_t leidos = ::read(vigia, eventos, sizeof eventos);
+    for (ssize_t i = 0; i < leidos;) {
+      const auto* evento = reinterpret_cast<const inotify_event*>(eventos + i);
+      if (evento->len > 0 && std::string_view(evento->name).starts_with(prefijo)) return true;
+      i += static_cast<ssize_t>(sizeof(inotify_event) + evento->len);
+    }
+  }
+  return false;
+}
+
 // Killed while it writes, a run leaves the last log whole; the next run
-// removes what the killed one left.
+// removes what the killed one left. The kill comes once the writer has
+// made its temporary.
 TEST_P(Bitacora, AKilledRunLeavesTheLastLogWhole) {
   const std::string log = GetParam().log;
   EscribirBytes(log, "old");
-  const pid_t corriendo = ::fork();
-  ASSERT_GE(corriendo, 0);
-  if (corriendo == 0) {
-    for (;;) GetParam().ejecutar(Grande(), nullptr);
-  }
-  const std::string temporal = log + "." + std::to_string(corriendo) + "-";
-  const auto limite = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-  bool escribiendo = false;
-  while (!escribiendo && std::chrono::steady_clock::now() < limite) {
-    for (const auto& entrada : fs::directory_iterator("."))
-      if (entrada.path().filename().string().starts_with(temporal)) escribiendo = true;
-    std::this_thread::sleep_for(std::chrono::milliseconds(escribiendo ? 0 : 1));
-  }
-  ::kill(corriendo, SIGKILL);
-  ASSERT_EQ(::waitpid(corriendo, nullptr, 0), corriendo);
+  const int vigia = ::inotify_init1(IN_CLOEXEC);
+  ASSERT_GE(vigia, 0);
+  ASSERT_GE(::inotify_add_watch(vigia, ".", IN_CREATE), 0);
+  child_process::ChildProcess corriendo("EscribirSinFin", {log});
+  const bool escribiendo = Creado(vigia, log + "." + std::to_string(corriendo.Pid()) + "-");
+  ::close(vigia);
+  corriendo.Kill();
+  ASSERT_EQ(corriendo.Wait(), 128 + SIGKILL);
   EXPECT_TRUE(escribiendo) << "no temporary seen while the log was written";
   const std::string dejado = LeerBytes(log);
   EXPECT_TRUE(dejado == "old" || LogEntero(dejado)) << dejado.size() << " bytes";
@@ -178,9 +204,7 @@ TEST_P(Bitacora, AKilledRunLeavesTheLastLogWhole) {
   EXPECT_EQ(contenido.begin()->first, log);
 }
 
-INSTANTIATE_TEST_SUITE_P(Logs, Bitacora,
-                         ::testing::Values(Escritor{"QMcCluskeyAlg.txt", &Minimizar},
-                                           Escritor{"tmp.tmp", &ImplementarConElPrimero}),
+INSTANTIATE_TEST_SUITE_P(Logs, Bitacora, ::testing::ValuesIn(ESCRITORES),
                          [](const auto& info) { return info.index == 0 ? "Minimizacion" : "Multiplexor"; });
 
 }  // namespace

@@ -1,9 +1,7 @@
 // The device plug-in host, driven through the workbench's own loop with the
 // fixture devices copied into the start folder.
 #include <dlfcn.h>
-#include <grp.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <QColor>
@@ -14,6 +12,9 @@
 #include <cstdlib>
 #include <vector>
 
+#include "platform/application/process_settings.h"
+#include "platform/win32/application.h"
+#include "test_support/child_process.h"
 #include "test_support/test_pictures.h"
 #include "simulator/core/bus.h"
 #include "simulator/core/exceptions.h"
@@ -264,7 +265,7 @@ TEST_F(DeviceHostTest, TheTimerTicksWhileTheWindowIsOpen) {
   const UINT_PTR wake = SetTimer(nullptr, 0, 200, nullptr);
   QElapsedTimer waited;
   waited.start();
-  while (seen.count[DEVICE_EVENT_TIMER] < 2 && waited.elapsed() < 20000) Turn();
+  while (seen.count[DEVICE_EVENT_TIMER] < 2 && waited.elapsed() < 120 * 1000) Turn();
   KillTimer(nullptr, wake);
   EXPECT_GE(seen.count[DEVICE_EVENT_TIMER], 2);
 }
@@ -415,13 +416,21 @@ TEST_F(DeviceHostTest, OnlyPlugInsNobodyElseCouldHaveChangedAreLoaded) {
   }
 
   fs::current_path(shared);
-  const pid_t child = fork();
-  ASSERT_GE(child, 0);
-  if (child == 0) {
-    if (setgroups(1, &STUDENTS) != 0 || setresgid(STUDENTS, STUDENTS, STUDENTS) != 0 ||
-        setresuid(STUDENT, STUDENT, STUDENT) != 0) {
-      _exit(99);
-    }
+  child_process::Options asStudent;
+  asStudent.through = child_process::AsUser(STUDENT, STUDENTS, {STUDENTS});
+  EXPECT_EQ(child_process::Run("StudentStartsTavrinInTheSharedFolder", {scratch_.string()}, asStudent), 0);
+}
+
+// The student's TAVRIN of the test above, started as its main starts it in
+// the shared folder; 0 when it loaded the student's plug-in alone and named
+// the other two in one box.
+class StudentsTavrin : public DeviceHostTest {
+ public:
+  explicit StudentsTavrin(const fs::path& scratch) { scratch_ = scratch; }
+  void TestBody() override {}
+
+  int LoadsOnlyTheirOwnPlugIn() {
+    const fs::path shared = scratch_ / "shared";
     Win32SetModalResponder([](ModalRecord&) {});
     Start();
     EXPECT_EQ(DeviceCount(), 1);
@@ -438,11 +447,17 @@ TEST_F(DeviceHostTest, OnlyPlugInsNobodyElseCouldHaveChangedAreLoaded) {
                               "TAVRIN"),
               1);
     Finish();
-    _exit(HasFailure() ? 1 : 0);
+    return HasFailure() ? 1 : 0;
   }
-  int status = 0;
-  ASSERT_EQ(waitpid(child, &status, 0), child);
-  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+};
+
+CHILD_ROLE(StudentStartsTavrinInTheSharedFolder) {
+  static int argc = 1;
+  static char name[] = "TAVRIN";
+  static char* argv[] = {name, nullptr};
+  IgnoreSigxfszAndHoldOneArenaAndOnePoolThread();
+  Win32Application application(argc, argv);
+  return StudentsTavrin(args.at(0)).LoadsOnlyTheirOwnPlugIn();
 }
 
 }  // namespace
