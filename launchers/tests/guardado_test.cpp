@@ -20,6 +20,7 @@
 #include "launchers/arranque.h"
 #include "launchers/programa.h"
 #include "platform/application/process_settings.h"
+#include "platform/filewrite/tests/special_files.h"
 #include "platform/vbrt/app.h"
 #include "platform/vbrt/paths.h"
 #include "platform/vbrt/program.h"
@@ -617,6 +618,45 @@ TEST_F(AulaTest, ForgettingAStaleChoiceAsksAgainWithoutWritingTheMachinesFile) {
   ASSERT_TRUE(lineas.has_value()) << "MATLAB was not started";
   EXPECT_EQ((*lineas)[0], matlab.string());
   EXPECT_EQ(Maquina(), maquina);
+}
+
+}  // namespace
+
+namespace {
+
+CHILD_ROLE(PlantarEnlace) { return symlink(args.at(0).c_str(), args.at(1).c_str()) == 0 ? 0 : 1; }
+
+// A store of choice 5, which must hold for the run though the file is the
+// group's: 0, or what differed.
+CHILD_ROLE(GuardarEnElFicheroDelGrupo) {
+  EnLaCajaDelPadre();
+  if (Guardar(5) != 0) return 1;
+  if (ParGuardado() != 5 || UnidadGuardada() != 5) return 2;
+  const auto aviso = AvisoConfiguracion();
+  const std::string grupo = "todos los usuarios del grupo " + std::to_string(ALUMNOS) + " pueden cambiar";
+  return aviso && aviso->find(grupo) != std::string::npos ? 0 : 3;
+}
+
+// A lab still on the old shared file, in a folder of the students' group:
+// one student plants there links to names in another's home. The other's
+// launcher refuses the file, keeps the choice for the run, and makes
+// nothing through the links: no folder, lock or temporary in their home.
+TEST_F(AulaTest, AStoreMakesNothingThroughALinkAnotherStudentPlanted) {
+  const fs::path compartido = sandbox.Folder() / "var";
+  fs::create_directories(compartido);
+  ASSERT_EQ(chown(compartido.c_str(), 0, ALUMNOS), 0);
+  ASSERT_EQ(chmod(compartido.c_str(), 02775), 0);
+  const fs::path enlace = compartido / "registry.txt";
+  for (const fs::path& destino :
+       {Casa(BEA) / ".config/teaching-tools/registry.txt/x", Casa(BEA) / ".ssh/authorized_keys"}) {
+    SCOPED_TRACE(destino);
+    fs::remove(enlace);
+    ASSERT_EQ(ComoAlumno(ANA, "PlantarEnlace", {destino.string(), enlace.string()}), 0);
+    const auto antes = special_files::Snapshot(Casa(BEA));
+    EXPECT_EQ(ComoAlumno(BEA, "GuardarEnElFicheroDelGrupo", {}, enlace), 0);
+    EXPECT_EQ(special_files::Snapshot(Casa(BEA)), antes);
+    EXPECT_FALSE(fs::exists(Casa(BEA) / ".ssh"));
+  }
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <cerrno>
 #include <cstring>
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -39,6 +40,8 @@ struct InMemory {
   RegistryStore store;
 };
 std::optional<InMemory> in_memory;
+// Counts the changes to the settings kept in memory.
+uint64_t in_memory_changes = 0;
 
 std::optional<RegistryFailure> last_failure;
 
@@ -50,12 +53,22 @@ void RecordFailure(const std::filesystem::path& file, int error) {
   last_failure = RegistryFailure{file, error == SETTINGS_PAST_BOUND ? "would pass 1 MiB" : FileErrorText(error), error};
 }
 
+// Whether the user's file withdraws the key or a key above it.
+bool Withdrawn(const RegistryStore& own, const std::string& folded) {
+  if (own.withdrawn.empty()) return false;
+  for (std::string_view path = folded;; path = path.substr(0, path.rfind('\\'))) {
+    if (own.withdrawn.contains(std::string(path))) return true;
+    if (IsRootPath(path)) return false;
+  }
+}
+
 // The keys of the machine's file, with the keys the user's file names
-// standing for them whole and the ones it withdraws taken out.
+// standing for them whole and the ones it withdraws taken out, with every
+// key below them.
 RegistryStore Merge(const RegistryStore& machine, const RegistryStore& own) {
   RegistryStore view = EmptyRegistryStore();
   for (const auto& [folded, key] : machine.keys) {
-    if (own.withdrawn.contains(folded)) continue;
+    if (Withdrawn(own, folded)) continue;
     RegistryKey& merged = AddRegistryKey(view, key.path, key.stated);
     merged.values = key.values;
     merged.byName = key.byName;
@@ -71,13 +84,23 @@ RegistryStore Merge(const RegistryStore& machine, const RegistryStore& own) {
   return view;
 }
 
+// The merged view of the last reading, kept while neither file nor the
+// settings in memory change: every call of a run reads through it.
+struct MergedView {
+  std::shared_ptr<const SettingsFile> machine, own;
+  uint64_t inMemoryChanges = 0;
+  std::shared_ptr<const RegistryStore> view;
+};
+std::optional<MergedView> last_view;
+
 class Session;
 Session* open_session = nullptr;
 
-// One call's view of the two files. A change holds the user's lock from
-// before it reads the user's file until the new file has its name. Inside a
-// transaction (or a read) every call works on the outer session's settings,
-// which a transaction's end writes once.
+// One call's view of the two files. A change takes the user's lock only once
+// the user's file has passed the trust check (so nothing is made through a
+// name it refuses), reads the file again under it and holds it until the new
+// file has its name. Inside a transaction (or a read) every call works on the
+// outer session's settings, which a transaction's end writes once.
 class Session {
  public:
   explicit Session(bool changing) : outer_(open_session), changing_(changing) {
@@ -87,52 +110,64 @@ class Session {
     }
     last_failure.reset();
     file_ = RegistryFile();
-    if (changing) {
+    std::shared_ptr<const SettingsFile> own = CachedSettingsFile(file_, false);
+    if (changing && !own->problem) {
       lock_.emplace(file_);
       if (!lock_->Held()) {
         status_ = ERROR_LOCK_FAILED;
         RecordFailure(lock_->File(), lock_->Error());
         return;
       }
+      own = CachedSettingsFile(file_, false, true);
     }
-    SettingsFile own = ReadSettingsFile(file_, false);
-    if (own.problem) {
-      problems_.push_back(*own.problem);
-      if (!in_memory || in_memory->problem != *own.problem) in_memory = InMemory{*own.problem, EmptyRegistryStore()};
+    if (own->problem) {
+      problems_.push_back(*own->problem);
+      if (!in_memory || in_memory->problem != *own->problem) {
+        in_memory = InMemory{*own->problem, EmptyRegistryStore()};
+        ++in_memory_changes;
+      }
     } else {
+      if (in_memory) ++in_memory_changes;
       in_memory.reset();
-      ownText_ = std::move(own.text);
+      ownFile_ = std::move(own);
     }
     const std::filesystem::path machineFile = MachineRegistryFile();
     if (!SameSettingsFile(file_, machineFile)) {
-      SettingsFile machine = ReadSettingsFile(machineFile, true);
-      if (machine.problem) problems_.insert(problems_.begin(), *machine.problem);
-      machine_ = std::move(machine.text.store);
+      machine_ = CachedSettingsFile(machineFile, true);
+      if (machine_->problem) problems_.insert(problems_.begin(), *machine_->problem);
     }
-    view_ = Merge(machine_, Own());
+    if (!last_view || last_view->machine != machine_ || last_view->own != ownFile_ ||
+        last_view->inMemoryChanges != in_memory_changes) {
+      last_view = MergedView{machine_, ownFile_, in_memory_changes,
+                             std::make_shared<const RegistryStore>(Merge(MachineStore(), OwnRead()))};
+    }
+    view_ = last_view->view;
   }
 
   LONG Status() const { return outer_ && status_ == ERROR_SUCCESS ? outer_->Status() : status_; }
-  const RegistryStore& View() const { return outer_ ? outer_->View() : view_; }
+  const RegistryStore& View() const { return outer_ ? outer_->View() : *view_; }
   const std::vector<RegistryProblem>& Problems() const { return outer_ ? outer_->Problems() : problems_; }
 
   // The user's settings, to change; Changed() once they are.
   RegistryStore& Own() {
     if (outer_) return outer_->Own();
-    return in_memory ? in_memory->store : ownText_.store;
+    if (in_memory) return in_memory->store;
+    if (!ownChanged_) ownChanged_ = ownFile_->text.store;
+    return *ownChanged_;
   }
   bool MachineHas(const std::string& folded) const {
-    return outer_ ? outer_->MachineHas(folded) : machine_.keys.contains(folded);
+    return outer_ ? outer_->MachineHas(folded) : MachineStore().keys.contains(folded);
   }
   void Changed() {
     if (outer_) return outer_->Changed();
-    view_ = Merge(machine_, Own());
+    if (in_memory) ++in_memory_changes;
+    view_ = std::make_shared<const RegistryStore>(Merge(MachineStore(), Own()));
     changed_ = true;
   }
 
   LONG Commit() {
     if (outer_ || in_memory || !changed_) return ERROR_SUCCESS;
-    const std::string text = RenderRegistry(ownText_, ownText_.store);
+    const std::string text = RenderRegistry(ownFile_->text, Own());
     if (text.size() > MAX_SETTINGS_SIZE) {
       RecordFailure(file_, SETTINGS_PAST_BOUND);
       return ERROR_WRITE_FAULT;
@@ -146,13 +181,20 @@ class Session {
   }
 
  private:
+  const RegistryStore& MachineStore() const {
+    static const RegistryStore none = EmptyRegistryStore();
+    return machine_ ? machine_->text.store : none;
+  }
+  // The user's settings as read, or as kept in memory.
+  const RegistryStore& OwnRead() const { return in_memory ? in_memory->store : ownFile_->text.store; }
+
   Session* outer_;
   bool changing_;
   std::filesystem::path file_;
   std::optional<SettingsLock> lock_;
-  RegistryText ownText_;
-  RegistryStore machine_ = EmptyRegistryStore();
-  RegistryStore view_;
+  std::shared_ptr<const SettingsFile> machine_, ownFile_;
+  std::optional<RegistryStore> ownChanged_;
+  std::shared_ptr<const RegistryStore> view_;
   std::vector<RegistryProblem> problems_;
   bool changed_ = false;
   LONG status_ = ERROR_SUCCESS;

@@ -8,17 +8,20 @@
 // they write, as Windows keeps the machine-key writes of a user who is not an
 // administrator. A key the user's file names stands for that key whole, so
 // a key's values never come half from each file; a "[-KEY]" line there
-// withdraws the machine's key. Every call reads the files afresh, so hand
-// edits and other processes are seen at once.
+// withdraws the machine's key and every key below it. Every call looks at
+// the files afresh and reads one again when it has changed, so hand edits
+// and other processes are seen at once, and a run reads a file that stays
+// as it was once.
 //
 // A file is used only when nobody but root and the user running could have
 // changed it (see trusted_file.h): a settings file decides what program runs.
-// A file refused so, or one that cannot be understood, is never written:
-// while it stays so, the calls go on without it, and the user's settings of
-// this run are kept in memory. A change to the user's file is made under a
-// lock of the user's own ("<file>.lock" beside it), reading the file again
-// under it, and the file is replaced whole (file_replacement.h): a kill or a
-// full disk leaves the old file. A call that cannot lock the file, or whose
+// A file refused so, or one that cannot be understood, is never written, and
+// nothing is made through its name (no lock, folder or temporary): while it
+// stays so, the calls go on without it, and the user's settings of this run
+// are kept in memory. A change to the user's file is made under a lock of
+// the user's own ("<file>.lock" beside it), reading the file again under it,
+// and the file is replaced whole (file_replacement.h): a kill or a full disk
+// leaves the old file. A call that cannot lock the file, or whose
 // change cannot be written, fails with its code and changes nothing;
 // RegistryLastFailure says why. A save keeps the lines it does not change.
 

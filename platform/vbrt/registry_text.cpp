@@ -53,6 +53,14 @@ std::string FormatValue(const RegistryValue& v) {
 // Reads a quoted text at pos; pos ends past the closing quote.
 std::optional<std::string> ParseQuoted(std::string_view line, size_t& pos) {
   if (pos >= line.size() || line[pos] != '"') return std::nullopt;
+  // Most texts hold no escape: taken whole.
+  const auto end = std::find_if(line.begin() + pos + 1, line.end(), [](char c) { return c == '\\' || c == '"'; });
+  if (end != line.end() && *end == '"') {
+    const size_t close = static_cast<size_t>(end - line.begin());
+    std::string out(line.substr(pos + 1, close - pos - 1));
+    pos = close + 1;
+    return out;
+  }
   std::string out;
   for (++pos; pos < line.size(); ++pos) {
     char c = line[pos];
@@ -92,6 +100,7 @@ std::optional<RegistryValue> ParseValueLine(std::string_view line) {
     auto text = ParseQuoted(data, p);
     if (!text || p != data.size()) return std::nullopt;
     v.type = REG_SZ;
+    v.data.reserve(text->size() + 1);
     v.data.assign(text->begin(), text->end());
     v.data.push_back(0);
     return v;
@@ -136,7 +145,9 @@ std::vector<std::string_view> SplitLines(std::string_view text, std::string* lin
   std::vector<std::string_view> lines;
   bool found = false;
   while (!text.empty()) {
-    const size_t cut = text.find_first_of("\r\n");
+    // find_first_of would look each byte up in the set of two.
+    const auto end = std::find_if(text.begin(), text.end(), [](char c) { return c == '\r' || c == '\n'; });
+    const size_t cut = end == text.end() ? std::string_view::npos : static_cast<size_t>(end - text.begin());
     if (cut == std::string_view::npos) {
       lines.push_back(text);
       break;
@@ -152,36 +163,54 @@ std::vector<std::string_view> SplitLines(std::string_view text, std::string* lin
 
 bool NameBefore(const std::pair<std::string, size_t>& entry, const std::string& folded) { return entry.first < folded; }
 
+// The first eight bytes of a name, in the order names sort.
+uint64_t NameStart(std::string_view name) {
+  uint64_t start = 0;
+  for (size_t i = 0; i < 8; ++i) start = start << 8 | (i < name.size() ? static_cast<uint8_t>(name[i]) : 0u);
+  return start;
+}
+
 // Indexes the values read into a key by name. A name given again is hidden
-// by its first line: the positions of the values it hides, which leave the
-// key, in the order read.
+// by its first line and leaves the key: where each value read now is, or
+// RegistryLine::NONE.
 std::vector<size_t> IndexValues(RegistryKey& key) {
-  key.byName.clear();
-  key.byName.reserve(key.values.size());
-  for (size_t i = 0; i < key.values.size(); ++i) key.byName.emplace_back(FoldCase(key.values[i].name), i);
-  std::stable_sort(key.byName.begin(), key.byName.end(),
-                   [](const auto& a, const auto& b) { return a.first < b.first; });
+  std::vector<std::string> folded;
+  folded.reserve(key.values.size());
+  for (const RegistryValue& value : key.values) folded.push_back(FoldCase(value.name));
+  // Sorted by the first bytes of each name as a number, the names themselves
+  // compared only when those are alike; a name read again sorts after its
+  // first line.
+  struct Position {
+    uint64_t start;
+    size_t index;
+  };
+  std::vector<Position> order;
+  order.reserve(folded.size());
+  for (size_t i = 0; i < folded.size(); ++i) order.push_back({NameStart(folded[i]), i});
+  std::sort(order.begin(), order.end(), [&](const Position& a, const Position& b) {
+    if (a.start != b.start) return a.start < b.start;
+    const int compared = folded[a.index].compare(folded[b.index]);
+    return compared != 0 ? compared < 0 : a.index < b.index;
+  });
   std::vector<bool> hidden(key.values.size());
-  std::vector<size_t> hiddenPositions;
-  for (size_t i = 1; i < key.byName.size(); ++i) {
-    if (key.byName[i].first == key.byName[i - 1].first) hidden[key.byName[i].second] = true;
+  for (size_t i = 1; i < order.size(); ++i) {
+    if (folded[order[i].index] == folded[order[i - 1].index]) hidden[order[i].index] = true;
   }
-  if (std::find(hidden.begin(), hidden.end(), true) == hidden.end()) return {};
-  std::vector<size_t> moved(key.values.size());
+  std::vector<size_t> moved(key.values.size(), RegistryLine::NONE);
   size_t kept = 0;
   for (size_t i = 0; i < key.values.size(); ++i) {
-    if (hidden[i]) {
-      hiddenPositions.push_back(i);
-      continue;
-    }
+    if (hidden[i]) continue;
     moved[i] = kept;
     if (kept != i) key.values[kept] = std::move(key.values[i]);
     ++kept;
   }
   key.values.resize(kept);
-  std::erase_if(key.byName, [&](const auto& entry) { return hidden[entry.second]; });
-  for (auto& entry : key.byName) entry.second = moved[entry.second];
-  return hiddenPositions;
+  key.byName.clear();
+  key.byName.reserve(kept);
+  for (const Position& p : order) {
+    if (!hidden[p.index]) key.byName.emplace_back(std::move(folded[p.index]), moved[p.index]);
+  }
+  return moved;
 }
 
 }  // namespace
@@ -237,12 +266,15 @@ ParsedRegistry ParseRegistry(std::string_view text) {
   RegistryText& file = parsed.text;
   RegistryStore& store = file.store;
   RegistryKey* section = nullptr;
-  std::string sectionKey;
+  size_t sectionLine = RegistryLine::NONE;
+  std::vector<size_t>* sectionValueLines = nullptr;
   bool inDrives = false;
   int number = 0;
   // The value lines of each key, in the order of its values.
   std::map<RegistryKey*, std::vector<size_t>> valueLines;
-  for (std::string_view raw : SplitLines(text, &file.lineEnd)) {
+  const std::vector<std::string_view> rawLines = SplitLines(text, &file.lineEnd);
+  file.lines.reserve(rawLines.size());
+  for (std::string_view raw : rawLines) {
     ++number;
     RegistryLine& entry = file.lines.emplace_back();
     entry.text = raw;
@@ -268,8 +300,9 @@ ParsedRegistry ParseRegistry(std::string_view text) {
         store.withdrawn.try_emplace(entry.key, path);
         continue;
       }
-      sectionKey = entry.key;
+      sectionLine = file.lines.size() - 1;
       section = &AddRegistryKey(store, path, true);
+      sectionValueLines = &valueLines[section];
       entry.header = true;
       continue;
     }
@@ -284,13 +317,13 @@ ParsedRegistry ParseRegistry(std::string_view text) {
       continue;
     }
     if (!section) return fail();
-    entry.key = sectionKey;
-    section->values.push_back(*value);
-    valueLines[section].push_back(file.lines.size() - 1);
-    entry.value = std::move(*value);
+    entry.section = sectionLine;
+    section->values.push_back(std::move(*value));
+    sectionValueLines->push_back(file.lines.size() - 1);
   }
   for (auto& [key, lines] : valueLines) {
-    for (size_t hidden : IndexValues(*key)) file.lines[lines[hidden]].shadowed = true;
+    const std::vector<size_t> moved = IndexValues(*key);
+    for (size_t i = 0; i < lines.size(); ++i) file.lines[lines[i]].value = moved[i];
   }
   return parsed;
 }
@@ -309,37 +342,42 @@ std::string RenderRegistry(const RegistryText& file, const RegistryStore& store)
     put("; Registry of the example launchers.");
     put("; [Drives] maps drive letters to folders (\"D\"=\"/media/cdrom\"); C: is / unless set.");
   }
+  const auto keyOf = [&](const RegistryLine& line) -> const std::string& {
+    return line.section == RegistryLine::NONE ? line.key : file.lines[line.section].key;
+  };
   std::map<std::string, size_t> lastLine;
   std::set<std::string> withdrawalLines;
   for (size_t i = 0; i < file.lines.size(); ++i) {
     const RegistryLine& line = file.lines[i];
     if (line.withdrawal) withdrawalLines.insert(line.key);
-    if (!line.key.empty() && !line.withdrawal) lastLine[line.key] = i;
+    if (!keyOf(line).empty() && !line.withdrawal) lastLine[keyOf(line)] = i;
   }
   std::set<std::pair<std::string, std::string>> written;
   for (size_t i = 0; i < file.lines.size(); ++i) {
     const RegistryLine& line = file.lines[i];
-    if (line.key.empty()) {
+    const std::string& folded = keyOf(line);
+    if (folded.empty()) {
       put(line.text);
       continue;
     }
     if (line.withdrawal) {
-      if (store.withdrawn.contains(line.key)) put(line.text);
+      if (store.withdrawn.contains(folded)) put(line.text);
       continue;
     }
-    auto found = store.keys.find(line.key);
+    auto found = store.keys.find(folded);
     if (found == store.keys.end()) continue;
     const RegistryKey& key = found->second;
-    if (line.header || line.shadowed) {
+    if (line.header || line.value == RegistryLine::NONE) {
       put(line.text);
-    } else if (const RegistryValue* now = key.Find(line.value->name)) {
-      const bool same = now->type == line.value->type && now->data == line.value->data;
+    } else if (const RegistryValue& read = file.store.keys.at(folded).values[line.value];
+               const RegistryValue* now = key.Find(read.name)) {
+      const bool same = now->type == read.type && now->data == read.data;
       put(same ? line.text : FormatValue(*now));
-      written.emplace(line.key, FoldCase(now->name));
+      written.emplace(folded, FoldCase(now->name));
     }
-    if (lastLine[line.key] != i) continue;
+    if (lastLine[folded] != i) continue;
     for (const RegistryValue& v : key.values) {
-      if (written.emplace(line.key, FoldCase(v.name)).second) put(FormatValue(v));
+      if (written.emplace(folded, FoldCase(v.name)).second) put(FormatValue(v));
     }
   }
   for (const auto& [folded, key] : store.keys) {

@@ -60,12 +60,16 @@ bool HasSubKeys(const RegistryStore& store, const std::string& folded);
 
 // A line of the file as it stands and what it holds.
 struct RegistryLine {
-  std::string text;                    // without its line end
-  std::string key;                     // the folded key of a section, withdrawal or value line
-  bool header = false;                 // the key's section line
-  bool withdrawal = false;             // a "[-KEY]" line
-  std::optional<RegistryValue> value;  // a value line's value as read
-  bool shadowed = false;               // a value named again in its key, which the first line of the name hides
+  static constexpr size_t NONE = ~size_t{0};
+  std::string text;      // without its line end
+  std::string key;       // the folded key of a section or withdrawal line
+  bool header = false;   // the key's section line
+  bool withdrawal = false;  // a "[-KEY]" line
+  size_t section = NONE;  // a value line: the position of its key's section line
+  // A value line: the position of its value among the key's values as read;
+  // NONE for a value named again in its key, which the first line of the
+  // name hides.
+  size_t value = NONE;
 };
 
 struct RegistryText {

@@ -11,18 +11,27 @@
 #include "platform/filewrite/file_error.h"
 #include "platform/filewrite/file_replacement.h"
 #include "platform/filewrite/temporary_files.h"
+#include "platform/filewrite/trusted_file.h"
 
 namespace vbrt {
 
 int MakeSettingsFolders(const std::filesystem::path& folder) {
-  if (folder.empty()) return 0;
-  struct stat status {};
-  if (::stat(folder.c_str(), &status) == 0) return S_ISDIR(status.st_mode) ? 0 : ENOTDIR;
-  if (errno != ENOENT) return errno;
-  if (folder.has_parent_path() && folder.parent_path() != folder) {
-    if (const int error = MakeSettingsFolders(folder.parent_path())) return error;
+  namespace fs = std::filesystem;
+  fs::path existing = folder;
+  std::error_code error;
+  while (existing.has_relative_path() && !fs::exists(fs::symlink_status(existing, error))) {
+    existing = existing.parent_path();
   }
-  return ::mkdir(folder.c_str(), 0755) == 0 || errno == EEXIST ? 0 : errno;
+  fs::create_directories(folder, error);
+  if (error) return error.value();
+  // Made rwxrwxrwx less the umask, and narrowed here; a link put in the
+  // place of one of them is not followed.
+  for (fs::path made = folder; made != existing; made = made.parent_path()) {
+    fs::permissions(made, fs::perms::group_write | fs::perms::others_write,
+                    fs::perm_options::remove | fs::perm_options::nofollow, error);
+    if (error) return error.value();
+  }
+  return 0;
 }
 
 SettingsLock::SettingsLock(const std::filesystem::path& settings) {
@@ -34,6 +43,13 @@ SettingsLock::SettingsLock(const std::filesystem::path& settings) {
   file_ = target + ".lock";
   if ((error_ = MakeSettingsFolders(FolderOf(target))) != 0) {
     file_ = FolderOf(target);
+    return;
+  }
+  // A folder just made in a folder others may write (as /tmp) may have been
+  // made by one of them first.
+  if (const TrustCheck trust = CheckTrusted(FolderOf(target), true); !trust.Trusted()) {
+    file_ = trust.culprit;
+    error_ = EPERM;
     return;
   }
   const int fd = ::open(file_.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0600);

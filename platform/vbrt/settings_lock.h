@@ -13,7 +13,8 @@ namespace vbrt {
 class SettingsLock {
  public:
   // Makes the file's missing folders (rwxr-xr-x less the umask) and the lock
-  // file, and waits for the lock.
+  // file, and waits for the lock. Only for a file that passed the trust
+  // check: the links to it are followed and folders made on their way.
   explicit SettingsLock(const std::filesystem::path& settings);
   ~SettingsLock();
   SettingsLock(const SettingsLock&) = delete;

@@ -548,6 +548,39 @@ TEST_F(RegistryTest, TheUsersFileIsReadOverTheMachinesKeyByKey) {
   EXPECT_EQ(ReadValue("SOFTWARE\\ORVENTA", "Ejecutable"), "lab.exe");
 }
 
+// "[-KEY]" withdraws the key and every key below it, as in registry files;
+// a key the user's file states below it is the user's own and stays.
+TEST_F(RegistryTest, AWithdrawnKeyTakesEveryKeyBelowItFromTheMachines) {
+  sandbox.WriteMachine("[HKEY_CLASSES_ROOT\\mfile]\n@=\"MATLAB\"\n[HKEY_CLASSES_ROOT\\mfile\\Shell\\open\\command]\n"
+                       "@=\"C:\\\\lab\\\\matlab.exe %1\"\n[HKEY_CLASSES_ROOT\\mfile\\DefaultIcon]\n@=\"i\"\n"
+                       "[HKEY_CLASSES_ROOT\\mfilex]\n@=\"x\"\n");
+  const auto opens = [](const char* sub) {
+    HKEY key = 0;
+    const bool opened = RegOpenKeyExA(HKEY_CLASSES_ROOT, sub, 0, ACCESS, &key) == ERROR_SUCCESS;
+    RegCloseKey(key);
+    return opened;
+  };
+  struct Case {
+    const char* own;
+    std::vector<std::pair<const char*, bool>> keys;  // and whether each is there
+  };
+  const Case cases[] = {
+      {"[-HKEY_CLASSES_ROOT\\mfile]\n",
+       {{"mfile", false}, {"mfile\\Shell", false}, {"mfile\\Shell\\open\\command", false},
+        {"mfile\\DefaultIcon", false}, {"mfilex", true}}},
+      {"[-HKEY_CLASSES_ROOT\\mfile\\Shell]\n",
+       {{"mfile", true}, {"mfile\\Shell\\open", false}, {"mfile\\DefaultIcon", true}}},
+      {"[-HKEY_CLASSES_ROOT\\mfile]\n[HKEY_CLASSES_ROOT\\mfile\\Shell\\open\\command]\n@=\"mio %1\"\n",
+       {{"mfile\\Shell\\open\\command", true}, {"mfile\\DefaultIcon", false}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.own);
+    sandbox.Write(c.own);
+    for (const auto& [sub, there] : c.keys) EXPECT_EQ(opens(sub), there) << sub;
+  }
+  EXPECT_TRUE(RegistryProblems().empty());
+}
+
 // Every change goes to the user's file and the machine's stays byte for
 // byte: a value set in a key of the machine's takes the whole key into the
 // user's file, a key deleted is withdrawn there with a "[-KEY]" line, and a
@@ -669,6 +702,25 @@ TEST_F(RegistryTest, AUsersFileInAFolderOthersMayWriteIsNeitherReadNorMade) {
   fs::permissions(folder, fs::perms(0755));
   EXPECT_EQ(StoreChoice("C:\\m", "m.exe"), ERROR_SUCCESS);
   EXPECT_EQ(fs::status(sandbox.File()).permissions(), fs::perms(0644));
+}
+
+// The folders a store makes for the user's file are rwxr-xr-x less the
+// umask, whatever the umask would let the group or others write.
+TEST_F(RegistryTest, TheFoldersAStoreMakesAreWritableByTheUserAlone) {
+  namespace fs = std::filesystem;
+  const fs::path top = sandbox.Folder() / "nueva";
+  const vbrt_test::ScopedEnv file("VBRT_REGISTRY", (top / "ajustes" / "registry.txt").string());
+  for (const auto& [umask, mode] : {std::pair<mode_t, mode_t>{002, 0755}, {000, 0755}, {027, 0750}}) {
+    SCOPED_TRACE(umask);
+    fs::remove_all(top);
+    const mode_t before = ::umask(umask);
+    const LONG stored = StoreChoice("C:\\m", "m.exe");
+    ::umask(before);
+    EXPECT_EQ(stored, ERROR_SUCCESS);
+    EXPECT_EQ(special_files::Mode(top), mode);
+    EXPECT_EQ(special_files::Mode(top / "ajustes"), mode);
+    EXPECT_EQ(ReadValue("SOFTWARE\\ORVENTA", "Ejecutable"), "m.exe");
+  }
 }
 
 // A value named twice in its key is read from its first line; a change
