@@ -74,16 +74,22 @@ LONG ReescribirClave(const char* clave, const std::vector<std::pair<const char*,
   });
 }
 
-std::optional<std::string> AvisoSinGuardar(LONG estado) {
+// A change of the settings file that failed, told with the file and why:
+// what could not be done, then what follows from it.
+std::optional<std::string> AvisoSinGuardar(LONG estado, const std::string& que, const std::string& despues) {
   if (estado == ERROR_SUCCESS) return std::nullopt;
   const auto fallo = RegistryLastFailure();
   const std::string fichero = fallo ? fallo->file.string() : RegistryFile().string();
   std::string motivo = Printable(fallo ? fallo->reason : "error " + std::to_string(estado));
   if (fallo && fallo->error == SETTINGS_PAST_BOUND) motivo = "pasaría de 1 MiB";
-  return "No se ha podido guardar la elección en el fichero de configuración\r\n\"" + Printable(fichero, 200) +
-         "\"\r\n(" + motivo +
-         ").\r\n\r\nEsta vez el programa sigue con lo elegido, pero en el próximo arranque habrá que elegirlo de "
-         "nuevo.";
+  return "No se ha podido " + que + " en el fichero de configuración\r\n\"" + Printable(fichero, 200) + "\"\r\n(" +
+         motivo + ").\r\n\r\n" + despues;
+}
+
+std::optional<std::string> AvisoEleccionSinGuardar(LONG estado) {
+  return AvisoSinGuardar(
+      estado, "guardar la elección",
+      "Esta vez el programa sigue con lo elegido, pero en el próximo arranque habrá que elegirlo de nuevo.");
 }
 
 std::string Ruta(const std::string& directorio, const std::string& ejecutable) {
@@ -113,21 +119,23 @@ std::string InicializarValoresInstalacion() {
 
 std::string InicializarValoresInstalacionCD() { return LeerValor(HKEY_LOCAL_MACHINE, CLAVE_CD, "CD"); }
 
-void BorrarValoresInstalacion() {
-  RegistryTransaction([] {
+std::optional<std::string> BorrarValoresInstalacion() {
+  const LONG estado = RegistryTransaction([] {
     BorrarClave(CLAVE_INSTALACION);
     BorrarClave(CLAVE_CD);
     return ERROR_SUCCESS;
   });
+  return AvisoSinGuardar(estado, "olvidar la elección guardada",
+                         "En el próximo arranque el programa volverá a usarla y a no encontrar el Matlab.");
 }
 
 std::optional<std::string> GuardarValoresInstalacion(const std::string& directorio, const std::string& ejecutable) {
-  return AvisoSinGuardar(
+  return AvisoEleccionSinGuardar(
       ReescribirClave(CLAVE_INSTALACION, {{"Directorio", directorio}, {"Ejecutable", ejecutable}}));
 }
 
 std::optional<std::string> GuardarUnidadCD(const std::string& unidad) {
-  return AvisoSinGuardar(ReescribirClave(CLAVE_CD, {{"CD", unidad}}));
+  return AvisoEleccionSinGuardar(ReescribirClave(CLAVE_CD, {{"CD", unidad}}));
 }
 
 std::string CarpetaDeOrden(const std::string& orden) {
@@ -277,7 +285,7 @@ Resultado SecuenciaArranque(Variante variante, int16_t numEjemplo, const Avisos&
   avisos.Mensaje(MENSAJE_NO_ENCONTRADO, TITULO_ERROR);
   if (variante == Variante::Kadi) {
     eleccion = {};
-    BorrarValoresInstalacion();
+    if (auto aviso = BorrarValoresInstalacion()) avisos.Advertencia(*aviso);
   }
   return Resultado::Fallo;
 }

@@ -39,9 +39,9 @@ inline constexpr const char* MENSAJE_SELECCIONE_FICHERO = "Debe seleccionar un f
 std::string InicializarValores();
 std::string InicializarValoresInstalacion();
 std::string InicializarValoresInstalacionCD();
-void BorrarValoresInstalacion();
-// When the settings file cannot keep the choice, what to tell the user:
+// When the settings file cannot take the change, what to tell the user:
 // which file, and why.
+std::optional<std::string> BorrarValoresInstalacion();
 std::optional<std::string> GuardarValoresInstalacion(const std::string& directorio, const std::string& ejecutable);
 std::optional<std::string> GuardarUnidadCD(const std::string& unidad);
 

@@ -557,17 +557,28 @@ TEST_F(AulaTest, AMatlabAnotherUserMayChangeIsNotStarted) {
 
 // One start of Kadi3 from drive C, which must end as expected: 0, or what
 // differed. When it asks for the CD-ROM drive, the drive given is stored.
+// It warns once, with a box that holds the text given, or never; a file size
+// limit, when given, holds for the start, with SIGXFSZ ignored as the
+// programs ignore it.
 CHILD_ROLE(ArrancarKadi3) {
   const fs::path carpeta = EnLaCajaDelPadre();
   const auto esperado = static_cast<Resultado>(std::stoi(args.at(0)));
   const int noEncontrado = std::stoi(args.at(1)), preguntasCD = std::stoi(args.at(2));
   const std::string& unidad = args.at(3);
+  const std::string aviso = args.size() > 4 ? args.at(4) : "";
+  if (args.size() > 5) {
+    signal(SIGXFSZ, SIG_IGN);
+    const rlim_t limite = std::stoul(args.at(5));
+    const rlimit tope{limite, limite};
+    if (setrlimit(RLIMIT_FSIZE, &tope) != 0) return 99;
+  }
   int mensajes = 0, otros = 0, preguntas = 0;
+  std::vector<std::string> advertencias;
   Avisos avisos;
   avisos.Mensaje = [&](const std::string& texto, const std::string&) {
     ++(texto == MENSAJE_NO_ENCONTRADO ? mensajes : otros);
   };
-  avisos.Advertencia = [&](const std::string&) { ++otros; };
+  avisos.Advertencia = [&](const std::string& texto) { advertencias.push_back(texto); };
   avisos.PedirUnidadCD = [&] {
     ++preguntas;
     if (!unidad.empty()) GuardarUnidadCD(unidad);
@@ -576,7 +587,9 @@ CHILD_ROLE(ArrancarKadi3) {
   Eleccion eleccion;
   if (SecuenciaArranque(Variante::Kadi, 3, avisos, eleccion) != esperado) return 1;
   if (mensajes != noEncontrado || otros != 0) return 2;
-  return preguntas == preguntasCD ? 0 : 3;
+  if (preguntas != preguntasCD) return 3;
+  const bool avisado = advertencias.size() == 1 && advertencias[0].find(aviso) != std::string::npos;
+  return (aviso.empty() ? advertencias.empty() : avisado) ? 0 : 4;
 }
 
 CHILD_ROLE(GuardarEleccion) {
@@ -656,6 +669,48 @@ TEST_F(AulaTest, AStoreMakesNothingThroughALinkAnotherStudentPlanted) {
     EXPECT_EQ(ComoAlumno(BEA, "GuardarEnElFicheroDelGrupo", {}, enlace), 0);
     EXPECT_EQ(special_files::Snapshot(Casa(BEA)), antes);
     EXPECT_FALSE(fs::exists(Casa(BEA) / ".ssh"));
+  }
+}
+
+// When a Kadi launcher cannot forget a stale choice, it says so in a box,
+// as for a choice it could not store: at every start that meets it, never a
+// bare "no encuentra".
+TEST_F(AulaTest, AForgetThatCannotBeStoredIsToldAtEachStart) {
+  const fs::path curso = sandbox.Folder() / "curso";
+  fs::create_directories(curso / "Libro/Tema10/ejemplos/ejemplo3");
+  sandbox.WriteMachine("[HKEY_LOCAL_MACHINE\\SOFTWARE\\ORVENTA]\n\"Directorio\"=\"C:\\\\ya\\\\no\\\\existe\"\n"
+                       "\"Ejecutable\"=\"matlab.exe\"\n[HKEY_LOCAL_MACHINE\\SOFTWARE\\ORVENTACD]\n\"CD\"=\"d: [curso]\"\n"
+                       "[Drives]\n\"D\"=\"" + curso.string() + "\"\n");
+  const std::string propio = "; mis ajustes\n";
+  const fs::path cerrojo = Propio(BEA).string() + ".lock";
+  struct Caso {
+    const char* que;
+    std::vector<std::string> limite;  // none, or the file size limit
+    fs::path fichero;
+    std::string motivo;
+  };
+  const Caso casos[] = {
+      {"a lock of another user's", {}, cerrojo, "Permission denied"},
+      {"a file size limit", {std::to_string(propio.size())}, Propio(BEA), "File too large"},
+  };
+  for (const Caso& caso : casos) {
+    SCOPED_TRACE(caso.que);
+    vbrt_test::WriteText(Propio(BEA), propio);
+    for (fs::path p = Propio(BEA); p != Casa(BEA); p = p.parent_path()) ASSERT_EQ(chown(p.c_str(), BEA, ALUMNOS), 0);
+    fs::remove(cerrojo);
+    if (caso.fichero == cerrojo) {
+      vbrt_test::WriteText(cerrojo, "");
+      ASSERT_EQ(chown(cerrojo.c_str(), ANA, ALUMNOS), 0);
+    }
+    std::vector<std::string> argumentos = {std::to_string(static_cast<int>(Resultado::Fallo)), "1", "0", "",
+                                           "No se ha podido olvidar la elección guardada en el fichero de "
+                                           "configuración\r\n\"" + caso.fichero.string() + "\"\r\n(" + caso.motivo + ")"};
+    argumentos.insert(argumentos.end(), caso.limite.begin(), caso.limite.end());
+    for (int arranque = 1; arranque <= 2; ++arranque) {
+      SCOPED_TRACE(arranque);
+      EXPECT_EQ(ComoAlumno(BEA, "ArrancarKadi3", argumentos), 0);
+      EXPECT_EQ(vbrt_test::ReadText(Propio(BEA)), propio);
+    }
   }
 }
 
