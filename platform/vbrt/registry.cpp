@@ -110,8 +110,12 @@ class Session {
     }
     last_failure.reset();
     file_ = RegistryFile();
-    std::shared_ptr<const SettingsFile> own = CachedSettingsFile(file_, false);
-    if (changing && !own->problem) {
+    std::shared_ptr<const SettingsFile> own;
+    if (!changing) {
+      own = CachedSettingsFile(file_, false);
+    } else if (std::optional<RegistryProblem> refused = SettingsFileRefused(file_, false)) {
+      own = std::make_shared<const SettingsFile>(SettingsFile{{}, std::move(refused)});
+    } else {
       lock_.emplace(file_);
       if (!lock_->Held()) {
         status_ = ERROR_LOCK_FAILED;

@@ -125,6 +125,11 @@ SettingsFile ReadSettingsFile(const std::filesystem::path& named, bool machine) 
   return ReadTrusted(named, machine);
 }
 
+std::optional<RegistryProblem> SettingsFileRefused(const std::filesystem::path& named, bool machine) {
+  std::optional<SettingsFile> unread = Unread(named, machine);
+  return unread ? unread->problem : std::nullopt;
+}
+
 std::shared_ptr<const SettingsFile> CachedSettingsFile(const std::filesystem::path& named, bool machine, bool again) {
   CachedRead& cached = cached_reads[{named.string(), machine}];
   if (std::optional<SettingsFile> unread = Unread(named, machine)) {

@@ -25,8 +25,11 @@ struct SettingsFile {
 
 SettingsFile ReadSettingsFile(const std::filesystem::path& named, bool machine);
 
-// The same, read again only when the file may have changed since it was
-// last read (its inode, size and times), or always when again is set: a
+// What the trust check finds wrong with the file, without reading it.
+std::optional<RegistryProblem> SettingsFileRefused(const std::filesystem::path& named, bool machine);
+
+// The file as ReadSettingsFile reads it, read again only when it may have
+// changed since it was last read (its inode, size and times), or always when again is set: a
 // store reads the user's file again under its lock. The trust check is made
 // at every call, since a folder on the way may have changed. Not for calls
 // from two threads at once.
