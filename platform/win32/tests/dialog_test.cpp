@@ -1,9 +1,9 @@
 // Dialogs from templates: every control, the dialog keys, the commit of the
 // focused field when Enter closes, and message boxes answered by a responder.
 #include "test_support/focus_marks.h"
+#include "test_support/loop_waits.h"
 #include "test_support/test_pictures.h"
 #include "test_support/user_input.h"
-#include "test_support/watchdog.h"
 #include "platform/win32/tests/recorder.h"
 
 #include <QApplication>
@@ -179,14 +179,15 @@ TEST_F(DialogTest, EndedWhileQtDeliversAnEventItsLoopReturnsWithoutAnotherEvent)
   for (const auto& c : cases) {
     SCOPED_TRACE(c.how);
     bool ownerEnabledAtTheEnd = true;
-    Watchdog dog([] { PostMessage(nullptr, WM_NULL, 0, 0); });
+    LoopWaits waits;
     const INT_PTR result = Run([&](HWND dialog) {
       QTimer::singleShot(0, Win32WidgetOf(dialog), [&, dialog] {
         c.end(dialog);
         ownerEnabledAtTheEnd = IsWindowEnabled(owner);
+        waits.Start();
       });
     });
-    EXPECT_FALSE(dog.Fired()) << "the loop waited for another event";
+    EXPECT_EQ(waits.Stop(), 0) << "the loop waited for another event";
     EXPECT_EQ(result, c.result);
     EXPECT_FALSE(ownerEnabledAtTheEnd);
     EXPECT_TRUE(IsWindowEnabled(owner));
@@ -198,15 +199,29 @@ TEST_F(DialogTest, EndedWhileQtDeliversAnEventItsLoopReturnsWithoutAnotherEvent)
   // A click into the owner in the turn that ended the dialog is dropped:
   // what it asked for would have run inside the ended dialog's loop.
   log.clear();
+  LoopWaits waits;
   EXPECT_EQ(Run([&](HWND dialog) {
               QTimer::singleShot(0, Win32WidgetOf(dialog), [&, dialog] {
                 user_input::Click(Win32WidgetOf(GetDlgItem(dialog, IDOK)));
                 user_input::Click(Win32WidgetOf(owner));
+                waits.Start();
               });
             }),
             IDOK);
+  EXPECT_EQ(waits.Stop(), 0);
   Drain();
   EXPECT_TRUE(Of(WM_LBUTTONDOWN).empty());
+
+  // What is queued behind the key that ends the dialog stays for the loop
+  // outside it.
+  EXPECT_EQ(Run([&](HWND) {
+              QTest::keyClick(Win32WidgetOf(GetFocus()), Qt::Key_Return);
+              PostMessage(owner, WM_USER, 0, 0);
+            }),
+            IDOK);
+  EXPECT_TRUE(Of(WM_USER).empty());
+  Drain();
+  EXPECT_EQ(Of(WM_USER).size(), 1u);
 }
 
 HWND g_focusAfterTabs = nullptr;
