@@ -1,19 +1,24 @@
 #pragma once
 // Counts the times the thread's event loop goes to wait for another event
-// from the window system while counting. Each such wait is woken at once,
-// so a loop that should have returned without one fails its test at once
-// instead of returning only when some later event happens to come.
+// from the window system while counting. The first such wait gets the
+// rescue a loop that should have returned by then needs (by default none:
+// a loop that looks again once woken), and every one is woken at once, so
+// the test fails at once instead of when some later event happens to come.
 
 #include <QAbstractEventDispatcher>
+#include <QCoreApplication>
 #include <QObject>
+
+#include <functional>
+#include <utility>
 
 class LoopWaits {
  public:
-  LoopWaits() {
+  explicit LoopWaits(std::function<void()> rescue = {}) : rescue_(std::move(rescue)) {
     QAbstractEventDispatcher* dispatcher = QAbstractEventDispatcher::instance();
     connection_ = QObject::connect(dispatcher, &QAbstractEventDispatcher::aboutToBlock, [this, dispatcher] {
       if (!counting_) return;
-      ++waits_;
+      if (++waits_ == 1 && rescue_) QMetaObject::invokeMethod(qApp, rescue_, Qt::QueuedConnection);
       dispatcher->wakeUp();
     });
   }
@@ -29,6 +34,7 @@ class LoopWaits {
   }
 
  private:
+  std::function<void()> rescue_;
   QMetaObject::Connection connection_;
   bool counting_ = false;
   int waits_ = 0;

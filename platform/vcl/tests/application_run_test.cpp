@@ -1,6 +1,6 @@
 // Runs the application's loop, which ends the application: a program of its own.
 #include "platform/vcl/tests/test_form.h"
-#include "test_support/watchdog.h"
+#include "test_support/loop_waits.h"
 
 #include <QAction>
 #include <QTest>
@@ -27,13 +27,14 @@ TEST(ApplicationRun, FormsAreCreatedInOrderAndClosingTheMainFormEndsRun) {
       // loop at once, with nothing more from the window system.
       second->OKBtn->SetModalResult(mrNone);
       second->OKBtn->OnClick = [first](TObject*) { first->Close(); };
-      QTimer::singleShot(0, second->Handle(), [second] {
+      LoopWaits waits([second] { second->Handle()->close(); });
+      QTimer::singleShot(0, second->Handle(), [second, &waits] {
         QWidget* button = second->OKBtn->Handle();
         QTest::mouseClick(button, Qt::LeftButton, {}, button->rect().center());
+        waits.Start();
       });
-      Watchdog dog([second] { second->Handle()->close(); });
       EXPECT_EQ(second->ShowModal(), mrCancel);
-      EXPECT_FALSE(dog.Fired()) << "the modal loop waited for another event";
+      EXPECT_EQ(waits.Stop(), 0) << "the modal loop waited for another event";
     });
   };
   Application->Run();

@@ -15,7 +15,7 @@
 #include <functional>
 #include <string>
 
-#include "test_support/watchdog.h"
+#include "test_support/loop_waits.h"
 #include "simulator/config/config.h"
 #include "simulator/core/breakpoints.h"
 #include "simulator/core/exceptions.h"
@@ -412,20 +412,21 @@ TEST_F(RealInputTest, EveryDialogClosedByAClickActsWithoutAnotherEvent) {
   for (const auto& d : dialogs) {
     SCOPED_TRACE(std::string(d.caption) + (d.command ? "" : " by Edit"));
     std::string opened;
+    LoopWaits waits;
     Win32SetModalResponder([&](ModalRecord& r) {
       if (r.kind != ModalKind::DIALOG) return;
       opened = r.caption;
       if (d.typed) QTest::keyClicks(Win32WidgetOf(GetFocus()), d.typed);
       // The click comes once the dialog's loop has taken the keys.
-      QTimer::singleShot(0, Win32WidgetOf(r.window), [&d, dialog = r.window] {
+      QTimer::singleShot(0, Win32WidgetOf(r.window), [&d, &waits, dialog = r.window] {
         QWidget* button = Win32WidgetOf(GetDlgItem(dialog, d.button));
         QTest::mouseClick(button, Qt::LeftButton, {}, button->rect().center());
+        waits.Start();
       });
     });
-    Watchdog dog([] { PostMessage(nullptr, WM_NULL, 0, 0); });
     if (d.command) Command(d.command);
     else QTest::mouseClick(Win32WidgetOf(GetBreakpointsEditButton()), Qt::LeftButton);
-    EXPECT_FALSE(dog.Fired()) << "the dialog's loop waited for another event";
+    EXPECT_EQ(waits.Stop(), 0) << "the dialog's loop waited for another event";
     EXPECT_EQ(opened, d.caption);
     Settle();
   }
