@@ -51,6 +51,7 @@ TEST_F(TrustedFile, ModesDecide) {
   MakeFile("sticky/file");
   fs::create_symlink("own", Path("link"));
   fs::create_symlink(Path("shared/file"), Path("link into shared"));
+  fs::create_symlink("loop", Path("loop"));
   fs::create_directory(Path("folder"));
   special_files::MakeFifo(Path("fifo"));
 
@@ -66,6 +67,8 @@ TEST_F(TrustedFile, ModesDecide) {
       {"shared/file", Distrust::WORLD_WRITABLE, "shared"},
       {"link into shared", Distrust::WORLD_WRITABLE, "shared"},
       {"shared/../own", Distrust::WORLD_WRITABLE, "shared"},
+      {"folder/../own", Distrust::NONE, ""},
+      {"loop", Distrust::MISSING, "loop"},
       {"folder", Distrust::NOT_REGULAR, "folder"},
       {"fifo", Distrust::NOT_REGULAR, "fifo"},
       {"missing", Distrust::MISSING, "missing"},
@@ -124,11 +127,14 @@ TEST_F(TrustedFile, WhatAnotherUserOwnsIsNotTrustedWhereverItLies) {
   if (::geteuid() != 0) GTEST_SKIP() << "making another user's files needs root";
   MakeFolder("sticky", 01777);
   MakeFolder("theirs", 0755);
+  MakeFolder("their sticky", 01777);
   MakeFile("sticky/planted");
   MakeFile("theirs/file");
+  MakeFile("their sticky/file");
   MakeFile("own");
   ASSERT_EQ(::chown(Path("sticky/planted").c_str(), OTHER_USER, OTHER_USER), 0);
   ASSERT_EQ(::chown(Path("theirs").c_str(), OTHER_USER, OTHER_USER), 0);
+  ASSERT_EQ(::chown(Path("their sticky").c_str(), OTHER_USER, OTHER_USER), 0);
   fs::create_symlink(Path("own"), Path("sticky/link"));
   ASSERT_EQ(::lchown(Path("sticky/link").c_str(), OTHER_USER, OTHER_USER), 0);
 
@@ -138,6 +144,7 @@ TEST_F(TrustedFile, WhatAnotherUserOwnsIsNotTrustedWhereverItLies) {
   } cases[] = {
       {"sticky/planted", "sticky/planted"},
       {"theirs/file", "theirs"},
+      {"their sticky/file", "their sticky"},
       {"sticky/link", "sticky/link"},
   };
   for (const auto& c : cases) {
