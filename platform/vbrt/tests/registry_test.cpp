@@ -494,8 +494,8 @@ TEST_F(RegistryTest, AFilePastOneMebibyteIsDamagedAndNeverRead) {
 }
 
 // The lock is the user's own file beside the settings: one that cannot be
-// used makes a change fail with its own code and leave the file as it was,
-// and reading goes on.
+// used, or that another user could hold for ever, makes a change fail with
+// its own code and leave the file as it was, and reading goes on.
 TEST_F(RegistryTest, AChangeThatCannotTakeTheLockFailsAndChangesNothing) {
   namespace fs = std::filesystem;
   const fs::path lock = sandbox.File().string() + ".lock";
@@ -503,11 +503,18 @@ TEST_F(RegistryTest, AChangeThatCannotTakeTheLockFailsAndChangesNothing) {
     const char* what;
     std::function<void()> make;
   };
-  const Case cases[] = {
+  std::vector<Case> cases = {
       {"a folder", [&] { fs::create_directory(lock); }},
       {"a link", [&] { fs::create_symlink(sandbox.Folder() / "elsewhere", lock); }},
       {"a FIFO", [&] { special_files::MakeFifo(lock.string()); }},
   };
+  // Only root can give a file to another user.
+  if (::geteuid() == 0) {
+    cases.push_back({"another user's", [&] {
+                       vbrt_test::WriteText(lock, "");
+                       ASSERT_EQ(::chown(lock.c_str(), special_files::OTHER_USER, special_files::OTHER_USER), 0);
+                     }});
+  }
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     fs::remove_all(lock);
