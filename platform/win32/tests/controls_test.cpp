@@ -117,6 +117,10 @@ TEST_F(ControlsTest, AMultiLineEditsLimitCountsEachLineEndAsTwo) {
   QApplication::clipboard()->setText(QStringLiteral("x\ny"));
   SendMessage(edit, WM_PASTE, 0, 0);
   EXPECT_EQ(TextOf(edit), "ab\r\ncdex");
+  SendMessage(edit, EM_SETSEL, 7, 8);
+  QApplication::clipboard()->setText(QStringLiteral("\nxy"));
+  SendMessage(edit, WM_PASTE, 0, 0);
+  EXPECT_EQ(TextOf(edit), "ab\r\ncdex") << "a paste of which nothing fits leaves the selection";
   SendMessage(edit, EM_SETSEL, 6, 8);
   SendMessage(edit, WM_CHAR, '\r', 1);
   EXPECT_EQ(TextOf(edit), "ab\r\ncd\r\n") << "the selection gives its room";
