@@ -73,13 +73,15 @@ TEST(KernelTest, NamesBeyondAsciiCrossToTheFileSystemBothWays) {
   EXPECT_EQ(GetCurrentDirectory(sizeof cwd, cwd), program.size());
   EXPECT_EQ(std::string(cwd), program);
 
-  WIN32_FIND_DATA data{};
-  HANDLE search = FindFirstFile("*.so", &data);
-  ASSERT_NE(search, INVALID_HANDLE_VALUE);
-  std::vector<std::string> names{data.cFileName};
-  while (FindNextFile(search, &data)) names.emplace_back(data.cFileName);
-  FindClose(search);
-  EXPECT_EQ(names, (std::vector<std::string>{"se\xF1" "al.so", "\xFC" "ber.so"}));
+  for (const std::string& pattern : {std::string("*.so"), program + "/*.so"}) {
+    WIN32_FIND_DATA data{};
+    HANDLE search = FindFirstFile(pattern.c_str(), &data);
+    ASSERT_NE(search, INVALID_HANDLE_VALUE) << pattern;
+    std::vector<std::string> names{data.cFileName};
+    while (FindNextFile(search, &data)) names.emplace_back(data.cFileName);
+    FindClose(search);
+    EXPECT_EQ(names, (std::vector<std::string>{"se\xF1" "al.so", "\xFC" "ber.so"})) << pattern;
+  }
 
   HMODULE lib = LoadLibrary((program + "/se\xF1" "al.so").c_str());
   ASSERT_TRUE(lib) << "by its full name";
