@@ -19,6 +19,8 @@ TEST(PrintableTest, KeepsCharactersAndEscapesTheRest) {
       {"latin1 \xE1 byte", "latin1 \\xE1 byte"},
       {"cut \xC3", "cut \\xC3"},
       {"overlong \xC0\xAF", "overlong \\xC0\\xAF"},
+      {"overlong \xE0\x82\xA0", "overlong \\xE0\\x82\\xA0"},
+      {"past U+10FFFF \xF4\x90\x80\x80", "past U+10FFFF \\xF4\\x90\\x80\\x80"},
       {"C1 \xC2\x85", "C1 \\xC2\\x85"},
       {"surrogate \xED\xA0\x80", "surrogate \\xED\\xA0\\x80"},
   };
