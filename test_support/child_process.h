@@ -232,8 +232,12 @@ class ChildProcess {
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_adddup2(&actions, report[1], REPORT_FD);
     posix_spawn_file_actions_adddup2(&actions, parent[0], PARENT_FD);
-    if (options.stdoutFd >= 0) posix_spawn_file_actions_adddup2(&actions, options.stdoutFd, STDOUT_FILENO);
-    if (options.stderrFd >= 0) posix_spawn_file_actions_adddup2(&actions, options.stderrFd, STDERR_FILENO);
+    // A descriptor among the child's fixed ones would be replaced by a pipe
+    // before it is copied, so the copy is taken from above them.
+    const auto clear = [](int fd) { return fd >= 0 && fd <= PARENT_FD ? ::fcntl(fd, F_DUPFD_CLOEXEC, PARENT_FD + 1) : fd; };
+    const int stdoutFd = clear(options.stdoutFd), stderrFd = clear(options.stderrFd);
+    if (stdoutFd >= 0) posix_spawn_file_actions_adddup2(&actions, stdoutFd, STDOUT_FILENO);
+    if (stderrFd >= 0) posix_spawn_file_actions_adddup2(&actions, stderrFd, STDERR_FILENO);
     posix_spawnattr_t attributes;
     posix_spawnattr_init(&attributes);
     sigset_t defaults, none;
@@ -251,6 +255,8 @@ class ChildProcess {
     posix_spawn_file_actions_destroy(&actions);
     ::close(report[1]);
     ::close(parent[0]);
+    if (stdoutFd != options.stdoutFd && stdoutFd >= 0) ::close(stdoutFd);
+    if (stderrFd != options.stderrFd && stderrFd >= 0) ::close(stderrFd);
     return pid;
   }
 

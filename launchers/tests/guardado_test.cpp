@@ -312,6 +312,12 @@ TEST_F(GuardadoTest, UnderAFileSizeLimitALauncherSaysItsChoiceWasNotStoredAndSta
   EXPECT_EQ(ignoradas & (1ull << (SIGXFSZ - 1)), 0u) << (*lineas)[3];
 }
 
+// The launcher's own start, not only the start the test above makes as it
+// does, ignores the signal before Qt's first words.
+TEST_F(GuardadoTest, ALaunchersOwnStartIgnoresTheFileSizeSignalBeforeQtSpeaks) {
+  EXPECT_TRUE(IgnoresTheFileSizeSignalOnceStarted(EJEMPLOS, EnLaCaja()));
+}
+
 // Launcher n, started with the others: once its parent lets them all go,
 // it stores its choice and a key of its own.
 CHILD_ROLE(GuardarALaVez) {

@@ -67,6 +67,12 @@ int StartedTavrin::SaveLongSource() {
   return HasFailure() ? 1 : 0;
 }
 
+// TAVRIN's own start, not only the one StartedTavrin makes as it does,
+// ignores the signal before Qt's first words.
+TEST_F(FileSizeLimitTest, TheProgramsOwnStartIgnoresTheFileSizeSignalBeforeQtSpeaks) {
+  EXPECT_TRUE(IgnoresTheFileSizeSignalOnceStarted(TAVRIN_PROGRAM));
+}
+
 TEST_F(FileSizeLimitTest, ASavePastTheLimitSaysSoAndTheProgramGoesOn) {
   WriteFile("long.asm", std::string(2 * LIMIT, ';'));
   const int status = RunAsStartedUnderFileSizeLimit(LIMIT, "SaveLongSource", {scratch_.string()});
