@@ -196,7 +196,8 @@ void OnChar(HWND hwnd, EditState& s, char c) {
 // Qt's own ways into its edit widgets (its context menu, the middle
 // button's paste of the selection, a drop) would pass the limit and the
 // code page by. The menu is the edit control's own, whose items are its
-// messages, and the middle button pastes as the program's paste does.
+// messages, and the middle button's paste is a WM_PASTE of the selection,
+// which the window's own procedure sees first.
 class QtWaysIn : public QObject {
  public:
   QtWaysIn(HWND hwnd, QObject* parent) : QObject(parent), hwnd_(hwnd) {}
@@ -213,7 +214,7 @@ class QtWaysIn : public QObject {
                         static_cast<QMouseEvent*>(e)->button() == Qt::MiddleButton;
     if (!middle) return false;
     if (e->type() == QEvent::MouseButtonRelease && QApplication::clipboard()->supportsSelection())
-      Insert(hwnd_, *s, QApplication::clipboard()->text(QClipboard::Selection), true);
+      PasteSelection(hwnd_);
     return true;
   }
 
@@ -319,7 +320,7 @@ LRESULT CALLBACK EditWndProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) 
       if (s->multi) CopyMultiLine(*s->multi);
       else s->line->copy();
       return 0;
-    case WM_PASTE: Insert(hwnd, *s, QApplication::clipboard()->text(), true); return 0;
+    case WM_PASTE: Insert(hwnd, *s, PasteText(), true); return 0;
     case WM_CLEAR: Clear(*s); return 0;
     case EM_SETTABSTOPS:
       if (s->multi) {
@@ -336,11 +337,13 @@ LRESULT CALLBACK EditWndProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) 
       return TRUE;
     }
     // Ctrl+A is taken as a key, not as the character it types, so that a
-    // subclass filtering characters leaves it alone.
+    // subclass filtering characters leaves it alone. Shift+Insert pastes.
     case WM_KEYDOWN:
       if (wParam == 'A' && (lParam & KF_CONTROL_DOWN) && !(lParam & KF_ALT_DOWN)) {
         if (s->multi) s->multi->selectAll();
         else s->line->selectAll();
+      } else if (wParam == VK_INSERT && (lParam & (KF_SHIFT_DOWN | KF_CONTROL_DOWN | KF_ALT_DOWN)) == KF_SHIFT_DOWN) {
+        SendMessage(hwnd, WM_PASTE, 0, 0);
       } else if (IsNavigationKey(wParam)) {
         DeliverKeyDown(widget, wParam, lParam);
       }

@@ -176,10 +176,14 @@ class InputFilter : public QObject {
         PostInput(target, msg, vk, KeyLParam(mods, ch, ke->isAutoRepeat(), up));
         return true;
       }
-      case QEvent::FocusIn:
-        if (Window* w = KeyWindowOf(obj))
-          FocusFromQt(w->handle, static_cast<QFocusEvent*>(e)->reason() == Qt::MouseFocusReason);
+      case QEvent::FocusIn: {
+        // A menu takes no focus from our windows, so coming back from one
+        // is no change of focus, wherever Qt puts its own.
+        const Qt::FocusReason reason = static_cast<QFocusEvent*>(e)->reason();
+        if (reason == Qt::PopupFocusReason || reason == Qt::MenuBarFocusReason) return false;
+        if (Window* w = KeyWindowOf(obj)) FocusFromQt(w->handle, reason == Qt::MouseFocusReason);
         return false;
+      }
       default: return false;
     }
   }

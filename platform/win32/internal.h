@@ -155,6 +155,11 @@ void RegisterSystemClass(ClassInfo info);
 // The layer needs a QApplication; it installs its event filter on first use.
 bool EnsureQt();
 
+// The text a paste takes: the clipboard's, or the selection's while
+// PasteSelection sends the window its WM_PASTE.
+QString PasteText();
+void PasteSelection(HWND hwnd);
+
 // Geometry helpers shared by creation, MDI and dialogs.
 QMargins NonClientInsets(DWORD style, DWORD exStyle, bool menu);
 void LayoutFrame(Window& w);

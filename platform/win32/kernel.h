@@ -54,6 +54,10 @@ BOOL SetCurrentDirectory(LPCSTR path);
 
 BOOL InitCommonControlsEx(const INITCOMMONCONTROLSEX* init);
 
+// Memory the layer hands out by handle (the clipboard's text).
+LPVOID GlobalLock(HANDLE memory);
+BOOL GlobalUnlock(HANDLE memory);
+
 }  // extern "C"
 
 // The program's entry, called by the layer's main once Qt is up.

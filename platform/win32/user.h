@@ -159,6 +159,9 @@ struct CREATESTRUCT {
 };
 using LPCREATESTRUCT = CREATESTRUCT*;
 
+// The clipboard's one format here: text.
+inline constexpr UINT CF_TEXT = 1;
+
 // Every call has C linkage, so that plug-ins loaded at run time can find them.
 extern "C" {
 
@@ -226,6 +229,12 @@ HWND SetCapture(HWND hwnd);
 BOOL ReleaseCapture();
 HWND GetCapture();
 SHORT GetKeyState(int virtualKey);
+
+// The clipboard, read while it is open: CF_TEXT is its text in the code
+// page, valid until it is closed; none gives 0.
+BOOL OpenClipboard(HWND owner);
+BOOL CloseClipboard();
+HANDLE GetClipboardData(UINT format);
 
 // Timers.
 UINT_PTR SetTimer(HWND hwnd, UINT_PTR id, UINT elapseMs, TIMERPROC proc);

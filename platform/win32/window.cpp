@@ -321,6 +321,12 @@ BOOL EnableWindow(HWND hwnd, BOOL enable) {
   if (!w) return FALSE;
   BOOL wasDisabled = (w->style & WS_DISABLED) ? TRUE : FALSE;
   if (wasDisabled == !enable) return wasDisabled;
+  // A disabled window has no focus: the one in it loses it now, before Qt
+  // would hand its own focus on to a sibling.
+  if (HWND focus = GetFocus(); !enable && focus && (focus == hwnd || IsChild(hwnd, focus))) {
+    SetFocus(nullptr);
+    if (!(w = FindWin(hwnd))) return FALSE;
+  }
   if (enable) w->style &= ~WS_DISABLED;
   else w->style |= WS_DISABLED;
   if (w->outer) w->outer->setEnabled(enable != FALSE);

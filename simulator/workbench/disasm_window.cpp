@@ -37,7 +37,7 @@ void CreateChildren(HWND hwnd) {
   g.fromEdit =
       CreateWindowEx(WS_EX_CLIENTEDGE, WC_EDIT, "", WS_CHILD | WS_VISIBLE | WS_TABSTOP | ES_UPPERCASE | ES_AUTOHSCROLL,
                      100, 5, 72, 19, hwnd, ControlId(-1), Instance(), nullptr);
-  SetupHexField(g.fromEdit, CommitDisasmFromEdit, FieldLeave::COMMITS_CHANGED);
+  SetupHexField(g.fromEdit, CommitDisasmFromEdit);
   ShowFieldValue(g.fromEdit, FIELD_ADDRESS, CpuGetRegister(REG_PC));
   g.viewer = CreateDisasmViewer(hwnd, DISASSEMBLY_VIEWER_ID, &VIEWER_SETUP);
   SetFocus(g.viewer);

@@ -8,6 +8,9 @@ namespace {
 // The edit class's own procedure, behind every field's subclass.
 WNDPROC EditClassProc = nullptr;
 
+// The character Ctrl+V types, which the edit takes as its paste.
+constexpr int CTRL_V = 'V' - '@';
+
 int DigitValue(int c, int base) {
   int v = -1;
   if (c >= '0' && c <= '9') v = c - '0';
@@ -24,31 +27,51 @@ void Setup(HWND edit, FieldCommit commit, WNDPROC subclass) {
   SetWindowLongPtr(edit, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(commit));
   const auto previous =
       reinterpret_cast<WNDPROC>(SetWindowLongPtr(edit, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(subclass)));
-  if (previous != HexFieldProc && previous != ChangedHexFieldProc && previous != DecimalFieldProc)
-    EditClassProc = previous;
+  if (previous != HexFieldProc && previous != DecimalFieldProc) EditClassProc = previous;
 }
 
-LRESULT FieldProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam, int base, FieldLeave leave) {
+LRESULT FieldProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam, int base) {
   const auto commit = reinterpret_cast<FieldCommit>(GetWindowLongPtr(hwnd, GWLP_USERDATA));
-  if (msg == WM_KILLFOCUS && commit) {
-    if (leave == FieldLeave::COMMITS || SendMessage(hwnd, EM_GETMODIFY, 0, 0)) commit(hwnd);
-  } else if (msg == WM_CHAR) {
-    const int c = static_cast<int>(wParam);
-    if (c == '\r') {
-      if (commit) commit(hwnd);
-      return 0;
+  switch (msg) {
+    case WM_KILLFOCUS:
+      if (commit && SendMessage(hwnd, EM_GETMODIFY, 0, 0)) commit(hwnd);
+      break;
+    case WM_PASTE: PasteIntoField(hwnd, EditClassProc, base); return 0;
+    case WM_CHAR: {
+      const int c = static_cast<int>(wParam);
+      if (c == '\r') {
+        if (commit) commit(hwnd);
+        return 0;
+      }
+      if (!FieldPassesCharacter(c, base)) return 0;
+      break;
     }
-    if (DigitValue(c, base) < 0 && c != '.' && c != VK_BACK) return 0;
+    default: break;
   }
   return CallWindowProc(EditClassProc, hwnd, msg, wParam, lParam);
 }
 
 }  // namespace
 
-void SetupHexField(HWND edit, FieldCommit commit, FieldLeave leave) {
-  Setup(edit, commit, leave == FieldLeave::COMMITS ? HexFieldProc : ChangedHexFieldProc);
-}
+void SetupHexField(HWND edit, FieldCommit commit) { Setup(edit, commit, HexFieldProc); }
 void SetupDecimalField(HWND edit, FieldCommit commit) { Setup(edit, commit, DecimalFieldProc); }
+
+bool FieldTakesCharacter(int c, int base) { return DigitValue(c, base) >= 0 || c == '.'; }
+
+bool FieldPassesCharacter(int c, int base) { return FieldTakesCharacter(c, base) || c == VK_BACK || c == CTRL_V; }
+
+void PasteIntoField(HWND edit, WNDPROC editProc, int base) {
+  std::string taken;
+  if (!OpenClipboard(edit)) return;
+  if (HANDLE data = GetClipboardData(CF_TEXT)) {
+    for (const char* p = static_cast<const char*>(GlobalLock(data)); p && *p; ++p)
+      if (FieldTakesCharacter(static_cast<unsigned char>(*p), base)) taken += *p;
+    GlobalUnlock(data);
+  }
+  CloseClipboard();
+  // An empty replacement would still take the selection away.
+  if (!taken.empty()) CallWindowProc(editProc, edit, EM_REPLACESEL, TRUE, reinterpret_cast<LPARAM>(taken.c_str()));
+}
 
 bool CommitField(HWND edit, FieldForm form, uint32_t* value) {
   char text[FIELD_MAX_CHARS + 1] = "";
@@ -106,13 +129,9 @@ int FieldLimitOfSize(int size) {
 }
 
 LRESULT CALLBACK HexFieldProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
-  return FieldProc(hwnd, msg, wParam, lParam, 16, FieldLeave::COMMITS);
-}
-
-LRESULT CALLBACK ChangedHexFieldProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
-  return FieldProc(hwnd, msg, wParam, lParam, 16, FieldLeave::COMMITS_CHANGED);
+  return FieldProc(hwnd, msg, wParam, lParam, 16);
 }
 
 LRESULT CALLBACK DecimalFieldProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
-  return FieldProc(hwnd, msg, wParam, lParam, 10, FieldLeave::COMMITS);
+  return FieldProc(hwnd, msg, wParam, lParam, 10);
 }

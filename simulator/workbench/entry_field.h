@@ -19,20 +19,27 @@ enum FieldForm {
 
 constexpr int FIELD_MAX_CHARS = 8;
 
-// A field's own commit, called when it loses the focus or takes Enter.
+// A field's own commit, called on Enter, and on leaving the field when the
+// user changed its text since the program last wrote it: an unchanged text
+// has nothing to write, and what it shows may be older than its value (a
+// run goes on behind it, a view moves on from the address it names).
 using FieldCommit = void (*)(HWND edit);
 
-// When leaving a field commits it: always, or only a text the user changed
-// since the program last wrote it. A field that names where a view starts
-// takes the second: the view may have moved on since, and leaving the
-// field must not take it back.
-enum class FieldLeave { COMMITS, COMMITS_CHANGED };
-
 // Fixed font, eight characters, and a subclass that lets through the
-// digits of the field's base, "." and backspace, and commits through the
-// given function.
-void SetupHexField(HWND edit, FieldCommit commit, FieldLeave leave = FieldLeave::COMMITS);
+// digits of the field's base, "." and backspace, typed or pasted, and
+// commits through the given function.
+void SetupHexField(HWND edit, FieldCommit commit);
 void SetupDecimalField(HWND edit, FieldCommit commit);
+
+// What typing puts into a field of a base (16 or 10): its digits and ".".
+bool FieldTakesCharacter(int c, int base);
+// The characters a field passes on to its edit: those, backspace, and
+// Ctrl+V, the edit's paste.
+bool FieldPassesCharacter(int c, int base);
+// A paste into such a field takes what typing its characters would, within
+// the field's limit, and nothing at all without a word; editProc is the
+// edit class's own procedure.
+void PasteIntoField(HWND edit, WNDPROC editProc, int base);
 
 // The shared rule: when the text (its first eight characters) is empty or
 // all digits, value receives it, the field shows its canonical form and the
@@ -52,5 +59,4 @@ FieldForm FieldFormOfSize(int size);
 int FieldLimitOfSize(int size);
 
 LRESULT CALLBACK HexFieldProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
-LRESULT CALLBACK ChangedHexFieldProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
 LRESULT CALLBACK DecimalFieldProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);

@@ -10,6 +10,7 @@
 #include "simulator/core/debug_access.h"
 #include "simulator/tools/disasm/disassembler.h"
 #include "simulator/workbench/disasm_window.h"
+#include "simulator/workbench/entry_field.h"
 #include "simulator/workbench/frame.h"
 #include "simulator/workbench/tool_window.h"
 #include "simulator/workbench/viewer_control.h"
@@ -350,7 +351,10 @@ LRESULT CALLBACK RegisterEditProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lPa
   const int index = EditIndex(hwnd);
   if (index < 0) return CallWindowProc(g_editProc, hwnd, msg, wParam, lParam);
   if (msg == WM_KILLFOCUS) {
-    CommitRegisterEdit(hwnd);
+    if (SendMessage(hwnd, EM_GETMODIFY, 0, 0)) CommitRegisterEdit(hwnd);
+  } else if (msg == WM_PASTE) {
+    PasteIntoField(hwnd, g_editProc, 16);
+    return 0;
   } else if (msg == WM_CHAR) {
     const int c = static_cast<int>(wParam);
     if (c == '\r') {
@@ -363,8 +367,7 @@ LRESULT CALLBACK RegisterEditProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lPa
       SetFocus(g.edits[(index + (back ? REGISTER_COUNT - 1 : 1)) % REGISTER_COUNT]);
       return 0;
     }
-    const bool hex = c >= 0 && c < 0x80 && std::isxdigit(c);
-    if (!hex && c != '.' && c != VK_BACK) return 0;
+    if (!FieldPassesCharacter(c, 16)) return 0;
   }
   return CallWindowProc(g_editProc, hwnd, msg, wParam, lParam);
 }

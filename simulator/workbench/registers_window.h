@@ -27,7 +27,9 @@ void RefreshRegisters();
 // Writes every field into the processor (nothing during a run or with the
 // window closed); the field that has the focus commits on its own first.
 void CommitRegisterEdits();
-// One field's own commit: its text is taken only when empty or all hex.
+// One field's own commit: its text is taken only when empty or all hex. A
+// field commits on Enter and Tab, and on losing the focus only a text the
+// user changed since it was shown: the run behind it may have moved on.
 void CommitRegisterEdit(HWND edit);
 
 // The field of a register index, the check box of a flag index.

@@ -159,6 +159,58 @@ TEST_F(ControlsTest, TheRightButtonsPasteKeepsToTheLimitAndTheCodePage) {
   }
 }
 
+// What each WM_PASTE the subclass below got found on the clipboard.
+std::vector<std::string> pastesSeen;
+
+LRESULT CALLBACK ReadPastes(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+  if (msg == WM_PASTE) {
+    EXPECT_EQ(GetClipboardData(CF_TEXT), nullptr) << "read only while open";
+    EXPECT_TRUE(OpenClipboard(hwnd));
+    HANDLE data = GetClipboardData(CF_TEXT);
+    pastesSeen.emplace_back(data ? static_cast<const char*>(GlobalLock(data)) : "(none)");
+    GlobalUnlock(data);
+    CloseClipboard();
+    return 0;
+  }
+  auto previous = reinterpret_cast<WNDPROC>(GetWindowLongPtr(hwnd, GWLP_USERDATA));
+  return CallWindowProc(previous, hwnd, msg, wParam, lParam);
+}
+
+// Every way a user pastes (Ctrl+V, Shift+Insert, the right button's menu,
+// the middle button where the window system has a selection) is the
+// control's WM_PASTE, so that a subclass decides what a paste takes; it
+// reads the clipboard's text in the code page.
+TEST_F(ControlsTest, EveryWayOfPastingIsTheControlsWmPaste) {
+  HWND top = MakeTop("paste", 300, 100);
+  HWND edit = CreateWindowEx(0, WC_EDIT, "", WS_CHILD | WS_VISIBLE, 0, 0, 200, 24, top, nullptr, nullptr, nullptr);
+  SetWindowLongPtr(edit, GWLP_USERDATA, SetWindowLongPtr(edit, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(ReadPastes)));
+  pastesSeen.clear();
+  QApplication::clipboard()->setText(QString::fromUtf8("\xE2\x82\xAC\xC3\xB1xyz"));  // €ñxyz
+  SetFocus(edit);
+  QWidget* widget = Win32WidgetOf(edit);
+  QTest::keyClick(widget, Qt::Key_V, Qt::ControlModifier);
+  Drain();
+  QTest::keyClick(widget, Qt::Key_Insert, Qt::ShiftModifier);
+  Drain();
+  QTimer::singleShot(0, [] {
+    auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    if (!menu) return;
+    for (QAction* action : menu->actions())
+      if (action->text() == QStringLiteral("&Paste"))
+        QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(action).center());
+  });
+  QTest::mouseClick(widget->window()->windowHandle(), Qt::RightButton, {}, widget->mapTo(widget->window(), QPoint(5, 5)));
+  QCoreApplication::processEvents();
+  std::vector<std::string> expected(3, "?\xF1xyz");
+  if (QApplication::clipboard()->supportsSelection()) {
+    QApplication::clipboard()->setText("selected", QClipboard::Selection);
+    QTest::mouseClick(widget, Qt::MiddleButton, {}, QPoint(5, 5));
+    expected.emplace_back("selected");
+  }
+  EXPECT_EQ(pastesSeen, expected);
+  EXPECT_EQ(TextOf(edit), "") << "the subclass took every paste";
+}
+
 TEST_F(ControlsTest, StatusBarKeepsItsTextAndSitsAtTheBottom) {
   HWND top = MakeTop("status", 400, 300);
   HWND bar = CreateWindowEx(0, STATUSCLASSNAME, "", WS_CHILD | WS_VISIBLE | SBARS_SIZEGRIP, 0, 0, 0, 0, top,

@@ -1,15 +1,20 @@
-// Menus from resource tables, menu state and accelerators.
+// Menus from resource tables, menu state and accelerators; the focus a
+// menu leaves alone.
 #include "platform/win32/tests/recorder.h"
 
 #include "platform/win32/kernel.h"
 #include "platform/win32/menus.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPointer>
 #include <QTest>
 #include <QWidget>
+
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -236,6 +241,81 @@ TEST_F(MenuTest, APopupDestroyedOnTheBarShowsEmptyAndABadPopupHandleIsRefused) {
   ActionTexted(bar, "About...")->trigger();
   Drain();
   EXPECT_EQ(Commands(), (std::vector<WPARAM>{MAKEWPARAM(CMD_ABOUT, 0)}));
+}
+
+using MenuFocusTest = RecorderTest;
+
+// The focus messages the edits subclassed with it get, in order.
+std::vector<std::pair<HWND, UINT>> focusSeen;
+
+LRESULT CALLBACK WatchFocus(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+  if (msg == WM_SETFOCUS || msg == WM_KILLFOCUS) focusSeen.emplace_back(hwnd, msg);
+  auto previous = reinterpret_cast<WNDPROC>(GetWindowLongPtr(hwnd, GWLP_USERDATA));
+  return CallWindowProc(previous, hwnd, msg, wParam, lParam);
+}
+
+// A disabled window has no focus: disabling the edit that has it, or the
+// window around it, takes it away once and gives it to nobody, whatever Qt
+// does with its own; a menu opened and closed then gives none, and
+// enabling gives none back.
+TEST_F(MenuFocusTest, DisablingTheFocusedWindowLeavesNoFocusAndAMenuGivesNone) {
+  HWND top = MakeTop("focus", 300, 200);
+  HMENU bar = CreateMenu();
+  HMENU popup = CreatePopupMenu();
+  AppendMenu(popup, MF_STRING, 100, "&Item");
+  AppendMenu(bar, MF_POPUP, reinterpret_cast<UINT_PTR>(popup), "&Menu");
+  SetMenu(top, bar);
+  DrawMenuBar(top);
+  HWND box = MakeChild(top, 1, 0, 0, 300, 150);
+  HWND edits[3];
+  for (int i = 0; i < 3; ++i) {
+    edits[i] = CreateWindowEx(0, WC_EDIT, "", WS_CHILD | WS_VISIBLE | WS_TABSTOP, 10, 10 + 30 * i, 100, 20, box,
+                              reinterpret_cast<HMENU>(static_cast<uintptr_t>(10 + i)), nullptr, nullptr);
+    SetWindowLongPtr(edits[i], GWLP_USERDATA,
+                     SetWindowLongPtr(edits[i], GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(WatchFocus)));
+  }
+  Drain();
+  auto* menuBar = QtWindowTitled("focus")->findChild<QMenuBar*>();
+  ASSERT_TRUE(menuBar);
+  using Seen = std::vector<std::pair<HWND, UINT>>;
+  for (HWND disabled : {edits[1], box}) {
+    SCOPED_TRACE(disabled == box ? "the window around it" : "the edit");
+    SetFocus(edits[1]);
+    Drain();
+    ASSERT_EQ(GetFocus(), edits[1]);
+    focusSeen.clear();
+    EnableWindow(disabled, FALSE);
+    Drain();
+    EXPECT_EQ(GetFocus(), nullptr);
+    EXPECT_EQ(focusSeen, (Seen{{edits[1], WM_KILLFOCUS}}));
+    QTest::mouseClick(menuBar, Qt::LeftButton, {}, menuBar->actionGeometry(menuBar->actions()[0]).center());
+    ASSERT_TRUE(QApplication::activePopupWidget());
+    QTest::keyClick(QApplication::activePopupWidget(), Qt::Key_Escape);
+    Drain();
+    EnableWindow(disabled, TRUE);
+    Drain();
+    EXPECT_EQ(GetFocus(), nullptr);
+    EXPECT_EQ(focusSeen, (Seen{{edits[1], WM_KILLFOCUS}}));
+  }
+
+  // The program may still give the focus to a disabled edit, which Qt
+  // cannot focus: its own stays on the edit before, and comes back there
+  // as the menu closes, which is no change of focus either.
+  // Offscreen, a menu that closes takes the activation with it: no window
+  // manager hands it back.
+  QtWindowTitled("focus")->activateWindow();
+  QCoreApplication::processEvents();
+  SetFocus(edits[2]);
+  EnableWindow(edits[0], FALSE);
+  SetFocus(edits[0]);
+  Drain();
+  focusSeen.clear();
+  QTest::mouseClick(menuBar, Qt::LeftButton, {}, menuBar->actionGeometry(menuBar->actions()[0]).center());
+  ASSERT_TRUE(QApplication::activePopupWidget());
+  QTest::keyClick(QApplication::activePopupWidget(), Qt::Key_Escape);
+  Drain();
+  EXPECT_EQ(GetFocus(), edits[0]);
+  EXPECT_EQ(focusSeen, Seen{});
 }
 
 }  // namespace

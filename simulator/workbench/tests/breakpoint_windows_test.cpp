@@ -87,7 +87,7 @@ class BreakpointWindowsTest : public WorkbenchTest {
       HWND d = r.window;
       if (c.address) {
         SetFocus(GetDlgItem(d, IDC_BREAK_ADDRESS));
-        SetWindowText(GetDlgItem(d, IDC_BREAK_ADDRESS), c.address);
+        TypeText(GetDlgItem(d, IDC_BREAK_ADDRESS), c.address);
       }
       if (c.conditional) {
         CheckDlgButton(d, IDC_BREAK_CONDITIONAL, BST_CHECKED);
@@ -98,7 +98,7 @@ class BreakpointWindowsTest : public WorkbenchTest {
       }
       if (c.value) {
         SetFocus(GetDlgItem(d, IDC_BREAK_VALUE));
-        SetWindowText(GetDlgItem(d, IDC_BREAK_VALUE), c.value);
+        TypeText(GetDlgItem(d, IDC_BREAK_VALUE), c.value);
       }
       SetFocus(GetDlgItem(d, IDOK));
       if (picture) Win32GrabClient(d).save(QString::fromStdString(TestPicturePath(picture)));

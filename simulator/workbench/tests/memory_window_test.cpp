@@ -56,7 +56,7 @@ class MemoryWindowTest : public WorkbenchTest {
       }
       for (const Typed& t : script.fields) {
         SetFocus(GetDlgItem(dialog, t.id));
-        SetWindowText(GetDlgItem(dialog, t.id), t.text);
+        TypeText(GetDlgItem(dialog, t.id), t.text);
       }
       if (picture) Win32GrabClient(dialog).save(QString::fromStdString(TestPicturePath(picture)));
       SetFocus(GetDlgItem(dialog, script.button));

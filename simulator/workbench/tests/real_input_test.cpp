@@ -247,7 +247,7 @@ class RealInputTest : public WorkbenchTest {
       Choose(GetDlgItem(d, IDC_FILL_SIZE), 1, how);
       for (auto [id, text] : {std::pair{IDC_FILL_VALUE, "1234"}, {IDC_FILL_START, "2000"}, {IDC_FILL_LENGTH, "2"}}) {
         SetFocus(GetDlgItem(d, id));
-        SetWindowText(GetDlgItem(d, id), text);
+        TypeText(GetDlgItem(d, id), text);
       }
     });
     char words[16];
@@ -265,7 +265,7 @@ class RealInputTest : public WorkbenchTest {
       Choose(GetDlgItem(d, IDC_FIND_SIZE), 1, how);
       for (auto [id, text] : {std::pair{IDC_FIND_VALUE, "1234"}, {IDC_FIND_START, "2FFF"}}) {
         SetFocus(GetDlgItem(d, id));
-        SetWindowText(GetDlgItem(d, id), text);
+        TypeText(GetDlgItem(d, id), text);
       }
     });
     char at[16];

@@ -27,7 +27,7 @@ class RegistersWindowTest : public WorkbenchTest {
   static std::string Field(int index) { return WindowText(GetRegisterEdit(index)); }
   static void Type(int index, const char* text) {
     SetFocus(GetRegisterEdit(index));
-    SetWindowText(GetRegisterEdit(index), text);
+    TypeText(GetRegisterEdit(index), text);
   }
   static void Char(int index, char c) { SendMessage(GetRegisterEdit(index), WM_CHAR, static_cast<WPARAM>(c), 0); }
   static bool Checked(int flag) { return SendMessage(GetFlagCheckBox(flag), BM_GETCHECK, 0, 0) == BST_CHECKED; }

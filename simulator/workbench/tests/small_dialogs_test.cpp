@@ -38,7 +38,7 @@ class SmallDialogsTest : public WorkbenchTest {
   static void Fill(HWND dialog, const std::vector<Typed>& fields, int button) {
     for (const Typed& t : fields) {
       SetFocus(GetDlgItem(dialog, t.id));
-      SetWindowText(GetDlgItem(dialog, t.id), t.text);
+      TypeText(GetDlgItem(dialog, t.id), t.text);
     }
     SetFocus(GetDlgItem(dialog, button));
     SendMessage(dialog, WM_COMMAND, static_cast<WPARAM>(button), 0);

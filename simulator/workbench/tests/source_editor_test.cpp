@@ -1,8 +1,10 @@
 // The source editors inside a running workbench: captions, files on disk,
 // the closing question, the Edit menu and its keys, searching, and runs.
+#include <QAbstractScrollArea>
 #include <QImage>
 #include <QMdiArea>
 #include <QMessageBox>
+#include <QTest>
 #include <QTimer>
 
 #include <cstdio>
@@ -661,6 +663,11 @@ TEST_F(EditorTest, AnEditorMadeDuringARunWaitsForItsEnd) {
   Key(Qt::Key_F2);
   EXPECT_FALSE(CpuIsRunning());
   EXPECT_TRUE(IsWindowEnabled(GetEditorControl(during)));
+  // Disabled, it lost the focus; a click gives it back.
+  auto* area = qobject_cast<QAbstractScrollArea*>(Win32WidgetOf(GetEditorControl(during)));
+  ASSERT_TRUE(area);
+  QTest::mouseClick(area->viewport(), Qt::LeftButton, {}, QPoint(8, 8));
+  Turns(16);
   Type("X");
   EXPECT_EQ(EditorText(during), "X");
 }

@@ -124,6 +124,13 @@ class WorkbenchTest : public ::testing::Test {
     }
   }
 
+  // A text put into a field as typing puts it: changed by the user, so that
+  // leaving the field commits it.
+  static void TypeText(HWND edit, const char* text) {
+    SetWindowText(edit, text);
+    SendMessage(edit, EM_SETMODIFY, TRUE, 0);
+  }
+
   static std::string WindowText(HWND hwnd) {
     char text[256] = "";
     GetWindowText(hwnd, text, sizeof text);
