@@ -675,6 +675,82 @@ check_tavrin_changed_editor_asks_at_one_click_after_its_caption() {
   return "$ok"
 }
 
+# menu_title <title>: the middle of a title of the frame's menu bar on the
+# screen, as "X Y", found in a picture of the bar: the titles are the runs of
+# text, black or grayed, between wider gaps, in the order of MENU_TITLES.
+MENU_TITLES=(File Edit CPU Memory Interrupts Breakpoints Devices Assembler Window About)
+menu_title() {
+  local wanted="$1" y=$((FRAME_Y + MENU_LINE / 2)) i
+  i="$(printf '%s\n' "${MENU_TITLES[@]}" | grep -nx "$wanted" | cut -d: -f1)"
+  import -window root -crop "700x$((MENU_LINE - 6))+$FRAME_X+$((FRAME_Y + 3))" -depth 8 txt:- |
+    awk -F'[(),: ]+' '$3 < 150 && $4 < 150 && $5 < 150 {dark[$1] = 1}
+      END {
+        for (x = 0; x < 700; ++x) {
+          if (dark[x]) { if (start == "" || x - last > 8) { if (start != "") print start, last; start = x } last = x }
+        }
+        if (start != "") print start, last
+      }' | sed -n "${i}p" | awk -v fx="$FRAME_X" -v y="$y" '{print fx + int(($1 + $2) / 2), y}'
+}
+
+# field_text <x> <y>: the text of the edit field whose top left corner is
+# there, as its own right-button menu selects and copies it.
+field_text() {
+  xdotool mousemove $(($1 + 36)) $(($2 + 9)) click 3
+  sleep 0.5
+  keys a
+  xdotool mousemove $(($1 + 36)) $(($2 + 9)) click 3
+  sleep 0.5
+  keys c
+  clipboard
+}
+
+# The issue's counting loop, assembled and loaded, PC set to 400 in its
+# field, a click into A1, F2 to run; during the run Alt and Esc, then F10
+# and Esc, with the registers window active; then the CPU menu's Stop by the
+# mouse. D0 and A1 count together from 0, so a field that wrote its text
+# from before the run into D0 shows as the two apart.
+check_tavrin_menus_during_a_run_write_no_register() {
+  local ok=0 x y d0 a1 registers=("${REGISTERS_AT[@]}")
+  start_tavrin $(settings 1 0) || return 1
+  printf '\tORG\t$400\nSTART\tMOVE.L\t#0,D0\nLOOP\tADDQ.L\t#1,D0\n\tADDQ.L\t#1,A1\n\tBRA\tLOOP\n\tEND\tSTART\n' >"$DIR/count.asm"
+  keys alt+a Return
+  wait_window Assembler || return 1
+  type_text "$DIR/count.asm"
+  keys alt+a
+  keys alt+c
+  keys ctrl+p
+  wait_window Open || return 1
+  type_text "$DIR/count.h68"
+  keys Return
+  click_field $(screen "${registers[@]}" 45 187) || return 1
+  keys ctrl+a 4 0 0 Return
+  click_field $(screen "${registers[@]}" 142 97) || return 1
+  keys F2
+  sleep 1
+  keys alt
+  shot tavrin-alt-during-a-run
+  keys Escape
+  sleep 0.5
+  keys F10 Escape
+  sleep 0.5
+  read -r x y < <(menu_title CPU)
+  xdotool mousemove "$x" "$y" click 1
+  sleep 0.7
+  shot tavrin-cpu-menu-during-a-run
+  # Stop is the third item, below Step and Step Over.
+  xdotool mousemove "$x" $((y + MENU_LINE / 2 + 3 * 22 - 11)) click 1
+  sleep 0.7
+  shot tavrin-stopped-through-the-menu
+  d0="$(field_text $(screen "${registers[@]}" 45 32))"
+  a1="$(field_text $(screen "${registers[@]}" 142 97))"
+  if [ -z "$d0" ] || [ -z "$a1" ] || [ $((16#$d0)) -eq 0 ] || [ $((16#$d0 - 16#$a1)) -lt 0 ] || [ $((16#$d0 - 16#$a1)) -gt 1 ]; then
+    echo "  D0 and A1 after the run: wanted them counted together, saw D0 \"$d0\", A1 \"$a1\"" >&2
+    ok=1
+  fi
+  stop
+  return "$ok"
+}
+
 CHECKS=(
   check_ejemplos_location_form_in_front
   check_ejemplos_aceptar_brings_the_location_form_in_front
@@ -691,6 +767,7 @@ CHECKS=(
   check_tavrin_names_beyond_ascii
   check_tavrin_one_click_on_the_close_box_after_the_caption
   check_tavrin_changed_editor_asks_at_one_click_after_its_caption
+  check_tavrin_menus_during_a_run_write_no_register
 )
 
 FAILED=()
