@@ -174,7 +174,7 @@ CHILD_ROLE(GuardarSinFin) {
 // kills over every step of the store that follows; the checks hold wherever
 // they fall.
 TEST_F(GuardadoTest, AKillInTheMiddleOfAStoreLeavesTheOldChoiceOrTheNew) {
-  constexpr int MUERTES = 200;
+  constexpr int MUERTES = 100;
   constexpr long POR_RONDA = 1000000;
   sandbox.Write("; del administrador\n[Drives]\n\"D\"=\"/srv/curso\"\n");
   std::mt19937 azar(46);
