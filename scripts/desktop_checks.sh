@@ -557,6 +557,53 @@ check_tavrin_set_breakpoint_closed_by_a_click() {
   return "$ok"
 }
 
+# window_state <window>: what the window manager made of it, as WM_STATE
+# says: Normal, Iconic or Withdrawn.
+window_state() { xprop -id "$1" WM_STATE 2>/dev/null | awk '/window state:/ {print $NF}'; }
+
+# Set Breakpoint minimised by the window manager, by its minimise button
+# (openbox draws one on every dialog, whatever the dialog asks for, 42
+# pixels left of the client's right edge, 11 above its top) or by a request
+# such as a key sends: the dialog is shown again at once and active, with
+# the frame it stands over, and one click on OK sets the breakpoint.
+check_tavrin_minimised_dialog_comes_back() {
+  local ok=0 how id frame x y w x0 top bottom
+  for how in button request; do
+    start_tavrin $(settings 0 0 1) || return 1
+    frame="$WIN"
+    load_program || return 1
+    keys ctrl+b
+    wait_window 'Set Breakpoint' || return 1
+    type_text 406
+    id="$(xdotool search --onlyvisible --name '^Set Breakpoint$' | head -1)"
+    if [ "$how" = button ]; then
+      eval "$(xwininfo -id "$id" | awk '/Absolute upper-left X/ {print "x=" $NF} /Absolute upper-left Y/ {print "y=" $NF}
+        /Width:/ {print "w=" $NF}')"
+      shot tavrin-set-breakpoint-caption-boxes
+      xdotool mousemove $((x + w - 42)) $((y - 11)) click 1
+    else
+      xdotool windowminimize "$id"
+    fi
+    sleep 1.5
+    shot "tavrin-set-breakpoint-minimised-by-$how"
+    expect "the frame after the dialog's minimise ($how)" Normal "$(window_state "$frame")" || ok=1
+    expect "the active window after the dialog's minimise ($how)" 'Set Breakpoint' "$(active_title)" || ok=1
+    if ! expect "the dialog after its minimise ($how)" Normal "$(window_state "$id")"; then
+      ok=1
+      stop
+      continue
+    fi
+    click_in_dialog 'Set Breakpoint' 224 102 137 89
+    sleep 1.5
+    read -r x0 top < <(screen "${BREAKPOINTS_AT[@]}" 300 27)
+    read -r _ bottom < <(screen "${BREAKPOINTS_AT[@]}" 300 123)
+    [ -n "$(selected_rows "$x0" "$top" "$bottom")" ] ||
+      { echo "  no breakpoint after one click on OK in the dialog minimised ($how)" >&2; ok=1; }
+    stop
+  done
+  return "$ok"
+}
+
 # Resized by the window manager, the frame shows the MDI client's grey up
 # to its right edge and down to the status bar.
 check_tavrin_resized_frame_filled() {
@@ -763,6 +810,7 @@ CHECKS=(
   check_tavrin_breakpoint_row_clicked_and_cleared
   check_tavrin_device_clicked
   check_tavrin_set_breakpoint_closed_by_a_click
+  check_tavrin_minimised_dialog_comes_back
   check_tavrin_resized_frame_filled
   check_tavrin_names_beyond_ascii
   check_tavrin_one_click_on_the_close_box_after_the_caption

@@ -1,5 +1,7 @@
 #include "platform/vcl/dialogs.h"
 
+#include "platform/application/modal_window.h"
+
 #include "platform/vcl/forms.h"
 #include "platform/vcl/layer_p.h"
 #include "platform/vcl/modal_seam_p.h"
@@ -57,6 +59,7 @@ int TApplication::MessageBox(std::string_view Text, std::string_view Caption, un
     record.Buttons.push_back(c.text);
   }
   const std::size_t entry = ModalOpened(std::move(record), &box, nullptr);
+  const ModalWindowKeeper keeper(&box);
   box.exec();
   const int answer = box.clickedButton() ? box.clickedButton()->property("vclId").toInt() : escapeId;
   ModalClosed(entry, answer);
@@ -100,6 +103,7 @@ bool TOpenDialog::Execute() {
     record.Kind = save_ ? mkSaveDialog : mkOpenDialog;
     record.Caption = caption;
     const std::size_t entry = ModalOpened(std::move(record), &dialog, nullptr);
+    const ModalWindowKeeper keeper(&dialog);
     const bool accepted = dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty();
     if (!accepted) {
       ModalClosed(entry, 0);
@@ -133,6 +137,7 @@ bool TFontDialog::Execute() {
   record.Caption = "Fuente";
   dialog.setWindowTitle(Q(record.Caption));
   const std::size_t entry = ModalOpened(std::move(record), &dialog, nullptr);
+  const ModalWindowKeeper keeper(&dialog);
   const bool accepted = dialog.exec() == QDialog::Accepted;
   ModalClosed(entry, accepted ? 1 : 0);
   if (accepted) font_ = FromQFont(dialog.selectedFont(), font_.Color);

@@ -1,6 +1,7 @@
 #include "platform/vcl/forms.h"
 
 #include "platform/application/guarded_application.h"
+#include "platform/application/modal_window.h"
 #include "platform/spanish/spanish.h"
 #include "platform/style/focus_mark_style.h"
 #include "platform/vcl/layer_p.h"
@@ -201,6 +202,7 @@ TModalResult TForm::ShowModal() {
   modalResult_ = mrNone;
   w->setWindowModality(Qt::ApplicationModal);
   Place();
+  const ModalWindowKeeper keeper(w);
   TControl::SetVisible(true);
   w->activateWindow();
   if (OnShow) OnShow(this);

@@ -3,11 +3,14 @@
 #include "platform/win32/dialogs.h"
 #include "platform/win32/internal.h"
 
+#include "platform/application/modal_window.h"
+
 #include <QGuiApplication>
 #include <QScreen>
 
 #include <cctype>
 #include <cstdlib>
+#include <optional>
 
 namespace w32 {
 
@@ -231,6 +234,8 @@ INT_PTR DialogBoxParam(HINSTANCE instance, LPCSTR templateName, HWND owner, DLGP
   StateOf<DialogState>(dialog)->modal = true;
   if (disableOwner) EnableWindow(ownerTop, FALSE);
   if (!StateOf<DialogState>(dialog)->ended) ShowWindow(dialog, SW_SHOW);
+  std::optional<ModalWindowKeeper> keeper;
+  if (Window* w = FindWin(dialog); w && w->outer) keeper.emplace(w->outer.data());
 
   ModalRecord record{ModalKind::DIALOG, dialog, res->caption ? res->caption : "", "", 0, 0, ""};
   size_t index = 0;
@@ -250,6 +255,7 @@ INT_PTR DialogBoxParam(HINSTANCE instance, LPCSTR templateName, HWND owner, DLGP
       DispatchMessage(&m);
     }
   }
+  keeper.reset();
   auto* s = StateOf<DialogState>(dialog);
   INT_PTR result = s && s->ended ? s->result : -1;
   // The owner takes input again only now that nothing more reaches this

@@ -2,6 +2,8 @@
 // modal dialogs run over our windows.
 #include "platform/win32/internal.h"
 
+#include "platform/application/modal_window.h"
+
 #include <QDialog>
 
 namespace w32 {
@@ -41,6 +43,7 @@ int ExecOver(QDialog& dialog, QWidget* owner) {
   QPointer<QWidget> kept(owner);
   int result;
   {
+    const ModalWindowKeeper keeper(&dialog);
     DispatchScope scope;
     result = dialog.exec();
   }

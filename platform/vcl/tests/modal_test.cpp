@@ -1,6 +1,7 @@
 #include "platform/vcl/tests/test_form.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QCoreApplication>
 #include <QGuiApplication>
 #include <QKeyEvent>
@@ -158,5 +159,52 @@ TEST_F(ModalFormTest, DialogFormsOpenCentredAndCannotBeResized) {
       w.Cancel();
     });
     EXPECT_EQ(dialog.ShowModal(), mrCancel);
+  }
+}
+
+// What a window manager may do to a modal window that Windows would not let
+// happen: the window and the form it stands over come back as they were,
+// the modal one active, and it still answers.
+TEST_F(ModalFormTest, AModalWindowMinimisedOrMaximisedComesBackActiveOverTheForm) {
+  struct Refusal {
+    const char* what;
+    void (*act)(QWidget* modal, QWidget* main);
+  };
+  const Refusal refusals[] = {
+      {"the modal window minimised", [](QWidget* modal, QWidget*) { modal->showMinimized(); }},
+      {"both minimised",
+       [](QWidget* modal, QWidget* main) {
+         main->showMinimized();
+         modal->showMinimized();
+       }},
+      {"the fixed window maximised", [](QWidget* modal, QWidget*) { modal->showMaximized(); }},
+  };
+  form->Show();
+  QWidget* main = form->Handle();
+  main->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(main));
+  TForm about;
+  about.SetBorderStyle(bsDialog);
+  about.SetClientSize(300, 150);
+  for (const Refusal& r : refusals) {
+    SCOPED_TRACE(r.what);
+    bool back = false;
+    Respond([&](TModalWindow& w) {
+      QWidget* modal = QApplication::activeModalWidget();
+      ASSERT_TRUE(modal);
+      ASSERT_TRUE(QTest::qWaitForWindowActive(modal));
+      const QSize size = modal->size();
+      r.act(modal, main);
+      back = QTest::qWaitFor([&] {
+        return modal->windowState() == Qt::WindowNoState && main->windowState() == Qt::WindowNoState &&
+               modal->isActiveWindow() && modal->size() == size;
+      });
+      w.Cancel();
+    });
+    EXPECT_EQ(about.ShowModal(), mrCancel);
+    EXPECT_TRUE(back) << "a form";
+    back = false;
+    Application->MessageBox("Simplificaci\xF3n terminada", "Tolbane", MB_OK);
+    EXPECT_TRUE(back) << "a message box";
   }
 }

@@ -12,6 +12,7 @@
 #include <QWidget>
 
 #include <cstring>
+#include <functional>
 #include <string>
 
 namespace {
@@ -222,6 +223,68 @@ TEST_F(DialogTest, EndedWhileQtDeliversAnEventItsLoopReturnsWithoutAnotherEvent)
   EXPECT_TRUE(Of(WM_USER).empty());
   Drain();
   EXPECT_EQ(Of(WM_USER).size(), 1u);
+}
+
+// What a window manager may do to a modal dialog that Windows would not
+// let happen: the dialog and its owner come back as they were, the dialog
+// active, and one click on OK still ends it.
+struct Refusal {
+  const char* what;
+  std::function<void(QWidget* dialog, QWidget* owner)> act;
+};
+const Refusal REFUSALS[] = {
+    {"the dialog minimised", [](QWidget* dialog, QWidget*) { dialog->showMinimized(); }},
+    {"the dialog and its owner minimised",
+     [](QWidget* dialog, QWidget* owner) {
+       owner->showMinimized();
+       dialog->showMinimized();
+     }},
+    {"the owner minimised", [](QWidget*, QWidget* owner) { owner->showMinimized(); }},
+    {"the fixed dialog maximised", [](QWidget* dialog, QWidget*) { dialog->showMaximized(); }},
+    {"the fixed dialog full screen", [](QWidget* dialog, QWidget*) { dialog->showFullScreen(); }},
+};
+
+bool ComesBack(QWidget* dialog, QWidget* owner, QSize size) {
+  return QTest::qWaitFor([&] {
+    return dialog->windowState() == Qt::WindowNoState && owner->windowState() == Qt::WindowNoState &&
+           dialog->isVisible() && owner->isVisible() && dialog->isActiveWindow() && dialog->size() == size;
+  });
+}
+
+TEST_F(DialogTest, AModalDialogMinimisedOrMaximisedComesBackActiveWithItsOwner) {
+  for (const Refusal& r : REFUSALS) {
+    SCOPED_TRACE(r.what);
+    bool back = false;
+    EXPECT_EQ(Run([&](HWND dialog) {
+                QTimer::singleShot(0, Win32WidgetOf(dialog), [&, dialog] {
+                  QWidget* window = Win32WidgetOf(dialog);
+                  user_input::Activate(window);
+                  const QSize size = window->size();
+                  r.act(window, Win32WidgetOf(owner));
+                  back = ComesBack(window, Win32WidgetOf(owner), size);
+                  user_input::Click(Win32WidgetOf(GetDlgItem(dialog, IDOK)));
+                });
+              }),
+              IDOK);
+    EXPECT_TRUE(back);
+  }
+}
+
+TEST_F(DialogTest, AMessageBoxMinimisedComesBackActiveWithItsOwner) {
+  for (const Refusal& r : REFUSALS) {
+    SCOPED_TRACE(r.what);
+    bool back = false;
+    QTimer::singleShot(0, Win32WidgetOf(owner), [&] {
+      QWidget* box = QApplication::activeModalWidget();
+      if (!box) return;
+      user_input::Activate(box);
+      r.act(box, Win32WidgetOf(owner));
+      back = ComesBack(box, Win32WidgetOf(owner), box->size());
+      user_input::Key(Qt::Key_Escape);
+    });
+    EXPECT_EQ(MessageBox(owner, "This will reset the chip.", "Restore Default State", MB_OKCANCEL), IDCANCEL);
+    EXPECT_TRUE(back);
+  }
 }
 
 HWND g_focusAfterTabs = nullptr;
