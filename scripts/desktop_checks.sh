@@ -751,13 +751,13 @@ field_text() {
   clipboard
 }
 
-# The issue's counting loop, assembled and loaded, PC set to 400 in its
-# field, a click into A1, F2 to run; during the run Alt and Esc, then F10
-# and Esc, with the registers window active; then the CPU menu's Stop by the
-# mouse. D0 and A1 count together from 0, so a field that wrote its text
-# from before the run into D0 shows as the two apart.
-check_tavrin_menus_during_a_run_write_no_register() {
-  local ok=0 x y d0 a1 registers=("${REGISTERS_AT[@]}")
+# start_counting <client x> <client y>: TAVRIN with the registers window,
+# the counting loop below assembled and loaded, PC set to 400 in its field,
+# then a click into the registers window's field at that point. D0 and A1
+# count together from 0, so a field that wrote its text from before a run
+# into D0 shows as the two apart.
+start_counting() {
+  local registers=("${REGISTERS_AT[@]}")
   start_tavrin $(settings 1 0) || return 1
   printf '\tORG\t$400\nSTART\tMOVE.L\t#0,D0\nLOOP\tADDQ.L\t#1,D0\n\tADDQ.L\t#1,A1\n\tBRA\tLOOP\n\tEND\tSTART\n' >"$DIR/count.asm"
   keys alt+a Return
@@ -771,7 +771,35 @@ check_tavrin_menus_during_a_run_write_no_register() {
   keys Return
   click_field $(screen "${registers[@]}" 45 187) || return 1
   keys ctrl+a 4 0 0 Return
-  click_field $(screen "${registers[@]}" 142 97) || return 1
+  click_field $(screen "${registers[@]}" "$1" "$2") || return 1
+}
+
+# stop_counting <picture>: the CPU menu's Stop by the mouse; D0 and A1 read
+# back must have counted together.
+stop_counting() {
+  local x y d0 a1 registers=("${REGISTERS_AT[@]}")
+  read -r x y < <(menu_title CPU)
+  xdotool mousemove "$x" "$y" click 1
+  sleep 0.7
+  shot "tavrin-cpu-menu-$1"
+  # Stop is the third item, below Step and Step Over.
+  xdotool mousemove "$x" $((y + MENU_LINE / 2 + 3 * 22 - 11)) click 1
+  sleep 0.7
+  shot "tavrin-stopped-$1"
+  d0="$(field_text $(screen "${registers[@]}" 45 32))"
+  a1="$(field_text $(screen "${registers[@]}" 142 97))"
+  if [ -z "$d0" ] || [ -z "$a1" ] || [ $((16#$d0)) -eq 0 ] || [ $((16#$d0 - 16#$a1)) -lt 0 ] || [ $((16#$d0 - 16#$a1)) -gt 1 ]; then
+    echo "  D0 and A1 after the run: wanted them counted together, saw D0 \"$d0\", A1 \"$a1\"" >&2
+    return 1
+  fi
+}
+
+# The counting loop run with the focus in A1; during the run Alt and Esc,
+# then F10 and Esc, with the registers window active; then the CPU menu's
+# Stop by the mouse.
+check_tavrin_menus_during_a_run_write_no_register() {
+  local ok=0
+  start_counting 142 97 || return 1
   keys F2
   sleep 1
   keys alt
@@ -780,20 +808,43 @@ check_tavrin_menus_during_a_run_write_no_register() {
   sleep 0.5
   keys F10 Escape
   sleep 0.5
-  read -r x y < <(menu_title CPU)
-  xdotool mousemove "$x" "$y" click 1
-  sleep 0.7
-  shot tavrin-cpu-menu-during-a-run
-  # Stop is the third item, below Step and Step Over.
-  xdotool mousemove "$x" $((y + MENU_LINE / 2 + 3 * 22 - 11)) click 1
-  sleep 0.7
-  shot tavrin-stopped-through-the-menu
-  d0="$(field_text $(screen "${registers[@]}" 45 32))"
-  a1="$(field_text $(screen "${registers[@]}" 142 97))"
-  if [ -z "$d0" ] || [ -z "$a1" ] || [ $((16#$d0)) -eq 0 ] || [ $((16#$d0 - 16#$a1)) -lt 0 ] || [ $((16#$d0 - 16#$a1)) -gt 1 ]; then
-    echo "  D0 and A1 after the run: wanted them counted together, saw D0 \"$d0\", A1 \"$a1\"" >&2
-    ok=1
-  fi
+  stop_counting during-a-run || ok=1
+  stop
+  return "$ok"
+}
+
+# The counting loop run with the focus in A1; during the run another
+# program's window takes the activation, and TAVRIN comes back by a click on
+# its frame's caption, by one on the registers window's caption, or by
+# Alt+Tab; each time Enter, Tab, digits, Backspace and Enter follow. Then the
+# CPU menu's Stop by the mouse. No disabled field took those keys.
+check_tavrin_keys_after_coming_back_during_a_run_write_no_register() {
+  local ok=0 back other
+  start_counting 142 97 || return 1
+  keys F2
+  sleep 1
+  for back in frame-caption registers-caption alt-tab; do
+    xmessage -geometry +900+900 "another program" &
+    other=$!
+    PIDS+=("$other")
+    for _ in $(seq 50); do [ "$(active_title)" = xmessage ] && break; sleep 0.1; done
+    expect "active window after another program opened" xmessage "$(active_title)" || ok=1
+    case "$back" in
+      # openbox draws the frame's caption just above its client.
+      frame-caption) xdotool mousemove $((FRAME_X + 400)) $((FRAME_Y - 10)) click 1 ;;
+      registers-caption)
+        xdotool mousemove $((FRAME_X + REGISTERS_AT[0] + REGISTERS_WIDTH / 2)) \
+          $((FRAME_Y + MENU_LINE + REGISTERS_AT[1] + CAPTION_MIDDLE)) click 1 ;;
+      alt-tab) xdotool key alt+Tab ;;
+    esac
+    sleep 1
+    expect "active window back by the $back" "TAVRIN - The Windows MC68000 Simulator" "$(active_title)" || ok=1
+    keys Return Tab 1 2 BackSpace Return
+    shot "tavrin-keys-back-by-the-$back"
+    kill "$other"
+    wait "$other" 2>/dev/null || true
+  done
+  stop_counting after-coming-back || ok=1
   stop
   return "$ok"
 }
@@ -816,6 +867,7 @@ CHECKS=(
   check_tavrin_one_click_on_the_close_box_after_the_caption
   check_tavrin_changed_editor_asks_at_one_click_after_its_caption
   check_tavrin_menus_during_a_run_write_no_register
+  check_tavrin_keys_after_coming_back_during_a_run_write_no_register
 )
 
 FAILED=()

@@ -40,9 +40,18 @@ void DropQtFocus() {
   if (current && WindowOfWidget(current)) current->clearFocus();
 }
 
+// A disabled child window, or one inside it, takes no focus, so no key
+// reaches it. A top-level window is disabled only while it owns a modal
+// one, which gives it the focus back as it ends, before enabling it.
+bool TakesFocus(HWND hwnd) {
+  for (Window* w = FindWin(hwnd); w && (w->style & WS_CHILD); w = FindWin(w->parent))
+    if (w->style & WS_DISABLED) return false;
+  return true;
+}
+
 HWND ChangeFocus(HWND hwnd, bool moveQtFocus) {
   auto& in = In();
-  if (hwnd && !FindWin(hwnd)) return nullptr;
+  if (hwnd && (!FindWin(hwnd) || !TakesFocus(hwnd))) return nullptr;
   in.focusByClick = false;
   HWND old = FindWin(in.focus) ? in.focus : nullptr;
   if (hwnd == old) {

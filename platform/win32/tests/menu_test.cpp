@@ -256,8 +256,8 @@ LRESULT CALLBACK WatchFocus(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
 
 // A disabled window has no focus: disabling the edit that has it, or the
 // window around it, takes it away once and gives it to nobody, whatever Qt
-// does with its own; a menu opened and closed then gives none, and
-// enabling gives none back.
+// does with its own; a menu opened and closed then gives none, enabling
+// gives none back, and the program cannot give a disabled window one.
 TEST_F(MenuFocusTest, DisablingTheFocusedWindowLeavesNoFocusAndAMenuGivesNone) {
   HWND top = MakeTop("focus", 300, 200);
   HMENU bar = CreateMenu();
@@ -298,24 +298,28 @@ TEST_F(MenuFocusTest, DisablingTheFocusedWindowLeavesNoFocusAndAMenuGivesNone) {
     EXPECT_EQ(focusSeen, (Seen{{edits[1], WM_KILLFOCUS}}));
   }
 
-  // The program may still give the focus to a disabled edit, which Qt
-  // cannot focus: its own stays on the edit before, and comes back there
-  // as the menu closes, which is no change of focus either.
+  // SetFocus on a disabled edit, or on one in a disabled window, leaves the
+  // focus where it was, also as a menu opens and closes.
   // Offscreen, a menu that closes takes the activation with it: no window
   // manager hands it back.
   QtWindowTitled("focus")->activateWindow();
   QCoreApplication::processEvents();
   SetFocus(edits[2]);
   EnableWindow(edits[0], FALSE);
-  SetFocus(edits[0]);
   Drain();
   focusSeen.clear();
+  EXPECT_EQ(SetFocus(edits[0]), nullptr);
   QTest::mouseClick(menuBar, Qt::LeftButton, {}, menuBar->actionGeometry(menuBar->actions()[0]).center());
   ASSERT_TRUE(QApplication::activePopupWidget());
   QTest::keyClick(QApplication::activePopupWidget(), Qt::Key_Escape);
   Drain();
-  EXPECT_EQ(GetFocus(), edits[0]);
+  EXPECT_EQ(GetFocus(), edits[2]);
   EXPECT_EQ(focusSeen, Seen{});
+  EnableWindow(box, FALSE);
+  EXPECT_EQ(SetFocus(edits[1]), nullptr);
+  Drain();
+  EXPECT_EQ(GetFocus(), nullptr);
+  EXPECT_EQ(focusSeen, (Seen{{edits[2], WM_KILLFOCUS}}));
 }
 
 }  // namespace

@@ -349,4 +349,51 @@ TEST_F(FieldInputTest, ADialogsFieldsPasteOnlyWhatTypingWould) {
   }
 }
 
+// Whatever brings the frame or the registers window back during a run, the
+// focus finds no disabled field there, so the keys typed then write no
+// register.
+TEST_F(FieldInputTest, KeysAfterTheRegistersWindowComesBackDuringARunWriteNoRegister) {
+  enum class Back { FRAME_ACTIVATED, REGISTERS_CAPTION_AFTER_ANOTHER_PROGRAM, REGISTERS_CAPTION_AFTER_DISASSEMBLY };
+  StartCounting();
+  Command(CMD_WINDOW_DISASSEMBLY);
+  Settle();
+  for (Back back :
+       {Back::FRAME_ACTIVATED, Back::REGISTERS_CAPTION_AFTER_ANOTHER_PROGRAM, Back::REGISTERS_CAPTION_AFTER_DISASSEMBLY}) {
+    SCOPED_TRACE(static_cast<int>(back));
+    ReadyToCount();
+    Click(GetRegisterEdit(REG_A1));
+    Key(Qt::Key_F2, Qt::NoModifier, RUN_TURNS);
+    ASSERT_TRUE(CpuIsRunning());
+    if (back == Back::REGISTERS_CAPTION_AFTER_DISASSEMBLY) {
+      QWidget* sub = Win32WidgetOf(GetDisassemblyWindow());
+      QTest::mouseClick(sub, Qt::LeftButton, {}, QPoint(sub->width() / 2, 8));
+    } else {
+      // Another program's window takes the activation, and the window
+      // system hands it back to the frame.
+      QWidget other;
+      other.show();
+      other.activateWindow();
+      QCoreApplication::processEvents();
+      ASSERT_EQ(QApplication::activeWindow(), &other);
+      Turns(RUN_TURNS);
+      other.hide();
+      FrameWidget()->activateWindow();
+    }
+    Settle(RUN_TURNS);
+    if (back != Back::FRAME_ACTIVATED) {
+      QWidget* sub = Win32WidgetOf(GetRegistersWindow());
+      QTest::mouseClick(sub, Qt::LeftButton, {}, QPoint(sub->width() / 2, 8));
+      Settle(RUN_TURNS);
+    }
+    ASSERT_TRUE(CpuIsRunning());
+    EXPECT_TRUE(!GetFocus() || IsWindowEnabled(GetFocus())) << "a disabled control has no focus";
+    for (Qt::Key k : {Qt::Key_Return, Qt::Key_Tab, Qt::Key_1, Qt::Key_2, Qt::Key_Backspace, Qt::Key_Return})
+      Key(k, Qt::NoModifier, RUN_TURNS);
+    ChooseByMouse("&CPU", "Stop");
+    ASSERT_FALSE(CpuIsRunning());
+    ExpectCounted("keys after coming back");
+    ExpectFieldsShowTheProcessor();
+  }
+}
+
 }  // namespace
