@@ -151,7 +151,9 @@ TEST_F(AssemblerTest, AFileThatCannotBeAssembledIsNamedWithoutCounts) {
     full.reset();
     EXPECT_TRUE(listed.empty());
     EXPECT_EQ(BoxCaptions(), std::vector<std::string>{"TAVRIN"});
-    if (!Win32ModalLog().empty()) EXPECT_EQ(Win32ModalLog().back().text, c.said);
+    if (!Win32ModalLog().empty()) {
+      EXPECT_EQ(Win32ModalLog().back().text, c.said);
+    }
   }
   EXPECT_EQ(FileContents("kept.h68"), "kept");
   EXPECT_FALSE(std::filesystem::exists(scratch_ / "kept.lst")) << "neither file takes the place of the last good one";
