@@ -526,6 +526,8 @@ pixel() { import -window root -crop "1x1+$1+$2" -depth 8 txt:- | tail -1 | awk '
 click_in_dialog() {
   local id w h x y
   id="$(xdotool search --onlyvisible --name "^$1\$" | head -1)"
+  # Without a window, xwininfo would wait for one to be picked by a click.
+  [ -n "$id" ] || { echo "no window \"$1\" to click in" >&2; return 1; }
   eval "$(xwininfo -id "$id" | awk '/Absolute upper-left X/ {print "x=" $NF} /Absolute upper-left Y/ {print "y=" $NF}
     /Width:/ {print "w=" $NF} /Height:/ {print "h=" $NF}')"
   xdotool mousemove $((x + $4 * w / $2)) $((y + $5 * h / $3)) click 1
