@@ -252,6 +252,17 @@ type_text() {
 # wait_window <title>: until a window with exactly this title shows.
 wait_window() { timeout 10 xdotool search --sync --onlyvisible --name "^$1\$" >/dev/null; }
 
+# wait_gone <title>: until no window with exactly this title shows, so that
+# the keys sent next reach the window it leaves active, not this one.
+wait_gone() {
+  for _ in $(seq 200); do
+    xdotool search --onlyvisible --name "^$1\$" >/dev/null || return 0
+    sleep 0.1
+  done
+  echo "  the window \"$1\" did not go" >&2
+  return 1
+}
+
 # screen <window x> <window y> <client x> <client y>: a point of a tool
 # window's client on the screen, as "X Y".
 screen() { echo $((FRAME_X + $1 + CHILD_LEFT + $3)) $((FRAME_Y + MENU_LINE + $2 + CHILD_TOP + $4)); }
@@ -276,7 +287,9 @@ load_program() {
   keys ctrl+p
   wait_window Open || return 1
   type_text "$DIR/prog.h68"
-  keys Return F3
+  keys Return
+  wait_gone Open || return 1
+  keys F3
 }
 
 # probe_log: what the program stored, as "offset=value ...".
