@@ -20,6 +20,7 @@
 #include <QTimer>
 
 #include "test_support/user_input.h"
+#include "test_support/hang_guard.h"
 
 class FileDialogUser {
  public:
@@ -32,7 +33,7 @@ class FileDialogUser {
   }
 
  private:
-  static constexpr int PATIENCE_MS = 60 * 1000;
+  static constexpr int PATIENCE_MS = HANG_GUARD_MS;
 
   void Tick() {
     QWidget* modal = QApplication::activeModalWidget();

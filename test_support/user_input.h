@@ -21,6 +21,7 @@
 #include <gtest/gtest.h>
 
 #include <string_view>
+#include "test_support/hang_guard.h"
 
 namespace user_input {
 
@@ -31,7 +32,7 @@ inline void Settle() { QCoreApplication::processEvents(); }
 // hanging.
 inline void Activate(QWidget* window) {
   window->activateWindow();
-  EXPECT_TRUE(QTest::qWaitForWindowActive(window, 60 * 1000)) << "the window did not become active";
+  EXPECT_TRUE(QTest::qWaitForWindowActive(window, HANG_GUARD_MS)) << "the window did not become active";
   // The offscreen platform keeps a hidden window as the focus window, so
   // when it shows again Qt's widgets never hear that it is active.
   if (QApplication::activeWindow() != window) QApplication::setActiveWindow(window);

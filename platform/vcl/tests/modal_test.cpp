@@ -11,6 +11,7 @@
 #include <QTest>
 
 #include <memory>
+#include "test_support/hang_guard.h"
 
 using ModalFormTest = LayerTest;
 
@@ -182,7 +183,7 @@ TEST_F(ModalFormTest, AModalWindowMinimisedOrMaximisedComesBackActiveOverTheForm
   form->Show();
   QWidget* main = form->Handle();
   main->activateWindow();
-  ASSERT_TRUE(QTest::qWaitForWindowActive(main));
+  ASSERT_TRUE(QTest::qWaitForWindowActive(main, HANG_GUARD_MS));
   TForm about;
   about.SetBorderStyle(bsDialog);
   about.SetClientSize(300, 150);
@@ -192,13 +193,13 @@ TEST_F(ModalFormTest, AModalWindowMinimisedOrMaximisedComesBackActiveOverTheForm
     Respond([&](TModalWindow& w) {
       QWidget* modal = QApplication::activeModalWidget();
       ASSERT_TRUE(modal);
-      ASSERT_TRUE(QTest::qWaitForWindowActive(modal));
+      ASSERT_TRUE(QTest::qWaitForWindowActive(modal, HANG_GUARD_MS));
       const QSize size = modal->size();
       r.act(modal, main);
       back = QTest::qWaitFor([&] {
         return modal->windowState() == Qt::WindowNoState && main->windowState() == Qt::WindowNoState &&
                modal->isActiveWindow() && modal->size() == size;
-      });
+      }, HANG_GUARD_MS);
       w.Cancel();
     });
     EXPECT_EQ(about.ShowModal(), mrCancel);

@@ -14,6 +14,7 @@
 #include <cstring>
 #include <functional>
 #include <string>
+#include "test_support/hang_guard.h"
 
 namespace {
 
@@ -248,7 +249,7 @@ bool ComesBack(QWidget* dialog, QWidget* owner, QSize size) {
   return QTest::qWaitFor([&] {
     return dialog->windowState() == Qt::WindowNoState && owner->windowState() == Qt::WindowNoState &&
            dialog->isVisible() && owner->isVisible() && dialog->isActiveWindow() && dialog->size() == size;
-  });
+  }, HANG_GUARD_MS);
 }
 
 TEST_F(DialogTest, AModalDialogMinimisedOrMaximisedComesBackActiveWithItsOwner) {

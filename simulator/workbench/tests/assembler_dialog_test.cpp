@@ -20,6 +20,7 @@
 #include "simulator/workbench/registers_window.h"
 #include "simulator/workbench/tests/editor_fixture.h"
 #include "simulator/workbench/tests/names_beyond_ascii.h"
+#include "test_support/hang_guard.h"
 
 namespace {
 
@@ -408,7 +409,7 @@ TEST_F(AssemblerTest, AfterBrowseTheDialogIsActiveAndAfterCloseTheFrameWithItsEd
       user_input::Click(Win32WidgetOf(GetDlgItem(dialog, IDC_ASM_BROWSE)));
     }
     chosen = WindowText(GetDlgItem(dialog, IDC_ASM_FILE_NAME));
-    activeAfterBrowse = QTest::qWaitForWindowActive(window) && GetActiveWindow() == dialog;
+    activeAfterBrowse = QTest::qWaitForWindowActive(window, HANG_GUARD_MS) && GetActiveWindow() == dialog;
     focusOnBrowse = GetFocus() == GetDlgItem(dialog, IDC_ASM_BROWSE);
     user_input::Click(Win32WidgetOf(GetDlgItem(dialog, IDC_ASM_CLOSE)));
   };
@@ -417,7 +418,7 @@ TEST_F(AssemblerTest, AfterBrowseTheDialogIsActiveAndAfterCloseTheFrameWithItsEd
   EXPECT_EQ(chosen, Path("small.asm"));
   EXPECT_TRUE(activeAfterBrowse);
   EXPECT_TRUE(focusOnBrowse);
-  EXPECT_TRUE(QTest::qWaitForWindowActive(FrameWidget()));
+  EXPECT_TRUE(QTest::qWaitForWindowActive(FrameWidget(), HANG_GUARD_MS));
   EXPECT_EQ(reinterpret_cast<HWND>(SendMessage(GetMdiClient(), WM_MDIGETACTIVE, 0, 0)), editor);
   EXPECT_EQ(GetFocus(), GetEditorControl(editor));
   EXPECT_FALSE(PopupGrayed(1)) << "the Edit menu";

@@ -24,6 +24,7 @@
 #include "simulator/workbench/registers_window.h"
 #include "simulator/workbench/tests/editor_fixture.h"
 #include "simulator/workbench/tests/names_beyond_ascii.h"
+#include "test_support/hang_guard.h"
 
 namespace {
 
@@ -463,7 +464,7 @@ TEST_F(EditorTest, TheCloseBoxAsksWithTheEditorInFrontAndCancelLeavesItActive) {
   ASSERT_TRUE(closeBoxAnswered(QMessageBox::Cancel)) << "no question";
   EXPECT_EQ(activeWhenAsked, editor);
   EXPECT_EQ(inFrontWhenAsked, sub);
-  EXPECT_TRUE(QTest::qWaitForWindowActive(FrameWidget()));
+  EXPECT_TRUE(QTest::qWaitForWindowActive(FrameWidget(), HANG_GUARD_MS));
   EXPECT_EQ(activeChild(), editor);
   EXPECT_EQ(area->activeSubWindow(), sub);
   EXPECT_EQ(GetFocus(), GetEditorControl(editor));
