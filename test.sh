@@ -3,6 +3,7 @@
 set -euo pipefail
 source "$(dirname "$0")/scripts/common.sh"
 ensure_packages
+ensure_spanish_locale
 BUILD="${BUILD_DIR:-$ROOT/build/default}"
 build_tree "$BUILD" -DCMAKE_BUILD_TYPE=RelWithDebInfo "$@"
 cd "$BUILD"

@@ -1,5 +1,7 @@
 #include "launchers/arranque.h"
 
+#include <unistd.h>
+
 #include <cctype>
 #include <cerrno>
 #include <charconv>
@@ -80,8 +82,8 @@ std::optional<std::string> AvisoSinGuardar(LONG estado, const std::string& que, 
   if (estado == ERROR_SUCCESS) return std::nullopt;
   const auto fallo = RegistryLastFailure();
   const std::string fichero = fallo ? fallo->file.string() : RegistryFile().string();
-  std::string motivo = Printable(fallo ? fallo->reason : "error " + std::to_string(estado));
-  if (fallo && fallo->error == SETTINGS_PAST_BOUND) motivo = "pasaría de 1 MiB";
+  std::string motivo = "error " + std::to_string(estado);
+  if (fallo) motivo = fallo->error == SETTINGS_PAST_BOUND ? "pasaría de 1 MiB" : TextoErrorFichero(fallo->error);
   return "No se ha podido " + que + " en el fichero de configuración\r\n\"" + Printable(fichero, 200) + "\"\r\n(" +
          motivo + ").\r\n\r\n" + despues;
 }
@@ -183,7 +185,7 @@ std::string TextoConfianza(const TrustCheck& comprobacion, const std::string& fi
   switch (comprobacion.problem) {
     case Distrust::NONE: break;
     case Distrust::MISSING:
-      return sujeto + "no se puede leer (" + Printable(FileErrorText(comprobacion.error)) + ")";
+      return sujeto + "no se puede leer (" + TextoErrorFichero(comprobacion.error) + ")";
     case Distrust::NOT_REGULAR: return sujeto + "no es un fichero normal";
     case Distrust::OTHER_OWNER: return sujeto + "es del usuario " + quien + ", que puede cambiarlo";
     case Distrust::GROUP_WRITABLE: return "todos los usuarios del grupo " + quien + " pueden cambiar" + objeto;
@@ -225,6 +227,37 @@ std::optional<std::string> AvisoProgramaNoFiable(const std::filesystem::path& pr
          ".\r\n\r\nElija otro programa o pida al administrador del equipo que corrija los permisos.";
 }
 
+std::optional<TrustCheck> EjemploNoFiable(const std::string& carpeta, const std::string& guion) {
+  const auto lugar = HostPath(carpeta);
+  if (!lugar) return std::nullopt;
+  // MATLAB opens the very name it is given; the names the launcher looks
+  // up match without regard to case, so such a match is judged too.
+  std::vector<std::filesystem::path> nombres{*lugar / guion};
+  if (const auto parecido = HostPath(carpeta + "\\" + guion); parecido && *parecido != nombres[0]) {
+    nombres.push_back(*parecido);
+  }
+  for (const std::filesystem::path& nombre : nombres) {
+    const TrustCheck comprobacion = CheckTrusted(nombre.string());
+    // A name missing in a folder nobody else may write stays missing.
+    if (comprobacion.problem == Distrust::MISSING && comprobacion.error == ENOENT) continue;
+    if (!comprobacion.Trusted()) return comprobacion;
+  }
+  return std::nullopt;
+}
+
+std::optional<std::string> AvisoEjemploNoFiable(const std::string& carpeta, const std::string& guion) {
+  if (::geteuid() != 0) return std::nullopt;
+  const auto comprobacion = EjemploNoFiable(carpeta, guion);
+  if (!comprobacion) return std::nullopt;
+  const auto lugar = HostPath(carpeta);
+  const std::string ejemplo = (*lugar / guion).string();
+  return "No se inicia el ejemplo\r\n\"" + Printable(ejemplo, 200) + "\"\r\nporque " +
+         TextoConfianza(*comprobacion, ejemplo) +
+         ".\r\n\r\nEste programa se ejecuta como root (el administrador del equipo), y el Matlab ejecutaría el "
+         "ejemplo con los permisos de root. Inícielo como un usuario normal, o haga que solo root pueda cambiar el "
+         "ejemplo y sus carpetas.";
+}
+
 Resultado SecuenciaArranque(Variante variante, int16_t numEjemplo, const Avisos& avisos, Eleccion& eleccion) {
   auto unidadCD = [&] { return eleccion.unidadCD ? *eleccion.unidadCD : InicializarValoresInstalacionCD(); };
   const std::string n = std::to_string(numEjemplo);
@@ -254,6 +287,10 @@ Resultado SecuenciaArranque(Variante variante, int16_t numEjemplo, const Avisos&
     // is current.
     const auto iniciar = [&](const std::filesystem::path& programa) {
       if (auto aviso = AvisoProgramaNoFiable(programa)) {
+        avisos.Advertencia(*aviso);
+        return Resultado::Fallo;
+      }
+      if (auto aviso = AvisoEjemploNoFiable(carpeta, guion)) {
         avisos.Advertencia(*aviso);
         return Resultado::Fallo;
       }

@@ -66,6 +66,18 @@ std::string TextoConfianza(const TrustCheck& comprobacion, const std::string& fi
 // it; nullopt when it may start.
 std::optional<std::string> AvisoProgramaNoFiable(const std::filesystem::path& programa);
 
+// Root's MATLAB would run the example script (guion, in the Windows-style
+// folder carpeta) as root: whoever could change it would act as root. The
+// first name on its way (the script, its folder, a folder above) that
+// someone other than root and the user running could change, judged as
+// MATLAB is; nullopt when none, or when nothing is there to run.
+std::optional<TrustCheck> EjemploNoFiable(const std::string& carpeta, const std::string& guion);
+
+// What to tell root when MATLAB must not be started on that example;
+// nullopt when it may, and always for other users, for whom an example
+// runs with their own rights.
+std::optional<std::string> AvisoEjemploNoFiable(const std::string& carpeta, const std::string& guion);
+
 struct Avisos {
   // The launch sequence's own messages, with their titles.
   std::function<void(const std::string& texto, const std::string& titulo)> Mensaje;

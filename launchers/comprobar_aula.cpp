@@ -2,8 +2,9 @@
 // launcher would find it: the programs beside this one, Ejemplos' examples,
 // the machine's settings file and the student's own with their rights and
 // whether a choice can be stored, the MATLAB they name with its rights, the
-// course medium's drive, and who else could change the examples. One line
-// per check; the exit status is 1 when a launcher would fail or refuse.
+// course medium's drive, and who else could change the examples (which a
+// launcher run as root refuses). One line per check; the exit status is 1
+// when a launcher would fail or refuse.
 #include <grp.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -101,15 +102,35 @@ std::optional<TrustCheck> EjemploCambiable(const std::string& base) {
   return std::nullopt;
 }
 
-// MATLAB runs each example with the rights of the student who starts it, so
+// The first example below base that a launcher run as root refuses, as it
+// judges it; nullopt when none.
+std::optional<TrustCheck> EjemploNoFiableParaRoot(const std::string& base) {
+  for (int n = 1; n <= NUM_EJEMPLOS; ++n) {
+    const std::string numero = std::to_string(n);
+    if (auto comprobacion = EjemploNoFiable(base + "\\ejemplo" + numero, "ejemplo" + numero + ".m")) {
+      return comprobacion;
+    }
+  }
+  return std::nullopt;
+}
+
+// MATLAB runs each example with the rights of the user who starts it, so
 // an example another user could change is that user's to run as the
-// student. A teacher's own course folder is a normal lab, hence a warning.
+// student. A teacher's own course folder is a normal lab, hence a warning;
+// root's launchers refuse such examples.
 void ComprobarEjemplos(const fs::path& programas) {
+  const bool comoRoot = ::geteuid() == 0;
   for (const auto& [base, que] : CarpetasDeEjemplos(programas)) {
     const auto ruta = HostPath(base);
     std::error_code ec;
     if (!ruta || !fs::is_directory(*ruta, ec)) continue;
-    if (const auto comprobacion = EjemploCambiable(base)) {
+    if (comoRoot) {
+      if (const auto comprobacion = EjemploNoFiableParaRoot(base)) {
+        Linea(false, que + " in " + ruta->string() +
+                         " are not started by a launcher run as root (MATLAB would run them as root): " +
+                         TrustCheckText(*comprobacion));
+      }
+    } else if (const auto comprobacion = EjemploCambiable(base)) {
       Aviso(que + " in " + ruta->string() +
             " run with each student's rights, and another user could change them: " + TrustCheckText(*comprobacion));
     }

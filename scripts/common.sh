@@ -26,6 +26,19 @@ ensure_packages() {
   DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"
 }
 
+# The tests check that each program speaks its own language whatever the
+# locale, so they need a locale whose system texts are Spanish.
+ensure_spanish_locale() {
+  locale -a 2>/dev/null | grep -qix 'es_ES.utf-\?8' && return 0
+  REQUIRED_PACKAGES+=(locales libc-l10n)
+  ensure_packages
+  local sudo=""
+  [ "$(id -u)" -ne 0 ] && sudo="sudo"
+  $sudo sed -i 's/^# *\(es_ES.UTF-8 UTF-8\)/\1/' /etc/locale.gen
+  grep -q '^es_ES.UTF-8 UTF-8' /etc/locale.gen || echo 'es_ES.UTF-8 UTF-8' | $sudo tee -a /etc/locale.gen >/dev/null
+  $sudo locale-gen >/dev/null
+}
+
 # build_tree <dir> [cmake options...]
 build_tree() {
   local dir="$1"; shift

@@ -7,10 +7,14 @@
 
 #include <QAbstractEventDispatcher>
 #include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QEventLoop>
 #include <QObject>
 
 #include <functional>
 #include <utility>
+
+#include "test_support/hang_guard.h"
 
 class LoopWaits {
  public:
@@ -39,3 +43,21 @@ class LoopWaits {
   bool counting_ = false;
   int waits_ = 0;
 };
+
+// Waits for what the program's own handling of its events brings about: on
+// the offscreen platform nothing acts from outside, so once the loop finds
+// nothing more to deliver and the condition still does not hold, it never
+// will, and the wait fails at once. The time limit only guards against a
+// loop that never runs out of events.
+inline bool HoldsOnceDelivered(const std::function<bool()>& condition) {
+  // Rounds with nothing delivered before the loop counts as quiet.
+  constexpr int QUIET_ROUNDS = 3;
+  QElapsedTimer guard;
+  guard.start();
+  for (int quiet = 0; !condition();) {
+    QEventLoop loop;
+    quiet = loop.processEvents(QEventLoop::AllEvents) ? 0 : quiet + 1;
+    if (quiet >= QUIET_ROUNDS || guard.hasExpired(HANG_GUARD_MS)) return condition();
+  }
+  return true;
+}

@@ -1,18 +1,25 @@
 // A lab as the README sets it up, with accounts the system lists by name:
-// alumno1 and alumno2 of group alumnos, and users with a group of their own
-// as Debian makes them. The launchers' settings and ComprobarAula are run as
-// those users, each a process of its own.
+// alumno1 and alumno2 of group alumnos, users with a group of their own as
+// Debian makes them, and a teacher, profesor, who keeps a course at home.
+// The launchers, their settings and ComprobarAula are run as those users
+// and as root, each a process of its own.
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <functional>
 #include <string>
 #include <vector>
 
+#include "launchers/programa.h"
+#include "platform/vbrt/app.h"
+#include "platform/vbrt/forms.h"
+#include "platform/vbrt/program.h"
 #include "platform/vbrt/tests/test_support.h"
+#include "test_support/child_process.h"
 #include "test_support/lab_accounts.h"
 
 namespace fs = std::filesystem;
@@ -26,6 +33,28 @@ const User ALUMNO1{"alumno1", 4701, ALUMNOS}, ALUMNO2{"alumno2", 4702, ALUMNOS};
 // ana's group is hers alone; bea's lists alumno1 too, and carla's is also
 // the primary group of carlos.
 const User ANA{"ana", 4711, 4711}, BEA{"bea", 4712, 4712}, CARLA{"carla", 4713, 4713}, CARLOS{"carlos", 4714, 4713};
+// proyecto lists dani alone and is nobody's primary group, but it is not
+// named as dani.
+const User DANI{"dani", 4715, 4715};
+constexpr gid_t PROYECTO = 4716;
+const User PROFESOR{"profesor", 4720, 4720}, ROOT{"root", 0, 0};
+
+// Kadi<n> started from the folder given, as its program starts: each box it
+// shows is printed as "title: text" and closed; then "sigue" when the
+// launcher goes on, "termina" when it has ended.
+CHILD_ROLE(Lanzador) {
+  static int argc = 1;
+  static char nombre[] = "Kadi";
+  static char* argv[] = {nombre, nullptr};
+  vbrt::Program runtime(argc, argv, "Kadi", "1.00");
+  vbrt::SetProgram(args.at(0), "");
+  vbrt::SetModalResponder([](const vbrt::ModalRecord& caja, QWidget&, vbrt::Form*) {
+    std::printf("%s: %s\n", caja.caption.toStdString().c_str(), caja.text.toStdString().c_str());
+  });
+  launchers::Programa lanzador({launchers::Variante::Kadi, static_cast<int16_t>(std::stoi(args.at(1)))});
+  std::printf("%s\n", vbrt::Start([&] { lanzador.Arrancar(); }) ? "sigue" : "termina");
+  return 0;
+}
 
 class AulaTest : public ::testing::Test {
  protected:
@@ -53,10 +82,50 @@ class AulaTest : public ::testing::Test {
                          programa);
   }
 
+  // Root as the administrator runs a launcher: the machine's file as its own.
+  lab_accounts::Output ComoRoot(const std::vector<std::string>& programa) const {
+    return cuentas.RunAs(ROOT,
+                         {{"HOME", Casa(ROOT).string()},
+                          {"VBRT_REGISTRY", sandbox.MachineFile().string()},
+                          {"VBRT_MACHINE_REGISTRY", sandbox.MachineFile().string()}},
+                         programa);
+  }
+
+  // A course's examples, ejemplo1.m to ejemplo8.m, as root makes them.
+  static void Ejemplos(const fs::path& curso) {
+    for (int n = 1; n <= 8; ++n) {
+      const std::string numero = std::to_string(n);
+      vbrt_test::WriteText(curso / ("Libro/Tema10/ejemplos/ejemplo" + numero + "/ejemplo" + numero + ".m"), "x\n");
+    }
+  }
+
+  // Everything in folder, and folder up to the user's home, theirs.
+  void DeUsuario(const User& u, const fs::path& carpeta, gid_t grupo) const {
+    Carpeta(u, carpeta);
+    for (const auto& entrada : fs::recursive_directory_iterator(carpeta)) {
+      ASSERT_EQ(chown(entrada.path().c_str(), u.uid, grupo), 0);
+    }
+  }
+
+  // The same course twice: made by root where only root writes, and kept
+  // by the teacher at home.
+  fs::path DeRoot() const { return sandbox.Folder() / "srv/curso"; }
+  fs::path EnCasa() const { return Casa(PROFESOR) / "curso"; }
+  void Cursos() const {
+    Ejemplos(DeRoot());
+    Ejemplos(EnCasa());
+    DeUsuario(PROFESOR, EnCasa(), PROFESOR.gid);
+  }
+
   vbrt_test::RegistrySandbox sandbox;
-  const lab_accounts::Accounts cuentas{
-      {ALUMNO1, ALUMNO2, ANA, BEA, CARLA, CARLOS},
-      {{"alumnos", ALUMNOS, {}}, {"ana", ANA.gid, {}}, {"bea", BEA.gid, {"alumno1"}}, {"carla", CARLA.gid, {}}}};
+  const lab_accounts::Accounts cuentas{{ALUMNO1, ALUMNO2, ANA, BEA, CARLA, CARLOS, DANI, PROFESOR},
+                                       {{"alumnos", ALUMNOS, {}},
+                                        {"ana", ANA.gid, {}},
+                                        {"bea", BEA.gid, {"alumno1"}},
+                                        {"carla", CARLA.gid, {}},
+                                        {"dani", DANI.gid, {}},
+                                        {"proyecto", PROYECTO, {"dani"}},
+                                        {"profesor", PROFESOR.gid, {}}}};
 };
 
 // A folder the group may write is the user's own only when the group is:
@@ -73,6 +142,7 @@ TEST_F(AulaTest, AFolderOfTheUsersOwnGroupKeepsTheirChoiceAndOneOfAGroupOfOthers
       {"every student's group", ANA, ALUMNOS, "alumnos"},
       {"a group named as the user that lists another", BEA, BEA.gid, "bea"},
       {"a group named as the user, another's primary group", CARLA, CARLA.gid, "carla"},
+      {"a group of the user alone, named otherwise", DANI, PROYECTO, "proyecto"},
   };
   for (const Caso& caso : casos) {
     SCOPED_TRACE(caso.que);
@@ -107,14 +177,8 @@ TEST_F(AulaTest, AFolderOfTheUsersOwnGroupKeepsTheirChoiceAndOneOfAGroupOfOthers
 // warning; the launchers still start them.
 TEST_F(AulaTest, ComprobarAulaWarnsOfExamplesAnotherStudentCouldChange) {
   const fs::path curso = Casa(ALUMNO1) / "curso";
-  for (int n = 1; n <= 8; ++n) {
-    const std::string numero = std::to_string(n);
-    vbrt_test::WriteText(curso / ("Libro/Tema10/ejemplos/ejemplo" + numero + "/ejemplo" + numero + ".m"), "x\n");
-  }
-  Carpeta(ALUMNO1, curso);
-  for (const auto& entrada : fs::recursive_directory_iterator(curso)) {
-    ASSERT_EQ(chown(entrada.path().c_str(), ALUMNO1.uid, ALUMNOS), 0);
-  }
+  Ejemplos(curso);
+  DeUsuario(ALUMNO1, curso, ALUMNOS);
   // ComprobarAula beside an Ejemplos whose libro links to the same course.
   const fs::path programas = sandbox.Folder() / "programas";
   fs::create_directories(programas);
@@ -137,6 +201,110 @@ TEST_F(AulaTest, ComprobarAulaWarnsOfExamplesAnotherStudentCouldChange) {
   // The owner's own course is theirs to change.
   const lab_accounts::Output propio = Como(ALUMNO1, {(programas / "ComprobarAula").string()});
   EXPECT_EQ(propio.text.find("warn:"), std::string::npos) << propio.text;
+}
+
+// Each example folder counts, not only the course's: ComprobarAula names
+// one another user could change as a warning to a student, whose launchers
+// start it, and as a failure to root, whose launchers refuse it. So is a
+// course in the teacher's home.
+TEST_F(AulaTest, ComprobarAulaNamesEachExampleAnotherUserCouldChangeAndFailsItForRoot) {
+  Cursos();
+  const fs::path deRoot = DeRoot(), enCasa = EnCasa();
+  const fs::path ejemplo5 = deRoot / "Libro/Tema10/ejemplos/ejemplo5";
+  ASSERT_EQ(chown(ejemplo5.c_str(), PROFESOR.uid, PROFESOR.gid), 0);
+  const struct {
+    const char* que;
+    fs::path curso, culpable;
+  } casos[] = {
+      {"one example folder of the teacher's", deRoot, ejemplo5},
+      {"a course in the teacher's home", enCasa, Casa(PROFESOR)},
+  };
+  for (const auto& caso : casos) {
+    SCOPED_TRACE(caso.que);
+    sandbox.WriteMachine("[Drives]\n\"D\"=\"" + caso.curso.string() + "\"\n");
+    const std::string ejemplos = "the examples on drive D: in " + (caso.curso / "Libro/Tema10/ejemplos").string();
+    const std::string quien = caso.culpable.string() + " may be changed by user profesor (its owner)";
+
+    const std::string aviso =
+        "warn: " + ejemplos + " run with each student's rights, and another user could change them: ";
+    const lab_accounts::Output alumno = Como(ALUMNO1, {COMPROBAR_AULA});
+    EXPECT_NE(alumno.text.find(aviso + quien + "\n"), std::string::npos) << alumno.text;
+    EXPECT_EQ(alumno.text.find("FAIL: the examples"), std::string::npos) << alumno.text;
+
+    const std::string fallo =
+        "FAIL: " + ejemplos + " are not started by a launcher run as root (MATLAB would run them as root): ";
+    const lab_accounts::Output root = ComoRoot({COMPROBAR_AULA});
+    EXPECT_NE(root.text.find(fallo + quien + "\n"), std::string::npos) << root.text;
+    EXPECT_EQ(root.text.find("warn: the examples"), std::string::npos) << root.text;
+  }
+}
+
+// Root's MATLAB would run the example as root, so whoever could change it
+// would act as root: a launcher run as root starts only an example nobody
+// but root could change, and otherwise names it and who could change it.
+// A student starts the teacher's examples as ever.
+TEST_F(AulaTest, RootStartsOnlyAnExampleNobodyElseCouldChange) {
+  Cursos();
+  const fs::path deRoot = DeRoot(), enCasa = EnCasa();
+  const fs::path guion = "Libro/Tema10/ejemplos/ejemplo3/ejemplo3.m";
+  // MATLAB, root's own; it records who ran it, one record a start.
+  const fs::path matlab = sandbox.Folder() / "opt/matlab.exe", registros = sandbox.Folder() / "registros";
+  fs::create_directories(registros);
+  fs::permissions(registros, fs::perms(01777));
+  // Kadi3 on drive C:, so it takes the example from the CD-ROM drive.
+  const fs::path programas = sandbox.Folder() / "programas";
+  fs::create_directories(programas);
+  std::string carpetaMatlab = "C:";
+  for (char c : matlab.parent_path().string()) carpetaMatlab += c == '/' ? std::string("\\\\") : std::string(1, c);
+
+  struct Caso {
+    const char* que;
+    User quien;
+    fs::path curso;
+    std::function<void()> preparar;
+    std::string porque;  // why root's launcher refuses it; empty: MATLAB starts
+  };
+  const Caso casos[] = {
+      {"the teacher's course, by root", ROOT, enCasa, [] {},
+       "\"" + Casa(PROFESOR).string() + "\" es del usuario profesor, que puede cambiarlo"},
+      {"the teacher's course, by a student", ALUMNO1, enCasa, [] {}, ""},
+      {"root's course with the teacher's script, by root", ROOT, deRoot,
+       [&] { ASSERT_EQ(chown((deRoot / guion).c_str(), PROFESOR.uid, PROFESOR.gid), 0); },
+       "es del usuario profesor, que puede cambiarlo"},
+      {"root's own course, by root", ROOT, deRoot, [&] { ASSERT_EQ(chown((deRoot / guion).c_str(), 0, 0), 0); }, ""},
+  };
+  for (size_t i = 0; i < std::size(casos); ++i) {
+    const Caso& caso = casos[i];
+    SCOPED_TRACE(caso.que);
+    caso.preparar();
+    const fs::path registro = registros / std::to_string(i);
+    vbrt_test::WriteRecorder(matlab, registro, "id -u");
+    fs::permissions(matlab, fs::perms(0755));
+    sandbox.WriteMachine("[Drives]\n\"D\"=\"" + caso.curso.string() +
+                         "\"\n[HKEY_LOCAL_MACHINE\\SOFTWARE\\ORVENTA]\n\"Directorio\"=\"" + carpetaMatlab +
+                         "\"\n\"Ejecutable\"=\"matlab.exe\"\n[HKEY_LOCAL_MACHINE\\SOFTWARE\\ORVENTACD]\n\"CD\"=\"d: "
+                         "[curso]\"\n");
+    const std::vector<std::string> kadi3{fs::read_symlink("/proc/self/exe").string(), child_process::ROLE_OPTION,
+                                         "Lanzador", programas.string(), "3"};
+    const lab_accounts::Output salida = caso.quien.uid == 0 ? ComoRoot(kadi3) : Como(caso.quien, kadi3);
+    ASSERT_EQ(salida.status, 0) << salida.text;
+    if (caso.porque.empty()) {
+      EXPECT_EQ(salida.text, "termina\n");
+      const auto lineas = vbrt_test::WaitForRecord(registro);
+      ASSERT_TRUE(lineas.has_value()) << "MATLAB was not started";
+      EXPECT_EQ(*lineas,
+                (std::vector<std::string>{matlab.string(), fs::canonical(caso.curso / guion).parent_path().string(),
+                                          "ejemplo3.m", std::to_string(caso.quien.uid)}));
+    } else {
+      const std::string consejo =
+          "Este programa se ejecuta como root (el administrador del equipo), y el Matlab ejecutaría el ejemplo con los "
+          "permisos de root. Inícielo como un usuario normal, o haga que solo root pueda cambiar el ejemplo y sus "
+          "carpetas.";
+      EXPECT_EQ(salida.text, "ATENCIÓN: No se inicia el ejemplo\r\n\"" + (caso.curso / guion).string() +
+                                 "\"\r\nporque " + caso.porque + ".\r\n\r\n" + consejo + "\nsigue\n");
+      EXPECT_FALSE(fs::exists(registro));
+    }
+  }
 }
 
 // A store that would fail is told as a launcher tells it: which file, why.

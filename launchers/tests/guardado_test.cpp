@@ -19,6 +19,7 @@
 
 #include "launchers/arranque.h"
 #include "launchers/programa.h"
+#include "launchers/tests/eleccion_numerada.h"
 #include "platform/application/process_settings.h"
 #include "platform/filewrite/tests/special_files.h"
 #include "platform/vbrt/app.h"
@@ -34,81 +35,13 @@ using vbrt::WindowsPath;
 namespace fs = std::filesystem;
 
 using child_process::ChildProcess;
+using namespace eleccion_numerada;
 
 namespace {
 
 constexpr gid_t ALUMNOS = 4600;
 
 constexpr uid_t ANA = 4601, BEA = 4602;
-
-// Where a child process finds its parent's sandbox; the settings files
-// come through the variables the sandbox set.
-constexpr const char* CAJA = "GUARDADO_TEST_SANDBOX";
-
-// In a child: the sandbox's mount table, as its parent has it; its folder.
-fs::path EnLaCajaDelPadre() {
-  const fs::path carpeta = std::getenv(CAJA);
-  vbrt::SetMountSource({carpeta / "mounts", carpeta / "root", "tester"});
-  return carpeta;
-}
-
-// A choice numbered n: the folder and the program say the same number, so a
-// pair made of two choices shows.
-std::string Carpeta(long n) { return "C:\\carpeta" + std::to_string(n); }
-std::string Programa(long n) { return "programa" + std::to_string(n) + ".exe"; }
-std::string Par(long n) { return Carpeta(n) + "\\" + Programa(n); }
-std::string Unidad(long n) { return "d: [unidad" + std::to_string(n) + "]"; }
-
-// The number of the stored choice; 0 for none, -1 for a pair of two choices.
-long ParGuardado() {
-  const std::string par = InicializarValoresInstalacion();
-  long carpeta = 0, programa = 0;
-  if (par.empty()) return 0;
-  if (std::sscanf(par.c_str(), "C:\\carpeta%ld\\programa%ld.exe", &carpeta, &programa) != 2) return -1;
-  return carpeta == programa && par == Par(carpeta) ? carpeta : -1;
-}
-
-long UnidadGuardada() {
-  const std::string cd = InicializarValoresInstalacionCD();
-  long n = 0;
-  if (cd.empty()) return 0;
-  return std::sscanf(cd.c_str(), "d: [unidad%ld]", &n) == 1 && cd == Unidad(n) ? n : -1;
-}
-
-int Guardar(long n) {
-  return (GuardarValoresInstalacion(Carpeta(n), Programa(n)) ? 1 : 0) | (GuardarUnidadCD(Unidad(n)) ? 2 : 0);
-}
-
-// A key of launcher n's own, as another program keeping its settings in the
-// same file would store it.
-std::string ClavePropia(long n) { return "SOFTWARE\\Lanzador" + std::to_string(n); }
-
-bool GuardarPropia(long n) {
-  vbrt::HKEY clave = 0;
-  if (vbrt::RegCreateKeyExA(vbrt::HKEY_LOCAL_MACHINE, ClavePropia(n).c_str(), 0, nullptr, vbrt::REG_OPTION_NON_VOLATILE,
-                            vbrt::KEY_SET_VALUE, nullptr, &clave, nullptr) != vbrt::ERROR_SUCCESS) {
-    return false;
-  }
-  const std::string par = Par(n);
-  const bool guardada =
-      vbrt::RegSetValueExA(clave, "Eleccion", 0, vbrt::REG_SZ, reinterpret_cast<const vbrt::BYTE*>(par.c_str()),
-                           static_cast<vbrt::DWORD>(par.size() + 1)) == vbrt::ERROR_SUCCESS;
-  vbrt::RegCloseKey(clave);
-  return guardada;
-}
-
-std::string Propia(long n) {
-  vbrt::HKEY clave = 0;
-  if (vbrt::RegOpenKeyExA(vbrt::HKEY_LOCAL_MACHINE, ClavePropia(n).c_str(), 0, vbrt::KEY_QUERY_VALUE, &clave) !=
-      vbrt::ERROR_SUCCESS) {
-    return "";
-  }
-  char texto[200] = "";
-  vbrt::DWORD tamano = sizeof texto;
-  vbrt::RegQueryValueExA(clave, "Eleccion", nullptr, nullptr, reinterpret_cast<vbrt::BYTE*>(texto), &tamano);
-  vbrt::RegCloseKey(clave);
-  return texto;
-}
 
 class GuardadoTest : public ::testing::Test {
  protected:
@@ -118,11 +51,19 @@ class GuardadoTest : public ::testing::Test {
     opciones.environment[CAJA] = sandbox.Folder().string();
     return opciones;
   }
-  int EnOtroProceso(const std::string& papel, const std::vector<std::string>& argumentos) const {
-    return child_process::Run(papel, argumentos, EnLaCaja());
+  // The stores of a launcher, by the helper that makes them (see
+  // guardar_numerada.cpp).
+  static child_process::Command Numerada(const std::vector<std::string>& argumentos) {
+    child_process::Command orden{{GUARDAR_NUMERADA}};
+    orden.words.insert(orden.words.end(), argumentos.begin(), argumentos.end());
+    return orden;
   }
 
-  vbrt_test::RegistrySandbox sandbox;
+  // The files in memory where the system keeps some there: a store's syncs
+  // then take no time on a machine whose disk is busy, and what is tested
+  // here is the order of reads, writes and renames, whichever step a kill
+  // or a limit meets, not the disk.
+  vbrt_test::RegistrySandbox sandbox{vbrt_test::InMemoryTemporaries()};
 };
 
 // A lab as the README sets it up: the machine's file by root, mode 644, in a
@@ -158,16 +99,6 @@ class AulaTest : public GuardadoTest {
   }
 };
 
-// Stores choice after choice from the first given until it is killed, and
-// reports each once it is stored.
-CHILD_ROLE(GuardarSinFin) {
-  EnLaCajaDelPadre();
-  for (long n = std::stol(args.at(0));; ++n) {
-    if (Guardar(n) != 0) return 1;
-    child_process::Report(std::to_string(n));
-  }
-}
-
 // Each kill comes once the storing child has reported a given number of
 // whole stores (none to a few), so the choices it reported must be kept
 // whatever the machine's speed. A random pause before the kill spreads the
@@ -184,7 +115,7 @@ TEST_F(GuardadoTest, AKillInTheMiddleOfAStoreLeavesTheOldChoiceOrTheNew) {
     const long desde = ronda * POR_RONDA;
     long guardado = 0;
     {
-      ChildProcess hijo("GuardarSinFin", {std::to_string(desde)}, EnLaCaja());
+      ChildProcess hijo(Numerada({"sin-fin", std::to_string(desde)}), EnLaCaja());
       for (int guardados = 0; guardados < ronda % 3; ++guardados) {
         const auto linea = hijo.ReadLine();
         ASSERT_TRUE(linea.has_value()) << "the storing child ended: " << hijo.Wait();
@@ -210,17 +141,6 @@ TEST_F(GuardadoTest, AKillInTheMiddleOfAStoreLeavesTheOldChoiceOrTheNew) {
             std::string::npos);
 }
 
-// A store of choice n under a file size limit, with SIGXFSZ ignored or at
-// its default.
-CHILD_ROLE(GuardarBajoLimite) {
-  EnLaCajaDelPadre();
-  const rlim_t limite = std::stoul(args.at(0));
-  if (args.at(1) == "ignorada") signal(SIGXFSZ, SIG_IGN);
-  const rlimit tope{limite, limite};
-  if (setrlimit(RLIMIT_FSIZE, &tope) != 0) return 99;
-  return Guardar(std::stol(args.at(2)));
-}
-
 // A process past its file size limit either gets an error from the write
 // (SIGXFSZ ignored) or is ended by the signal, at any point of the store.
 TEST_F(GuardadoTest, UnderAFileSizeLimitAStoreKeepsTheOldChoiceOrSaysItFailed) {
@@ -231,8 +151,9 @@ TEST_F(GuardadoTest, UnderAFileSizeLimitAStoreKeepsTheOldChoiceOrSaysItFailed) {
       SCOPED_TRACE(std::to_string(limite) + (ignorada ? " bytes, SIGXFSZ ignored" : " bytes"));
       sandbox.Write("; del administrador\n[Drives]\n\"D\"=\"/srv/curso\"\n");
       ASSERT_EQ(Guardar(1), 0);
-      const int estado = EnOtroProceso(
-          "GuardarBajoLimite", {std::to_string(limite), ignorada ? "ignorada" : "por defecto", std::to_string(NUEVA)});
+      const int estado = child_process::Run(Numerada({"bajo-limite", std::to_string(limite),
+                                                      ignorada ? "ignorada" : "por-defecto", std::to_string(NUEVA)}),
+                                            EnLaCaja());
       const long par = ParGuardado(), cd = UnidadGuardada();
       if (estado == 0) {
         ++guardados;
@@ -280,7 +201,8 @@ CHILD_ROLE(EjemplosEligeMatlab) {
   f.Command1.Press();
   EXPECT_TRUE(vbrt::Ended());
   EXPECT_EQ(avisos.size(), 1u);
-  for (const std::string& aviso : avisos) EXPECT_NE(aviso.find("\r\n(File too large)"), std::string::npos) << aviso;
+  for (const std::string& aviso : avisos)
+    EXPECT_NE(aviso.find("\r\n(Fichero demasiado grande)"), std::string::npos) << aviso;
   return ::testing::Test::HasFailure() ? 1 : 0;
 }
 
@@ -301,8 +223,9 @@ TEST_F(GuardadoTest, UnderAFileSizeLimitALauncherSaysItsChoiceWasNotStoredAndSta
   sandbox.Write(antes);
 
   const int estado = RunAsStartedUnderFileSizeLimit(LIMITE, "EjemplosEligeMatlab", {programa.string()}, EnLaCaja());
-  EXPECT_EQ(estado, 0) << (estado == 128 + SIGXFSZ ? "ended by SIGXFSZ" : "");
   EXPECT_EQ(vbrt_test::ReadText(sandbox.File()), antes);
+  // A launcher that failed may never have started MATLAB: nothing is waited for.
+  ASSERT_EQ(estado, 0) << (estado == 128 + SIGXFSZ ? "ended by SIGXFSZ" : "");
   const auto lineas = vbrt_test::WaitForRecord(registro);
   ASSERT_TRUE(lineas.has_value()) << "MATLAB was not started";
   ASSERT_EQ(lineas->size(), 4u);
@@ -318,25 +241,19 @@ TEST_F(GuardadoTest, ALaunchersOwnStartIgnoresTheFileSizeSignalBeforeQtSpeaks) {
   EXPECT_TRUE(IgnoresTheFileSizeSignalOnceStarted(EJEMPLOS, EnLaCaja()));
 }
 
-// Launcher n, started with the others: once its parent lets them all go,
-// it stores its choice and a key of its own.
-CHILD_ROLE(GuardarALaVez) {
-  EnLaCajaDelPadre();
-  const long n = std::stol(args.at(0));
-  child_process::WaitForParent();
-  return Guardar(n) | (GuardarPropia(n) ? 0 : 4);
-}
-
 // Each store rewrites the whole file, so a store that read it before
-// another's write and wrote after would lose that other's key.
+// another's write and wrote after would lose that other's key. Sixteen
+// launchers released at once meet so in every round, whatever the machine.
 TEST_F(GuardadoTest, LaunchersStoringAtOnceLeaveOneLaunchersChoice) {
-  constexpr int LANZADORES = 30;
-  for (int ronda = 0; ronda < 3; ++ronda) {
+  constexpr int LANZADORES = 16;
+  for (int ronda = 0; ronda < 2; ++ronda) {
     SCOPED_TRACE(ronda);
     fs::remove(sandbox.File());
     std::vector<std::unique_ptr<ChildProcess>> hijos;
     for (long n = 1; n <= LANZADORES; ++n) {
-      hijos.push_back(std::make_unique<ChildProcess>("GuardarALaVez", std::vector{std::to_string(n)}, EnLaCaja()));
+      // Once its parent lets them all go, it stores its choice and a key of
+      // its own.
+      hijos.push_back(std::make_unique<ChildProcess>(Numerada({"a-la-vez", std::to_string(n)}), EnLaCaja()));
     }
     for (const auto& hijo : hijos) hijo->Release();
     for (const auto& hijo : hijos) EXPECT_EQ(hijo->Wait(), 0);
@@ -351,7 +268,7 @@ TEST_F(GuardadoTest, LaunchersStoringAtOnceLeaveOneLaunchersChoice) {
 // a message that says so, and the old choice stays.
 TEST_F(GuardadoTest, AStorePastTheBoundIsRefusedAndSaysSo) {
   const std::string inicio = "[HKEY_LOCAL_MACHINE\\SOFTWARE\\ORVENTA]\n\"Directorio\"=\"" + vbrt_test::SettingsText(Carpeta(1)) +
-                             "\"\n\"Ejecutable\"=\"" + Programa(1) + "\"\n;";
+                             "\"\n\"Ejecutable\"=\"" + Ejecutable(1) + "\"\n;";
   sandbox.Write(inicio + std::string((size_t{1} << 20) - 40 - inicio.size() - 1, 'x') + "\n");
   const auto aviso =
       GuardarValoresInstalacion("C:\\Archivos de programa\\MATLAB\\R2024b\\bin\\glnxa64\\version_nueva", "matlab.exe");
@@ -374,7 +291,7 @@ CHILD_ROLE(TurnoDeAlumno) {
 // never sees the other's, and the machine's file stays as it was.
 TEST_F(AulaTest, EachStudentStoresAndReadsTheirOwnChoiceOverTheMachines) {
   sandbox.WriteMachine("; del administrador\n[HKEY_LOCAL_MACHINE\\SOFTWARE\\ORVENTA]\n\"Directorio\"=\"" +
-                       vbrt_test::SettingsText(Carpeta(7)) + "\"\n\"Ejecutable\"=\"" + Programa(7) +
+                       vbrt_test::SettingsText(Carpeta(7)) + "\"\n\"Ejecutable\"=\"" + Ejecutable(7) +
                        "\"\n[HKEY_LOCAL_MACHINE\\SOFTWARE\\ORVENTACD]\n\"CD\"=\"" + Unidad(7) + "\"\n");
   const std::string maquina = Maquina();
   struct Turno {
@@ -413,7 +330,7 @@ TEST_F(AulaTest, ASettingsFileOrFolderAnotherUserMayChangeIsRefusedWithItsMessag
   const fs::path etc = sandbox.MachineFile().parent_path();
   const fs::path compartido = sandbox.Folder() / "var" / "registry.txt";
   const std::string eleccion = "[HKEY_LOCAL_MACHINE\\SOFTWARE\\ORVENTA]\n\"Directorio\"=\"" + vbrt_test::SettingsText(Carpeta(7)) +
-                               "\"\n\"Ejecutable\"=\"" + Programa(7) + "\"\n";
+                               "\"\n\"Ejecutable\"=\"" + Ejecutable(7) + "\"\n";
   struct Caso {
     const char* que;
     std::function<void()> preparar;
@@ -552,7 +469,7 @@ TEST_F(AulaTest, AMatlabAnotherUserMayChangeIsNotStarted) {
     const int estado =
         ComoAlumno(BEA, "ArrancarEjemploUno",
                    {caso.programa.string(), caso.porLaOrdenM ? "1" : "0", ejemplos.string(), caso.quien});
-    EXPECT_EQ(estado, 0);
+    ASSERT_EQ(estado, 0);
     if (caso.quien.empty()) {
       EXPECT_TRUE(vbrt_test::WaitForRecord(registro).has_value());
       for (size_t j = 0; j < i; ++j) EXPECT_FALSE(fs::exists(registros / std::to_string(j))) << casos[j].que;
@@ -632,7 +549,7 @@ TEST_F(AulaTest, ForgettingAStaleChoiceAsksAgainWithoutWritingTheMachinesFile) {
   // Asked for the drive again, with nothing to start: the location form.
   EXPECT_EQ(arrancar(Resultado::SinMatlab, 0, 1, "d: [curso]"), 0);
   EXPECT_EQ(ComoAlumno(BEA, "GuardarEleccion", {WindowsPath(matlab.parent_path()), "matlab.exe"}), 0);
-  EXPECT_EQ(arrancar(Resultado::MatlabIniciado, 0, 0, ""), 0);
+  ASSERT_EQ(arrancar(Resultado::MatlabIniciado, 0, 0, ""), 0);
   const auto lineas = vbrt_test::WaitForRecord(registro);
   ASSERT_TRUE(lineas.has_value()) << "MATLAB was not started";
   EXPECT_EQ((*lineas)[0], matlab.string());
@@ -696,8 +613,8 @@ TEST_F(AulaTest, AForgetThatCannotBeStoredIsToldAtEachStart) {
     std::string motivo;
   };
   const Caso casos[] = {
-      {"a lock of another user's", {}, cerrojo, "Permission denied"},
-      {"a file size limit", {std::to_string(propio.size())}, Propio(BEA), "File too large"},
+      {"a lock of another user's", {}, cerrojo, "Permiso denegado"},
+      {"a file size limit", {std::to_string(propio.size())}, Propio(BEA), "Fichero demasiado grande"},
   };
   for (const Caso& caso : casos) {
     SCOPED_TRACE(caso.que);

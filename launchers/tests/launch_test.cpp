@@ -17,6 +17,7 @@
 #include "launchers/arranque.h"
 #include "launchers/dibujos.h"
 #include "launchers/programa.h"
+#include "platform/filewrite/tests/special_files.h"
 #include "platform/vbrt/app.h"
 #include "platform/vbrt/forms.h"
 #include "platform/vbrt/paths.h"
@@ -91,7 +92,7 @@ class LanzadorTest : public ::testing::Test {
 
   // MATLAB's record: its path, its working folder and its argument.
   void EsperarMatlab(const fs::path& ejecutable, const fs::path& carpeta, const std::string& guion) {
-    auto lineas = vbrt_test::WaitForRecord(registro);
+    auto lineas = vbrt_test::WaitForRecord(registro, 12000, true);
     ASSERT_TRUE(lineas.has_value()) << "MATLAB was not started";
     EXPECT_EQ(*lineas, (std::vector<std::string>{ejecutable.string(), fs::canonical(carpeta).string(), guion}));
   }
@@ -310,8 +311,12 @@ TEST_F(LanzadorTest, TheMatlabFoundIsTheOneCheckedAndStarted) {
     ChDrive("C");
     ChDir("C:\\");
     ClearModalLog();
-    EXPECT_FALSE(Arrancar(Kadi(2), e / "Kadi"));
-    EXPECT_TRUE(ModalLog().empty());
+    // Nothing is waited for when nothing was started.
+    ASSERT_FALSE(Arrancar(Kadi(2), e / "Kadi"));
+    ASSERT_TRUE(ModalLog().empty()) << ModalLog()[0].text.toStdString();
+    const auto iniciado = vbrt_test::WaitForFirstRecord({registro, otroRegistro}, 12000, true);
+    ASSERT_TRUE(iniciado.has_value()) << "MATLAB was not started";
+    ASSERT_EQ(iniciado->file, registro) << "the program started is not the one checked";
     EsperarMatlab(caso.hallado, ejemplo, "ejemplo2.m");
     EXPECT_FALSE(fs::exists(otroRegistro));
     for (const fs::path& p : {registro, caso.hallado, caso.otro}) fs::remove(p);
@@ -516,39 +521,60 @@ TEST_F(LanzadorTest, AMachinesFileOthersMayChangeIsNamedOnceAndNotUsed) {
   EXPECT_FALSE(fs::exists(registro));
 }
 
-// The settings file cannot take the choices (it is read-only here): each
-// store says which file and why, and MATLAB still starts on what was chosen.
+// The settings file cannot take the choices: each store says which file
+// and why, in the launchers' language whatever the system's, and MATLAB
+// still starts on what was chosen.
 TEST_F(LanzadorTest, AStoreTheSettingsFileCannotTakeIsToldAndMatlabStillStarts) {
-  fs::permissions(sandbox.File(), fs::perms(0444));
-  const std::string antes = vbrt_test::ReadText(sandbox.File());
-  SetModalResponder([](const ModalRecord&, QWidget& ventana, Form* form) {
-    if (auto* form3 = dynamic_cast<Form3*>(form)) {
-      form3->Drive1.SetDrive("d");
-      form3->Command1.Press();
-    } else if (!form) {
-      EXPECT_TRUE(ventana.grab().save(QString::fromStdString(TestPicturePath("launcher_forms/store_failed.png"))));
-    }
-  });
-  ASSERT_TRUE(Arrancar(Kadi(2), c / "Programas"));
-  Form1& f = programa->form1;
-  EXPECT_TRUE(f.Visible());
-  f.Drive1.SetDrive("e");
-  f.Dir1.SetPath("E:\\Matlab\\Bin");
-  f.File1.SetListIndex(0);
-  f.Command1.Press();
-  EXPECT_TRUE(Ended());
-  EsperarMatlab(matlab, d / "LIBRO/tema10/ejemplos/ejemplo2", "ejemplo2.m");
+  const fs::path cerrojo = sandbox.File().string() + ".lock";
+  struct Caso {
+    const char* que;
+    std::function<void()> preparar;
+    fs::path fichero;
+    const char* motivo;
+  };
+  const Caso casos[] = {
+      {"a read-only file", [&] { fs::permissions(sandbox.File(), fs::perms(0444)); }, sandbox.File(),
+       "Permiso denegado"},
+      {"a FIFO for its lock", [&] { special_files::MakeFifo(cerrojo.string()); }, cerrojo, "No es un fichero regular"},
+  };
+  for (const Caso& caso : casos) {
+    SCOPED_TRACE(caso.que);
+    Registro("");
+    fs::remove(cerrojo);
+    fs::remove(registro);
+    caso.preparar();
+    const std::string antes = vbrt_test::ReadText(sandbox.File());
+    ClearModalLog();
+    SetModalResponder([](const ModalRecord&, QWidget& ventana, Form* form) {
+      if (auto* form3 = dynamic_cast<Form3*>(form)) {
+        form3->Drive1.SetDrive("d");
+        form3->Command1.Press();
+      } else if (!form) {
+        EXPECT_TRUE(ventana.grab().save(QString::fromStdString(TestPicturePath("launcher_forms/store_failed.png"))));
+      }
+    });
+    ASSERT_TRUE(Arrancar(Kadi(2), c / "Programas"));
+    Form1& f = programa->form1;
+    EXPECT_TRUE(f.Visible());
+    f.Drive1.SetDrive("e");
+    f.Dir1.SetPath("E:\\Matlab\\Bin");
+    f.File1.SetListIndex(0);
+    f.Command1.Press();
+    EXPECT_TRUE(Ended());
+    EsperarMatlab(matlab, d / "LIBRO/tema10/ejemplos/ejemplo2", "ejemplo2.m");
 
-  const std::vector<ModalRecord> log = ModalLog();
-  ASSERT_EQ(log.size(), 3u);
-  EXPECT_EQ(log[0].caption, "Unidad de CD-ROM");
-  for (const ModalRecord& aviso : {log[1], log[2]}) {
-    const std::string texto = aviso.text.toStdString();
-    EXPECT_EQ(aviso.caption, QString::fromUtf8(TITULO_ATENCION));
-    EXPECT_EQ(aviso.style, vbExclamation);
-    EXPECT_NE(texto.find("\r\n\"" + sandbox.File().string() + "\"\r\n(Permission denied)"), std::string::npos) << texto;
+    const std::vector<ModalRecord> log = ModalLog();
+    ASSERT_EQ(log.size(), 3u);
+    EXPECT_EQ(log[0].caption, "Unidad de CD-ROM");
+    for (const ModalRecord& aviso : {log[1], log[2]}) {
+      const std::string texto = aviso.text.toStdString();
+      EXPECT_EQ(aviso.caption, QString::fromUtf8(TITULO_ATENCION));
+      EXPECT_EQ(aviso.style, vbExclamation);
+      EXPECT_NE(texto.find("\r\n\"" + caso.fichero.string() + "\"\r\n(" + caso.motivo + ")."), std::string::npos)
+          << texto;
+    }
+    EXPECT_EQ(vbrt_test::ReadText(sandbox.File()), antes);
   }
-  EXPECT_EQ(vbrt_test::ReadText(sandbox.File()), antes);
 }
 
 // Kadi on drive C asks for the CD-ROM drive; the user's choice is stored

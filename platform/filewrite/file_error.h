@@ -11,5 +11,11 @@ inline constexpr int FILE_NOT_REGULAR = -1;
 // may write (as /tmp): it is never followed.
 inline constexpr int FILE_PLANTED_LINK = -2;
 
-// The reason as a user reads it, e.g. "Permission denied".
+// The reason as a user reads it in English, e.g. "Permission denied",
+// whatever the locale: a program that speaks English says it whole in
+// English.
 std::string FileErrorText(int error);
+
+// The same reason in Spanish, e.g. "Permiso denegado", whatever the locale,
+// for the programs that speak Spanish.
+std::string TextoErrorFichero(int error);

@@ -1,13 +1,9 @@
 #include "platform/filewrite/path_walk.h"
 
-#include <unistd.h>
-
 #include <cerrno>
-#include <climits>
 #include <deque>
 #include <filesystem>
 #include <system_error>
-#include <vector>
 
 namespace {
 
@@ -29,16 +25,20 @@ int ReadLink(const std::string& link, std::string* text) {
   return ec.value();
 }
 
+// A path that ends in "/", "." or ".." names a folder, as the system takes
+// it: a "." stays at its end to say so.
 std::deque<std::string> Names(const std::string& path) {
   std::deque<std::string> names;
   size_t start = 0;
+  std::string name;
   while (start <= path.size()) {
     const size_t end = path.find('/', start);
-    const std::string name = path.substr(start, end == std::string::npos ? std::string::npos : end - start);
+    name = path.substr(start, end == std::string::npos ? std::string::npos : end - start);
     if (!name.empty() && name != ".") names.push_back(name);
     if (end == std::string::npos) break;
     start = end + 1;
   }
+  if (name.empty() || name == "." || name == "..") names.push_back(".");
   return names;
 }
 
@@ -51,11 +51,18 @@ std::string Parent(const std::string& folder) {
   return slash == 0 || slash == std::string::npos ? "/" : folder.substr(0, slash);
 }
 
-std::string Absolute(const std::string& path) {
-  if (!path.empty() && path[0] == '/') return path;
-  std::vector<char> cwd(PATH_MAX);
-  if (::getcwd(cwd.data(), cwd.size()) == nullptr) return "/" + path;
-  return Join(cwd.data(), path);
+// The path from "/"; 0 or the errno of a current folder that has no name
+// (removed, or out of reach).
+int Absolute(const std::string& path, std::string* absolute) {
+  if (!path.empty() && path[0] == '/') {
+    *absolute = path;
+    return 0;
+  }
+  std::error_code ec;
+  const std::filesystem::path cwd = std::filesystem::current_path(ec);
+  if (ec) return ec.value();
+  *absolute = Join(cwd.string(), path);
+  return 0;
 }
 
 WalkEnd WalkLastName(const std::string& path, const std::function<bool(const WalkStep&)>& judge) {
@@ -73,16 +80,23 @@ WalkEnd WalkLastName(const std::string& path, const std::function<bool(const Wal
 }
 
 WalkEnd WalkEveryName(const std::string& path, const std::function<bool(const WalkStep&)>& judge) {
-  std::deque<std::string> pending = Names(Absolute(path));
+  std::string absolute;
+  if (const int error = Absolute(path, &absolute)) return {path, error};
+  std::deque<std::string> pending = Names(absolute);
   std::string resolved = "/";
   if (!judge(Step(resolved, pending.empty()))) return {resolved, 0, true};
   int links = 0;
   while (!pending.empty()) {
     const std::string name = pending.front();
     pending.pop_front();
-    // Folders already passed were judged on the way down.
+    // Folders already passed were judged on the way down; the one a path
+    // ends in is judged again as its last name.
     if (name == "..") {
       resolved = Parent(resolved);
+      continue;
+    }
+    if (name == ".") {
+      if (pending.empty() && !judge(Step(resolved, true))) return {resolved, 0, true};
       continue;
     }
     const WalkStep step = Step(Join(resolved, name), pending.empty());

@@ -6,7 +6,11 @@
 //   the system, and the path keeps its own text (a relative one stays so);
 // - EVERY_NAME walks every name from "/" (a relative path from the current
 //   folder), following each link where it stands, and ".." steps back to
-//   the folder the walk came from, as the system takes it.
+//   the folder the walk came from, as the system takes it. A path that
+//   ends in "/", "." or ".." (itself, or the text of the link it ends in)
+//   names a folder: the folder it reaches is judged once more, as the
+//   last name. A relative path fails when the current folder has no name
+//   (it was removed).
 // At most 40 links are followed, as many as the system itself follows.
 #pragma once
 
@@ -29,7 +33,7 @@ struct WalkStep {
 
 struct WalkEnd {
   std::string path;      // where the walk ended, or the name it stopped at
-  int error = 0;         // ELOOP, or the errno of a link that could not be read
+  int error = 0;         // ELOOP, or the errno of a link that could not be read or of a nameless current folder
   bool stopped = false;  // judge refused path
 };
 

@@ -1,5 +1,6 @@
 #include "platform/filewrite/regular_file.h"
 
+#include "platform/filewrite/file_error.h"
 #include "platform/filewrite/file_replacement.h"
 
 #include <fcntl.h>
@@ -13,35 +14,45 @@ namespace {
 
 constexpr size_t READ_BLOCK = size_t{1} << 16;
 
+// Fails a call, saying why where the caller asked.
+int Fail(int* error, int why) {
+  if (error) *error = why;
+  return -1;
+}
+
 }  // namespace
 
-int OpenRegularFile(const std::string& path) {
+int OpenRegularFile(const std::string& path, int* error) {
   // The links are followed here, as writers follow them, so that a planted
   // one is refused; one put in the target's place meanwhile is not followed.
   std::string target;
-  int error = 0;
-  if (!FollowLinks(path, &target, &error)) return -1;
+  if (int why = 0; !FollowLinks(path, &target, &why)) return Fail(error, why);
   // Asked before the open, so that a device is not even opened; asked again
   // of what was opened, since the name may have changed in between, when
   // O_NONBLOCK keeps a FIFO from blocking the open.
   struct stat status {};
-  if (::stat(target.c_str(), &status) != 0 || !S_ISREG(status.st_mode)) return -1;
+  if (::stat(target.c_str(), &status) != 0) return Fail(error, errno);
+  if (!S_ISREG(status.st_mode)) return Fail(error, FILE_NOT_REGULAR);
   const int fd = ::open(target.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-  if (fd < 0) return -1;
+  if (fd < 0) return Fail(error, errno);
   const int flags = ::fcntl(fd, F_GETFL);
   if (::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode) || flags < 0 ||
       ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0) {
+    Fail(error, S_ISREG(status.st_mode) ? errno : FILE_NOT_REGULAR);
     ::close(fd);
     return -1;
   }
   return fd;
 }
 
-std::FILE* FopenRegularFile(const std::string& path) {
-  const int fd = OpenRegularFile(path);
+std::FILE* FopenRegularFile(const std::string& path, int* error) {
+  const int fd = OpenRegularFile(path, error);
   if (fd < 0) return nullptr;
   std::FILE* file = ::fdopen(fd, "rb");
-  if (file == nullptr) ::close(fd);
+  if (file == nullptr) {
+    Fail(error, errno);
+    ::close(fd);
+  }
   return file;
 }
 

@@ -11,11 +11,12 @@
 #include <string>
 #include <vector>
 
-// A descriptor open for reading, or -1.
-int OpenRegularFile(const std::string& path);
+// A descriptor open for reading, or -1, and then in *error (when given)
+// why: an errno value or a code of file_error.h.
+int OpenRegularFile(const std::string& path, int* error = nullptr);
 
 // The same as a stdio stream for binary reading, or nullptr.
-std::FILE* FopenRegularFile(const std::string& path);
+std::FILE* FopenRegularFile(const std::string& path, int* error = nullptr);
 
 // The same as an input stream, failed from the start when the file is no
 // regular file. A read error sets badbit, as a file stream's does.

@@ -81,8 +81,6 @@ TrustCheck CheckTrusted(const std::string& path, bool wantFolder) {
   });
   if (!found.Trusted()) return found;
   if (end.error != 0) return Found(Distrust::MISSING, end.path, {}, end.error);
-  // A path that resolves to "/" itself names a folder.
-  if (end.path == "/" && !wantFolder) return Found(Distrust::NOT_REGULAR, "/");
   return {};
 }
 

@@ -14,6 +14,8 @@
 #include <algorithm>
 #include <new>
 
+#include "platform/application/guarded_application.h"
+#include "platform/application/modal_window.h"
 #include "platform/spanish/spanish.h"
 #include "platform/style/focus_mark_style.h"
 #include "platform/vbrt/controls.h"
@@ -178,6 +180,7 @@ void Form::Show(int modal) {
   window_->show();
   window_->activateWindow();
   if (modal != vbModal) return;
+  const ModalWindowKeeper keeper(window_.get());
   QEventLoop loop;
   modal_loop_ = &loop;
   OfferToResponder(
@@ -231,6 +234,7 @@ int MsgBox(const QString& prompt, int buttons, const QString& title) {
   OfferToResponder(
       {title, prompt, buttons, false}, box, nullptr, [&box] { return box.isVisible(); },
       [&box] { box.done(QMessageBox::Ok); });
+  const ModalWindowKeeper keeper(&box);
   box.exec();
   return vbOK;
 }
@@ -259,6 +263,17 @@ bool Ended() { return program_ended; }
 void Dispatch(const std::function<void()>& handler) {
   try {
     handler();
+  } catch (const EndProgram&) {
+    EndNow();
+  } catch (...) {
+    const std::exception_ptr failure = std::current_exception();
+    ReportOneAtATime(failure, [&] { ReportUntrapped(failure); });
+  }
+}
+
+void ReportUntrapped(const std::exception_ptr& failure) {
+  try {
+    std::rethrow_exception(failure);
   } catch (const EndProgram&) {
     EndNow();
   } catch (const RuntimeError& e) {

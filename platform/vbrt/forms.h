@@ -6,6 +6,7 @@
 
 #include <QString>
 
+#include <exception>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -90,8 +91,13 @@ bool Start(const std::function<void()>& startUp);
 int Run();
 bool Ended();
 
-// Runs one event handler.
+// Runs one event handler. What it raises is reported in a box unless the
+// box of another failure is on screen (see ReportOneAtATime).
 void Dispatch(const std::function<void()>& handler);
+
+// Reports a failure as Dispatch does, for a caller that already keeps to one
+// report at a time: End ends the program, a run-time error is shown.
+void ReportUntrapped(const std::exception_ptr& failure);
 
 // Test seam: each modal window (message box or modal form) is logged when it
 // opens and handed to the responder, which may act on it. A modal window the

@@ -8,18 +8,10 @@
 
 namespace vbrt {
 
-namespace {
-
 // What escapes Qt's own handling of an event is reported as what an event
 // procedure raises is.
-void ReportEscaped(const std::exception_ptr& failure) {
-  Dispatch([&] { std::rethrow_exception(failure); });
-}
-
-}  // namespace
-
 Program::Program(int argc, char** argv, const char* name, const char* version)
-    : argc_(argc), application_(std::make_unique<GuardedApplication>(argc_, argv, ReportEscaped)) {
+    : argc_(argc), application_(std::make_unique<GuardedApplication>(argc_, argv, ReportUntrapped)) {
   QApplication::setApplicationName(name);
   QApplication::setApplicationVersion(version);
   SetProgram(ExecutableFolder(), CommandLineText(argc_, argv));

@@ -11,7 +11,6 @@
 #include <utility>
 #include <vector>
 
-#include "platform/filewrite/file_error.h"
 #include "platform/filewrite/file_replacement.h"
 #include "platform/vbrt/registry_files.h"
 #include "platform/vbrt/registry_text.h"
@@ -49,9 +48,7 @@ LONG FailureCode(int error) {
   return error == EACCES || error == EPERM || error == EROFS ? ERROR_ACCESS_DENIED : ERROR_WRITE_FAULT;
 }
 
-void RecordFailure(const std::filesystem::path& file, int error) {
-  last_failure = RegistryFailure{file, error == SETTINGS_PAST_BOUND ? "would pass 1 MiB" : FileErrorText(error), error};
-}
+void RecordFailure(const std::filesystem::path& file, int error) { last_failure = RegistryFailure{file, error}; }
 
 // Whether the user's file withdraws the key or a key above it.
 bool Withdrawn(const RegistryStore& own, const std::string& folded) {

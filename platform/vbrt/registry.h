@@ -101,13 +101,13 @@ struct RegistryProblem {
 std::vector<RegistryProblem> RegistryProblems();
 
 // Why the last call failed on a file: the file it concerns (the user's
-// settings file or its lock), the system's reason (e.g. "Permission denied")
-// and its errno value, or SETTINGS_PAST_BOUND: the change would take the
-// file past 1 MiB. (EFBIG is the system's: a file size limit, as a full disk.)
+// settings file or its lock) and an errno value or a file_error.h code,
+// which the program words in its own language, or SETTINGS_PAST_BOUND: the
+// change would take the file past 1 MiB. (EFBIG is the system's: a file
+// size limit, as a full disk.)
 inline constexpr int SETTINGS_PAST_BOUND = -100;
 struct RegistryFailure {
   std::filesystem::path file;
-  std::string reason;
   int error = 0;
 };
 std::optional<RegistryFailure> RegistryLastFailure();

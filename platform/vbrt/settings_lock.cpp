@@ -7,6 +7,7 @@
 
 #include <cerrno>
 #include <string>
+#include <vector>
 
 #include "platform/filewrite/file_error.h"
 #include "platform/filewrite/file_replacement.h"
@@ -17,19 +18,19 @@ namespace vbrt {
 
 int MakeSettingsFolders(const std::filesystem::path& folder) {
   namespace fs = std::filesystem;
-  fs::path existing = folder;
+  std::vector<fs::path> missing;
   std::error_code error;
-  while (existing.has_relative_path() && !fs::exists(fs::symlink_status(existing, error))) {
-    existing = existing.parent_path();
+  for (fs::path p = folder; p.has_relative_path() && !fs::exists(fs::symlink_status(p, error)); p = p.parent_path()) {
+    missing.push_back(p);
   }
-  fs::create_directories(folder, error);
-  if (error) return error.value();
-  // Made rwxrwxrwx less the umask, and narrowed here; a link put in the
-  // place of one of them is not followed.
-  for (fs::path made = folder; made != existing; made = made.parent_path()) {
-    fs::permissions(made, fs::perms::group_write | fs::perms::others_write,
-                    fs::perm_options::remove | fs::perm_options::nofollow, error);
-    if (error) return error.value();
+  // Each is made with its mode: one made wider and narrowed after would be
+  // open to the group for a moment, and for good if the making stopped
+  // half way.
+  for (auto made = missing.rbegin(); made != missing.rend(); ++made) {
+    if (::mkdir(made->c_str(), 0755) == 0) continue;
+    const int failure = errno;
+    // Another launcher of the user's may have made it first.
+    if (failure != EEXIST || !fs::is_directory(*made, error)) return failure;
   }
   return 0;
 }

@@ -18,6 +18,8 @@
 #include <QScreen>
 #include <QVBoxLayout>
 
+#include <new>
+
 namespace {
 
 TApplication theApplication;
@@ -66,6 +68,8 @@ std::string Describe(std::exception_ptr E) {
     std::rethrow_exception(E);
   } catch (const Exception& e) {
     return e.Message();
+  } catch (const std::bad_alloc&) {
+    return "No hay memoria suficiente";
   } catch (const std::exception& e) {
     return e.what();
   } catch (const char* text) {
@@ -81,6 +85,9 @@ std::string Describe(std::exception_ptr E) {
 
 TApplication* Application = &theApplication;
 
+// Through the one guard of the process, as a failure inside Qt's own
+// handling is: a handler that fails while another failure's box stands
+// (a menu command a timer starts, say) must not stack a box over it.
 void RunGuarded(TObject* Sender, const std::function<void()>& Body) noexcept {
   std::exception_ptr caught;
   try {
@@ -88,7 +95,7 @@ void RunGuarded(TObject* Sender, const std::function<void()>& Body) noexcept {
   } catch (...) {
     caught = std::current_exception();
   }
-  if (caught) Application->HandleException(Sender, caught);
+  if (caught) ReportOneAtATime(caught, [&] { Application->HandleException(Sender, caught); });
 }
 
 TForm::TForm() : TWinControl(nullptr, new FormWindow(this)) {

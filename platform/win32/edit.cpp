@@ -156,6 +156,17 @@ void Clear(EditState& s) {
   }
 }
 
+// A number field takes from a paste what typing takes, its digits; a
+// paste with none leaves the field and its selection as they were.
+void Paste(HWND hwnd, EditState& s) {
+  QString text = PasteText();
+  if (FindWin(hwnd)->style & ES_NUMBER) {
+    text.removeIf([](QChar c) { return c < QLatin1Char('0') || c > QLatin1Char('9'); });
+    if (text.isEmpty()) return;
+  }
+  Insert(hwnd, s, text, true);
+}
+
 bool IsNavigationKey(WPARAM vk) {
   switch (vk) {
     case VK_LEFT:
@@ -320,7 +331,7 @@ LRESULT CALLBACK EditWndProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) 
       if (s->multi) CopyMultiLine(*s->multi);
       else s->line->copy();
       return 0;
-    case WM_PASTE: Insert(hwnd, *s, PasteText(), true); return 0;
+    case WM_PASTE: Paste(hwnd, *s); return 0;
     case WM_CLEAR: Clear(*s); return 0;
     case EM_SETTABSTOPS:
       if (s->multi) {

@@ -3,24 +3,43 @@
 // text) ends that event: the user is told what failed and the program goes
 // on, so one failed command (memory running out, say) does not take every
 // unsaved window with it.
+#include "platform/filewrite/file_error.h"
 #include "platform/win32/application.h"
 #include "platform/win32/dialogs.h"
 #include "platform/win32/internal.h"
 
 #include <QCoreApplication>
+#include <QLocale>
 
 #include <exception>
 #include <new>
+#include <system_error>
 
 namespace w32 {
 
 namespace {
+
+// A system error's text ends in the system's reason, worded in the
+// locale's language; the program says it in its own. The names in it are
+// the file system's.
+std::string InProgramLanguage(const std::system_error& e) {
+  std::string text = e.what();
+  const std::error_category& category = e.code().category();
+  const std::string local = e.code().message();
+  const size_t at = text.rfind(local);
+  if ((category == std::generic_category() || category == std::system_category()) && !local.empty() &&
+      at != std::string::npos)
+    text.replace(at, local.size(), FileErrorText(e.code().value()));
+  return ProgramText(text);
+}
 
 std::string Reason(std::exception_ptr failure) {
   try {
     std::rethrow_exception(failure);
   } catch (const std::bad_alloc&) {
     return "There is not enough memory.";
+  } catch (const std::system_error& e) {
+    return InProgramLanguage(e);
   } catch (const std::exception& e) {
     return e.what();
   } catch (...) {
@@ -44,7 +63,11 @@ void ReportEscapedException(HWND hwnd) noexcept {
 }  // namespace w32
 
 // The box belongs to the window the user was in, which has the focus back
-// when it closes.
+// when it closes. The programs speak English whatever the locale, and so
+// do the words Qt takes from the system in their windows (the type of a
+// file in the file dialogs).
 Win32Application::Win32Application(int& argc, char** argv)
     : GuardedApplication(argc, argv,
-                         [](const std::exception_ptr& failure) { w32::ShowFailureBox(GetActiveWindow(), failure); }) {}
+                         [](const std::exception_ptr& failure) { w32::ShowFailureBox(GetActiveWindow(), failure); }) {
+  QLocale::setDefault(QLocale(QLocale::English, QLocale::system().territory()));
+}

@@ -27,10 +27,20 @@ InputState& In() {
   return state;
 }
 
+// A window minimised to an icon hides what is inside it: Qt's focus goes
+// to the icon, which Qt can give it back to when the program's window is
+// active again, instead of to the first field it finds in another window.
+// The keys still reach the window that has the focus.
+QWidget* QtFocusTarget(Window& w) {
+  for (Window* a = &w; a; a = FindWin(a->parent))
+    if (a->outer && (a->outer->windowState() & Qt::WindowMinimized) && !a->outer->isWindow()) return a->outer;
+  return w.client;
+}
+
 void GiveQtFocus(HWND hwnd) {
   Window* w = FindWin(hwnd);
   if (!w || !w->client) return;
-  QWidget* target = w->client;
+  QWidget* target = QtFocusTarget(*w);
   if (QApplication::focusWidget() == target) return;
   target->setFocus(Qt::OtherFocusReason);
 }

@@ -110,7 +110,9 @@ QWidget* CreateListBox(Window& w, QWidget* parent) {
   state->list = list;
   list->setSelectionMode(QAbstractItemView::SingleSelection);
   list->setVerticalScrollBarPolicy((w.style & WS_VSCROLL) ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
-  list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  // A row longer than the list is read by scrolling sideways, where the
+  // list asks for it.
+  list->setHorizontalScrollBarPolicy((w.style & WS_HSCROLL) ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
   if (!(w.exStyle & WS_EX_CLIENTEDGE) && !(w.style & WS_BORDER)) list->setFrameShape(QFrame::NoFrame);
   list->setFont(FontOf(DefaultGuiFont()));
   state->delegate = new TabStopDelegate(list);

@@ -11,7 +11,7 @@
 // written, -1 when the file cannot be created or may not be replaced (it is
 // read-only, or no regular file), -2 when writing failed after that (a full
 // disk); an old file is then left as it was. error, when given, receives
-// the reason of a failure (see FileErrorText).
+// the reason of a failure (see file_error.h).
 // Throws TExcStd when f holds fewer names than NumVar, before the file is touched.
 int EscribirFuncion(const char* fichero, const TFunLogicaCan& f, int* error = nullptr);
 

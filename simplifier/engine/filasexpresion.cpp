@@ -64,6 +64,12 @@ class TFilasVerdaderas {
   void Agregar(TLista<int>& filas) {
     for (size_t primera = 0; primera < totalPalabras_; primera += palabras_) {
       Bloque(primera);
+      // Room for the block's rows at once: ten slots at a time would copy
+      // a long list over and over.
+      int64_t verdaderas = 0;
+      for (size_t w = 0; w < palabras_; ++w) verdaderas += std::popcount(valor_[w]);
+      const int64_t libres = filas.Capacidad - filas.NumElementos;
+      if (verdaderas > libres) filas.CambiarCapacidad(static_cast<int32_t>(verdaderas - libres));
       for (size_t w = 0; w < palabras_; ++w)
         for (uint64_t bits = valor_[w]; bits != 0; bits &= bits - 1) {
           const int64_t fila = static_cast<int64_t>((primera + w) * 64) + std::countr_zero(bits);

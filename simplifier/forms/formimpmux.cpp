@@ -202,7 +202,8 @@ bool TFormImpMux::Implementar(const TLista<TqzString>& Controles, Implementacion
 }
 
 void TFormImpMux::AvisarFallo(const Implementacion& Salida) {
-  Avisar(Salida.errorBitacora == 0 ? "Error." : "Error.\n" + NoSePuedeEscribir("tmp.tmp", Salida.errorBitacora));
+  Avisar(Salida.errorBitacora == 0 ? "Error."
+                                   : "Error.\n" + NoSePuedeEscribir(EnCarpetaActual("tmp.tmp"), Salida.errorBitacora));
 }
 
 void TFormImpMux::AnalizarManual() {

@@ -257,7 +257,8 @@ void TFormMain::Especificar(bool Cargada) {
     // The student reads the trace to see how the expression was taken: an
     // older one must not pass for it, and the work goes on.
     if (FormEspFunLog->ErrorTraza != 0)
-      Estado(W("Hay una Función Lógica Activa. " + NoSePuedeEscribir("SalidaParse.txt", FormEspFunLog->ErrorTraza)));
+      Estado(W("Hay una Función Lógica Activa. " +
+               NoSePuedeEscribir(EnCarpetaActual("SalidaParse.txt"), FormEspFunLog->ErrorTraza)));
   } else {
     PonerActiva(false);
   }
@@ -355,6 +356,16 @@ void TFormMain::TerminarEjecucion() {
   HabilitarMenus();
 }
 
+// The window as before the run, the expression of an earlier one included,
+// which still stands for the function; of the failed run only the stages it
+// reached and the failure.
+void TFormMain::MostrarFallo(bool ConExpresion) {
+  ProgressBar1->Hide();
+  Label1->Show();
+  Edit1->SetVisible(ConExpresion);
+  Estado(W("Error: No se puede simplificar la función."));
+}
+
 void TFormMain::MtodoQuineMcCluskey1Click(TObject*) {
   const auto t0 = std::chrono::steady_clock::now();
   TListaImp resultado(100);
@@ -375,6 +386,7 @@ void TFormMain::MtodoQuineMcCluskey1Click(TObject*) {
     return;
 
   cierrePendiente_ = false;
+  const bool conExpresion = Edit1->Visible();
   try {
     DeshabilitarMenus();
     ejecutando_ = true;
@@ -385,17 +397,21 @@ void TFormMain::MtodoQuineMcCluskey1Click(TObject*) {
     Estado(W("Aplicando Método Quine-McCluskey ..."));
     LimpiarEtapas();
     Application->ProcessMessages();
-    SumaProductos = SumadeProductos1->Checked();
+    // The form of the implicants kept: those of an earlier run stay after
+    // a failed one, and the hazard analysis reads them in their own form.
+    const bool sumaProductos = SumadeProductos1->Checked();
 
     int errorBitacora = 0;
-    const int codigo = QuineMcCluskey(Funcion, resultado, "QMcCluskeyAlg.txt", SumaProductos, this, &errorBitacora);
+    const int codigo = QuineMcCluskey(Funcion, resultado, "QMcCluskeyAlg.txt", sumaProductos, this, &errorBitacora);
     if (codigo != 1) {
       ejecutando_ = false;
+      MostrarFallo(conExpresion);
       std::string texto = "Error: No se puede simplificar la función.\nCódigo de error: " + std::to_string(codigo) + ".";
-      if (errorBitacora != 0) texto += "\n" + NoSePuedeEscribir("QMcCluskeyAlg.txt", errorBitacora);
+      if (errorBitacora != 0) texto += "\n" + NoSePuedeEscribir(EnCarpetaActual("QMcCluskeyAlg.txt"), errorBitacora);
       Application->MessageBox(W(texto), W("Simplificar Función"), MB_OK);
       HabilitarMenus();
     } else {
+      SumaProductos = sumaProductos;
       ProgressBar1->SetPosition(98);
       Estado(W("Función Mínima Encontrada ..."));
       Application->ProcessMessages();
@@ -421,14 +437,17 @@ void TFormMain::MtodoQuineMcCluskey1Click(TObject*) {
     // any close during a run; the engine has returned, so the closing
     // question need not wait.
     ejecutando_ = cierrePendiente_ = false;
+    MostrarFallo(conExpresion);
     TratarExcStd(e);
     TerminarEjecucion();
   } catch (const char* texto) {
     ejecutando_ = cierrePendiente_ = false;
+    MostrarFallo(conExpresion);
     TratarTexto(texto);
     TerminarEjecucion();
   } catch (...) {
     TerminarEjecucion();
+    MostrarFallo(conExpresion);
     throw;
   }
   if (cierrePendiente_) {

@@ -86,6 +86,7 @@ class TFormMain : public TForm, public TProgresoQMC {
   void Estado(std::string_view Texto);
   void LimpiarEtapas();
   void TerminarEjecucion();
+  void MostrarFallo(bool ConExpresion);
 
   bool ejecutando_ = false;
   bool cierrePendiente_ = false;

@@ -49,9 +49,10 @@ void AddCount(HWND dialog, uint32_t count, const char* what) {
   AddLine(dialog, line);
 }
 
-// A source that could not be opened or read is said in the output; a file
-// of the assembler's that could not be written is told in a box, as a failed
-// save is, where a long name and its reason are read whole.
+// A source that could not be opened or read is said in the output, with
+// the reason when there is one; a file of the assembler's that could not be
+// written is told in a box, as a failed save is, where a long name and its
+// reason are read whole.
 void TellCannotAssemble(HWND dialog, const std::string& path) {
   if (path.empty()) {
     AddLine(dialog, "The editor's text has not been saved to a file yet.");
@@ -65,8 +66,9 @@ void TellCannotAssemble(HWND dialog, const std::string& path) {
     MessageBox(dialog, text.c_str(), "TAVRIN", MB_OK | MB_ICONEXCLAMATION);
     return;
   }
+  const char* what = failure == ASM_SOURCE_NOT_READ ? "could not be read" : "could not be opened";
   AddLine(dialog,
-          "The source file \"" + path + "\" could not be " + (failure == ASM_SOURCE_NOT_READ ? "read." : "opened."));
+          "The source file " + (error != 0 ? FileFailureText(path, what, error) : "\"" + path + "\" " + what + "."));
 }
 
 // Breakpoints are lifted before the load and set again after it, so each

@@ -4,6 +4,7 @@
 
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -11,6 +12,7 @@
 #include <string>
 
 #include "platform/filewrite/bounded_read.h"
+#include "platform/filewrite/file_error.h"
 #include "platform/filewrite/tests/scratch_folder.h"
 #include "platform/filewrite/tests/sparse_file.h"
 #include "platform/filewrite/tests/special_files.h"
@@ -33,24 +35,40 @@ class RegularFile : public ScratchFolderTest {
 };
 
 // A FIFO with no writer would block a plain open for ever; /dev/zero would
-// never end.
+// never end. What does not open says why.
 TEST_F(RegularFile, OnlyRegularFilesOpenAndNothingElseBlocks) {
   const struct {
     const char* name;
     bool opens;
+    int why;
   } cases[] = {
-      {"file", true},  {"link", true},          {"missing", false},        {"folder", false},
-      {"fifo", false}, {"link to fifo", false}, {"link to device", false},
+      {"file", true, 0},
+      {"link", true, 0},
+      {"missing", false, ENOENT},
+      {"missing/file", false, ENOENT},
+      {"file/file", false, ENOTDIR},
+      {"folder", false, FILE_NOT_REGULAR},
+      {"fifo", false, FILE_NOT_REGULAR},
+      {"link to fifo", false, FILE_NOT_REGULAR},
+      {"link to device", false, FILE_NOT_REGULAR},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    const int fd = OpenRegularFile(Path(c.name));
+    int why = -99;
+    const int fd = OpenRegularFile(Path(c.name), &why);
     EXPECT_EQ(fd >= 0, c.opens);
-    if (fd >= 0) ::close(fd);
+    if (fd >= 0) {
+      ::close(fd);
+    } else {
+      EXPECT_EQ(why, c.why) << FileErrorText(why);
+    }
 
-    std::FILE* file = FopenRegularFile(Path(c.name));
+    why = -99;
+    std::FILE* file = FopenRegularFile(Path(c.name), &why);
     EXPECT_EQ(file != nullptr, c.opens);
-    if (file != nullptr) {
+    if (file == nullptr) {
+      EXPECT_EQ(why, c.why) << FileErrorText(why);
+    } else {
       char text[16] = {};
       EXPECT_EQ(std::fread(text, 1, sizeof text, file), 9u);
       EXPECT_STREQ(text, "two\nlines");

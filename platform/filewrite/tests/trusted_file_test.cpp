@@ -1,11 +1,13 @@
 #include "platform/filewrite/trusted_file.h"
 
+#include <fcntl.h>
 #include <grp.h>
 #include <gtest/gtest.h>
 #include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -85,6 +87,37 @@ TEST_F(TrustedFile, ModesDecide) {
   EXPECT_EQ(CheckTrusted(Path("shared"), true).problem, Distrust::WORLD_WRITABLE);
 }
 
+// A name that ends in "..", "." or "/" names a folder, as the system takes
+// it: never the file before it, nor a file at all.
+TEST_F(TrustedFile, ANameEndingInDotsOrASlashNamesAFolder) {
+  MakeFile("own");
+  fs::create_directory(Path("folder"));
+  fs::create_symlink("own", Path("link"));
+  const struct {
+    const char* name;
+    Distrust problem;
+    std::string culprit;
+    int error;
+  } cases[] = {
+      {"folder/..", Distrust::NOT_REGULAR, folder_.string(), 0},
+      {"folder/.", Distrust::NOT_REGULAR, Path("folder"), 0},
+      {"folder/", Distrust::NOT_REGULAR, Path("folder"), 0},
+      {"own/.", Distrust::MISSING, Path("own"), ENOTDIR},
+      {"own/", Distrust::MISSING, Path("own"), ENOTDIR},
+      {"own/..", Distrust::MISSING, Path("own"), ENOTDIR},
+      {"link/", Distrust::MISSING, Path("own"), ENOTDIR},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const TrustCheck check = CheckTrusted(Path(c.name));
+    EXPECT_EQ(check.problem, c.problem) << TrustCheckText(check);
+    EXPECT_EQ(check.culprit, c.culprit);
+    EXPECT_EQ(check.error, c.error);
+  }
+  EXPECT_TRUE(CheckTrusted(Path("folder/.."), true).Trusted());
+  EXPECT_TRUE(CheckTrusted(Path("folder/"), true).Trusted());
+}
+
 // Write permission for a group of others, such as every student's: the
 // group's own name is the one told.
 TEST_F(TrustedFile, WhatASharedGroupMayWriteIsNotTrusted) {
@@ -120,6 +153,38 @@ TEST_F(TrustedFile, ARelativePathIsCheckedFromTheCurrentFolder) {
   EXPECT_TRUE(CheckTrusted("own").Trusted());
   EXPECT_EQ(CheckTrusted("open").problem, Distrust::WORLD_WRITABLE);
   fs::current_path(before);
+}
+
+// The current folder moved into one that is then removed, so that it has
+// no name; the folder before comes back at the end of the scope.
+class InRemovedFolder {
+ public:
+  explicit InRemovedFolder(const fs::path& folder) : before_(::open(".", O_RDONLY | O_DIRECTORY | O_CLOEXEC)) {
+    EXPECT_GE(before_, 0);
+    EXPECT_TRUE(fs::create_directory(folder));
+    EXPECT_EQ(::chdir(folder.c_str()), 0);
+    EXPECT_EQ(::rmdir(folder.c_str()), 0);
+  }
+  ~InRemovedFolder() {
+    if (before_ < 0) return;
+    EXPECT_EQ(::fchdir(before_), 0);
+    ::close(before_);
+  }
+  InRemovedFolder(const InRemovedFolder&) = delete;
+  InRemovedFolder& operator=(const InRemovedFolder&) = delete;
+
+ private:
+  const int before_;
+};
+
+// Without a current folder a relative path names nothing: it is not taken
+// from "/" instead, where root's own "etc/passwd" would pass.
+TEST_F(TrustedFile, ARelativePathFromAFolderThatWasRemovedIsNotTrusted) {
+  const InRemovedFolder removed(Path("removed"));
+  const TrustCheck check = CheckTrusted("etc/passwd");
+  EXPECT_EQ(check.problem, Distrust::MISSING) << TrustCheckText(check);
+  EXPECT_EQ(check.error, ENOENT);
+  EXPECT_EQ(check.culprit, "etc/passwd");
 }
 
 // Another user's files can only be made by root.

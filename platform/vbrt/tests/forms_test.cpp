@@ -6,6 +6,7 @@
 #include <QImage>
 #include <QKeyEvent>
 #include <QListWidget>
+#include <QTest>
 #include <QTimer>
 #include <QWindow>
 
@@ -18,6 +19,7 @@
 
 #include "test_support/failing_paint.h"
 #include "test_support/focus_marks.h"
+#include "test_support/hang_guard.h"
 #include "test_support/user_input.h"
 #include "platform/vbrt/controls.h"
 #include "platform/vbrt/errors.h"
@@ -230,6 +232,96 @@ TEST_F(FormsTest, AFailureInsideQtsOwnHandlingIsARunTimeErrorAndTheProgramGoesOn
   QApplication::processEvents();
   EXPECT_EQ(dialog.Window().grab().toImage(), before);
   Unload(dialog);
+}
+
+// Either kind of failure, an event procedure's or one inside Qt's own
+// handling of an event, while the box of another stands goes to stderr: a
+// window that failed at every event would stack boxes without end.
+TEST_F(FormsTest, AFailureWhileTheBoxOfAnotherStandsIsNotBoxedOverIt) {
+  FailingPaint failing;
+  failing.show();
+  Dialog dialog;
+  ASSERT_TRUE(Start([&] { dialog.Show(); }));
+  dialog.Command1.Click = [] { throw RuntimeError(ERR_PATH_NOT_FOUND); };
+  const struct {
+    const char* what;
+    std::function<void()> fail;
+    const char* reason;
+  } ways[] = {
+      {"an event procedure", [&] { dialog.Command1.Press(); }, "No se encontró la ruta de acceso"},
+      {"a paint",
+       [&] {
+         failing.FailNextPaint();
+         failing.repaint();
+       },
+       "not enough memory"},
+  };
+  for (const auto& first : ways) {
+    for (const auto& second : ways) {
+      SCOPED_TRACE(std::string(first.what) + ", then " + second.what);
+      ClearModalLog();
+      SetModalResponder([&](const ModalRecord&, QWidget&, Form*) {
+        if (ModalLog().size() == 1) second.fail();
+      });
+      ::testing::internal::CaptureStderr();
+      first.fail();
+      const std::string stderrText = ::testing::internal::GetCapturedStderr();
+      EXPECT_TRUE(failing.Failed());
+      EXPECT_EQ(ModalLog().size(), 1u);
+      EXPECT_NE(stderrText.find(second.reason), std::string::npos) << stderrText;
+      EXPECT_FALSE(Ended());
+    }
+  }
+  Unload(dialog);
+}
+
+// What a window manager may do to a modal window that the runtime would not
+// let happen: a modal form or message box minimised, alone or with the form
+// it stands over, comes back at once and active, and still answers.
+TEST_F(FormsTest, AMinimisedModalFormOrMessageBoxComesBackActive) {
+  Dialog owner;
+  Dialog modal;
+  ASSERT_TRUE(Start([&] { owner.Show(); }));
+  QWidget* main = &owner.Window();
+  main->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(main, HANG_GUARD_MS));
+  const struct {
+    const char* what;
+    void (*act)(QWidget* modal, QWidget* main);
+  } minimisings[] = {
+      {"the modal window minimised", [](QWidget* window, QWidget*) { window->showMinimized(); }},
+      {"both minimised",
+       [](QWidget* window, QWidget* under) {
+         under->showMinimized();
+         window->showMinimized();
+       }},
+  };
+  for (const auto& minimising : minimisings) {
+    for (const bool form : {true, false}) {
+      SCOPED_TRACE(std::string(minimising.what) + (form ? ", a form" : ", a message box"));
+      bool back = false;
+      SetModalResponder([&](const ModalRecord&, QWidget& window, Form*) {
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&window, HANG_GUARD_MS));
+        minimising.act(&window, main);
+        back = QTest::qWaitFor(
+            [&] {
+              return window.windowState() == Qt::WindowNoState && main->windowState() == Qt::WindowNoState &&
+                     window.isActiveWindow();
+            },
+            HANG_GUARD_MS);
+      });
+      if (form) {
+        modal.Show(vbModal);
+        EXPECT_FALSE(modal.Loaded());
+      } else {
+        EXPECT_EQ(MsgBox("Texto", vbOKOnly, "Prueba"), vbOK);
+      }
+      // One that did not come back fails the test at once.
+      ASSERT_TRUE(back);
+      EXPECT_TRUE(owner.Visible());
+    }
+  }
+  Unload(owner);
 }
 
 TEST_F(FormsTest, OptionButtonsReportClicksAndReturnToTheirDesignOnLoad) {

@@ -2,10 +2,16 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/file.h>
+#include <sys/inotify.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
+#include <climits>
 #include <cstring>
 #include <functional>
 #include <map>
@@ -13,11 +19,13 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/filewrite/tests/special_files.h"
 #include "platform/vbrt/tests/test_support.h"
 #include "test_support/child_process.h"
+#include "test_support/hang_guard.h"
 #include "test_support/lab_accounts.h"
 
 using namespace vbrt;
@@ -34,6 +42,58 @@ std::optional<RegistryProblem> UserProblem() {
     if (!problem.machine) return problem;
   }
   return std::nullopt;
+}
+
+// Counts the opens of a file (the one its name gives now) as the system
+// reports them, each when it is made.
+class FileOpens {
+ public:
+  explicit FileOpens(const std::filesystem::path& file) : fd_(::inotify_init1(IN_NONBLOCK | IN_CLOEXEC)) {
+    // Closes are watched too, so that two opens in a row are not reported
+    // as one.
+    if (fd_ >= 0) watch_ = ::inotify_add_watch(fd_, file.c_str(), IN_OPEN | IN_CLOSE);
+  }
+  ~FileOpens() {
+    if (fd_ >= 0) ::close(fd_);
+  }
+  FileOpens(const FileOpens&) = delete;
+  FileOpens& operator=(const FileOpens&) = delete;
+
+  bool Watching() const { return watch_ >= 0; }
+  // The opens since the last call. With a wait, returns once one is
+  // reported or the wait is over.
+  int Take(int waitMs = 0) {
+    pollfd ready{fd_, POLLIN, 0};
+    if (waitMs > 0 && ::poll(&ready, 1, waitMs) <= 0) return 0;
+    int opens = 0;
+    alignas(inotify_event) char events[4096];
+    for (ssize_t got; (got = ::read(fd_, events, sizeof events)) > 0;) {
+      for (ssize_t at = 0; at < got;) {
+        const auto* event = reinterpret_cast<const inotify_event*>(events + at);
+        if (event->mask & IN_OPEN) ++opens;
+        at += static_cast<ssize_t>(sizeof(inotify_event) + event->len);
+      }
+    }
+    return opens;
+  }
+
+ private:
+  int fd_;
+  int watch_ = -1;
+};
+
+// Returns once the file's last change is more than a second old, when a
+// reading of it can be kept: a change within the tick of the clock that
+// stamps files could not be told from the file read.
+void WaitUntilSettled(const std::filesystem::path& file) {
+  struct stat status {};
+  ASSERT_EQ(::stat(file.c_str(), &status), 0);
+  const auto settled = std::chrono::system_clock::time_point(std::chrono::seconds(status.st_ctim.tv_sec + 1) +
+                                                             std::chrono::nanoseconds(status.st_ctim.tv_nsec + 1));
+  for (int tries = 0; std::chrono::system_clock::now() <= settled; ++tries) {
+    ASSERT_LT(tries, 1000) << "the clock stands still";
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
 }
 
 class RegistryTest : public ::testing::Test {
@@ -526,7 +586,7 @@ TEST_F(RegistryTest, AChangeThatCannotTakeTheLockFailsAndChangesNothing) {
     const auto failure = RegistryLastFailure();
     ASSERT_TRUE(failure.has_value());
     EXPECT_EQ(failure->file, lock);
-    EXPECT_FALSE(failure->reason.empty());
+    EXPECT_NE(failure->error, 0);
     EXPECT_EQ(ReadText(sandbox.File()), stored);
     EXPECT_EQ(ReadValue("SOFTWARE\\ORVENTA", "Directorio"), "C:\\viejo");
     EXPECT_FALSE(RegistryLastFailure().has_value());
@@ -728,6 +788,65 @@ TEST_F(RegistryTest, TheFoldersAStoreMakesAreWritableByTheUserAlone) {
     EXPECT_EQ(special_files::Mode(top / "ajustes"), mode);
     EXPECT_EQ(ReadValue("SOFTWARE\\ORVENTA", "Ejecutable"), "m.exe");
   }
+}
+
+// A store that can make only some of the folders (a name too long for the
+// system) leaves none that the group could write.
+TEST_F(RegistryTest, AStoreThatStopsMakingFoldersHalfWayLeavesNoneTheGroupCouldWrite) {
+  namespace fs = std::filesystem;
+  const fs::path top = sandbox.Folder() / "nueva";
+  const vbrt_test::ScopedEnv file("VBRT_REGISTRY",
+                                  (top / "ajustes" / std::string(NAME_MAX + 1, 'x') / "registry.txt").string());
+  const mode_t before = ::umask(002);
+  const LONG stored = StoreChoice("C:\\m", "m.exe");
+  ::umask(before);
+  EXPECT_NE(stored, ERROR_SUCCESS);
+  ASSERT_TRUE(fs::exists(top / "ajustes"));
+  EXPECT_EQ(special_files::Mode(top), 0755u);
+  EXPECT_EQ(special_files::Mode(top / "ajustes"), 0755u);
+}
+
+// A run reads each settings file once for as long as it stays as it was,
+// however many calls read it.
+TEST_F(RegistryTest, ARunReadsEachSettingsFileOnceWhileItStaysAsItWas) {
+  sandbox.Write("[HKEY_LOCAL_MACHINE\\SOFTWARE\\ORVENTA]\n\"Ejecutable\"=\"propio.exe\"\n");
+  sandbox.WriteMachine("[HKEY_LOCAL_MACHINE\\SOFTWARE\\ORVENTACD]\n\"CD\"=\"d:\"\n");
+  ASSERT_NO_FATAL_FAILURE(WaitUntilSettled(sandbox.File()));
+  ASSERT_NO_FATAL_FAILURE(WaitUntilSettled(sandbox.MachineFile()));
+  FileOpens own(sandbox.File()), machine(sandbox.MachineFile());
+  ASSERT_TRUE(own.Watching() && machine.Watching());
+  for (int call = 0; call < 5; ++call) {
+    EXPECT_EQ(ReadValue("SOFTWARE\\ORVENTA", "Ejecutable"), "propio.exe");
+    EXPECT_EQ(ReadValue("SOFTWARE\\ORVENTACD", "CD"), "d:");
+  }
+  EXPECT_EQ(own.Take(), 1);
+  EXPECT_EQ(machine.Take(), 1);
+}
+
+// A store reads the user's file once, under its lock: a reading before it
+// could be another launcher's old file.
+TEST_F(RegistryTest, AStoreReadsTheUsersFileOnceAndUnderItsLock) {
+  sandbox.Write("[HKEY_LOCAL_MACHINE\\SOFTWARE\\OTRO]\n\"Valor\"=\"1\"\n");
+  const std::filesystem::path lock = sandbox.File().string() + ".lock";
+  vbrt_test::WriteText(lock, "");
+  // Another launcher holds the lock until the store waits for it.
+  const int other = ::open(lock.c_str(), O_RDWR | O_CLOEXEC);
+  ASSERT_GE(other, 0);
+  ASSERT_EQ(::flock(other, LOCK_EX), 0);
+  FileOpens file(sandbox.File()), lockOpens(lock);
+  ASSERT_TRUE(file.Watching() && lockOpens.Watching());
+  LONG stored = ERROR_SUCCESS;
+  std::thread store([&] { stored = StoreChoice("C:\\m", "m.exe"); });
+  const int lockOpened = lockOpens.Take(HANG_GUARD_MS);
+  const int openedBeforeTheLock = file.Take();
+  ::close(other);
+  store.join();
+  ASSERT_EQ(lockOpened, 1) << "the store never came to its lock";
+  EXPECT_EQ(openedBeforeTheLock, 0);
+  EXPECT_EQ(file.Take(), 1 - openedBeforeTheLock);
+  EXPECT_EQ(stored, ERROR_SUCCESS);
+  EXPECT_EQ(ReadValue("SOFTWARE\\OTRO", "Valor"), "1");
+  EXPECT_EQ(ReadValue("SOFTWARE\\ORVENTA", "Ejecutable"), "m.exe");
 }
 
 // A value named twice in its key is read from its first line; a change

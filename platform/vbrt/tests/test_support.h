@@ -3,9 +3,14 @@
 // Helpers for tests of the launchers' runtime: a temporary folder, a registry
 // file inside it, and a fake program that records how it was started.
 
+#include <linux/magic.h>
 #include <sys/stat.h>
+#include <sys/statfs.h>
+#include <sys/statvfs.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -15,6 +20,7 @@
 #include <sstream>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "platform/vbrt/drives.h"
@@ -45,10 +51,20 @@ inline std::string SettingsText(const std::string& text) {
   return out;
 }
 
+// Where the system keeps files in memory (a tmpfs), if it has such a place
+// that anyone may use, as /tmp, and whose programs may run; else the folder
+// for temporaries.
+inline fs::path InMemoryTemporaries() {
+  struct statfs info {};
+  const bool usable = ::statfs("/dev/shm", &info) == 0 && info.f_type == TMPFS_MAGIC && !(info.f_flags & ST_NOEXEC) &&
+                      ::access("/dev/shm", W_OK | X_OK) == 0;
+  return usable ? fs::path("/dev/shm") : fs::temp_directory_path();
+}
+
 class TempFolder {
  public:
-  TempFolder() {
-    std::string pattern = (fs::temp_directory_path() / "vbrt-XXXXXX").string();
+  explicit TempFolder(const fs::path& base = fs::temp_directory_path()) {
+    std::string pattern = (base / "vbrt-XXXXXX").string();
     path_ = mkdtemp(pattern.data()) ? fs::path(pattern) : fs::path();
   }
   ~TempFolder() {
@@ -90,8 +106,9 @@ class ScopedEnv {
 // its own that lists nothing until SetMounts.
 class RegistrySandbox {
  public:
-  RegistrySandbox()
-      : file_(folder_.Path() / "config" / "registry.txt"),
+  explicit RegistrySandbox(const fs::path& base = fs::temp_directory_path())
+      : folder_(base),
+        file_(folder_.Path() / "config" / "registry.txt"),
         machineFile_(folder_.Path() / "etc" / "registry.txt"),
         user_("VBRT_REGISTRY", file_.string()),
         machine_("VBRT_MACHINE_REGISTRY", machineFile_.string()) {
@@ -150,20 +167,45 @@ inline void WriteRecorder(const fs::path& script, const fs::path& record, const 
   fs::permissions(script, fs::perms::owner_all, fs::perm_options::replace);
 }
 
-// The recorded lines once the recorder has run; nullopt after tries of
-// 10 ms, by default two minutes: only a guard against a program that never
-// started.
-inline std::optional<std::vector<std::string>> WaitForRecord(const fs::path& record, int tries = 12000) {
-  for (int i = 0; i < tries; ++i) {
-    if (fs::exists(record)) {
-      std::vector<std::string> lines;
+// The first of the records to be written, and its lines, once a recorder
+// has run; nullopt after tries of 10 ms, by default two minutes: only a
+// guard against a program that never started. When the recorder is started
+// by this process itself (byThisProcess), nullopt comes at once once this
+// process has no child left that could still write one.
+struct Record {
+  fs::path file;
+  std::vector<std::string> lines;
+};
+inline std::optional<Record> WaitForFirstRecord(const std::vector<fs::path>& records, int tries = 12000,
+                                                bool byThisProcess = false) {
+  auto firstWritten = [&]() -> std::optional<Record> {
+    for (const fs::path& record : records) {
+      if (!fs::exists(record)) continue;
+      Record written{record, {}};
       std::istringstream in(ReadText(record));
-      for (std::string line; std::getline(in, line);) lines.push_back(line);
-      return lines;
+      for (std::string line; std::getline(in, line);) written.lines.push_back(line);
+      return written;
+    }
+    return std::nullopt;
+  };
+  for (int i = 0; i < tries; ++i) {
+    if (auto written = firstWritten()) return written;
+    // A recorder writes its record before it ends, so once no child is
+    // left, one more look is the last.
+    siginfo_t child{};
+    if (byThisProcess && ::waitid(P_ALL, 0, &child, WEXITED | WNOHANG | WNOWAIT) != 0 && errno == ECHILD) {
+      return firstWritten();
     }
     std::this_thread::sleep_for(std::chrono::milliseconds(10));
   }
   return std::nullopt;
+}
+
+inline std::optional<std::vector<std::string>> WaitForRecord(const fs::path& record, int tries = 12000,
+                                                             bool byThisProcess = false) {
+  auto written = WaitForFirstRecord({record}, tries, byThisProcess);
+  if (!written) return std::nullopt;
+  return std::move(written->lines);
 }
 
 }  // namespace vbrt_test

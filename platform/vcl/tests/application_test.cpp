@@ -107,7 +107,7 @@ TEST_F(ApplicationTest, AFailureInsideQtsOwnHandlingReachesTheDisplayAndTheProgr
   EXPECT_TRUE(failing.Failed());
   ASSERT_EQ(ModalLog().size(), 1u);
   EXPECT_EQ(ModalLog()[0].Kind, mkMessageBox);
-  EXPECT_EQ(ModalLog()[0].Text, "std::bad_alloc");
+  EXPECT_EQ(ModalLog()[0].Text, "No hay memoria suficiente");
   EXPECT_EQ(ModalLog()[0].Caption, "Tolbane :: Prueba");
   EXPECT_EQ(form->Edit1->Text(), "F = A*~B");
   // The box took the activation; with it back, the form is as it was.
@@ -115,6 +115,44 @@ TEST_F(ApplicationTest, AFailureInsideQtsOwnHandlingReachesTheDisplayAndTheProgr
   Application->ProcessMessages();
   EXPECT_EQ(form->Handle()->grab().toImage(), before);
   form->Hide();
+}
+
+// A failure while another's box stands goes to stderr, whichever came
+// first, a handler's or one inside Qt's own handling: a box stacked on a box
+// could go on without end.
+TEST_F(ApplicationTest, AFailureWhileAnotherIsShownGoesToStderr) {
+  FailingPaint failing;
+  failing.show();
+  Application->ProcessMessages();
+  int boxes = 0;
+  std::function<void()> meanwhile;
+  Respond([&](TModalWindow& w) {
+    if (++boxes == 1) meanwhile();
+    w.Answer(IDOK);
+  });
+
+  meanwhile = [&failing] {
+    failing.FailNextPaint();
+    failing.repaint();
+  };
+  form->CancelBtn->OnClick = [](TObject*) { throw Exception("el disco arde"); };
+  ::testing::internal::CaptureStderr();
+  UserClick(form->CancelBtn);
+  EXPECT_NE(::testing::internal::GetCapturedStderr().find("not enough memory"), std::string::npos);
+  EXPECT_TRUE(failing.Failed());
+  ASSERT_EQ(ModalLog().size(), 1u);
+  EXPECT_EQ(ModalLog()[0].Text, "el disco arde");
+
+  ClearModalLog();
+  boxes = 0;
+  meanwhile = [this] { form->Abrir1->Action()->trigger(); };
+  form->Abrir1->OnClick = [](TObject*) { throw Exception("el men\xFA fall\xF3"); };
+  failing.FailNextPaint();
+  ::testing::internal::CaptureStderr();
+  failing.repaint();
+  EXPECT_NE(::testing::internal::GetCapturedStderr().find("el men\xFA fall\xF3"), std::string::npos);
+  ASSERT_EQ(ModalLog().size(), 1u);
+  EXPECT_EQ(ModalLog()[0].Text, "No hay memoria suficiente");
 }
 
 TEST_F(ApplicationTest, MessageBoxesOfferTheirButtonsAndReturnTheAnswer) {

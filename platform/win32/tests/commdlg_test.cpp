@@ -1,10 +1,15 @@
 // Common dialogs: file names named by the responder, and the Find dialog.
 #include "platform/win32/tests/recorder.h"
 #include "test_support/file_dialog_user.h"
+#include "test_support/hang_guard.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QFileDialog>
+#include <QFileSystemModel>
+#include <QLocale>
 #include <QTimer>
+#include <QTreeView>
 
 #include <filesystem>
 #include <fstream>
@@ -15,6 +20,9 @@
 namespace fs = std::filesystem;
 
 namespace {
+
+// The file dialog's detail view: name, size, type, date.
+constexpr int TYPE_COLUMN = 2;
 
 class CommonDialogTest : public RecorderTest {
  protected:
@@ -109,6 +117,36 @@ TEST_F(CommonDialogTest, SaveAddsTheDefaultExtensionAndAsksBeforeReplacing) {
   Win32SetModalResponder([](ModalRecord& r) { r.fileName.clear(); });
   OPENFILENAME cancelled = Request(0);
   EXPECT_FALSE(GetSaveFileName(&cancelled));
+}
+
+// The programs on the layer speak English, and so do the words Qt takes
+// from the system for them: a file's type in the file dialog, under the
+// Spanish locale the tests run in.
+TEST_F(CommonDialogTest, AFilesTypeIsNamedInEnglishWhateverTheLocale) {
+  if (QLocale::system().language() == QLocale::English) GTEST_SKIP() << "the system's locale is English here";
+  std::ofstream(dir / "src" / "notes.asm") << "plain words\n";
+  Win32SetModalResponder(nullptr);
+  QString type;
+  QElapsedTimer waited;
+  waited.start();
+  QTimer look;
+  QObject::connect(&look, &QTimer::timeout, [&] {
+    auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+    if (!dialog) return;
+    auto* view = dialog->findChild<QTreeView*>(QStringLiteral("treeView"));
+    auto* model = view ? qobject_cast<QFileSystemModel*>(view->model()) : nullptr;
+    if (model) {
+      const QModelIndex file = model->index(QString::fromStdString((dir / "src" / "notes.asm").string()));
+      type = file.sibling(file.row(), TYPE_COLUMN).data().toString();
+    }
+    if (!type.isEmpty() || waited.hasExpired(HANG_GUARD_MS)) dialog->reject();
+  });
+  look.start(5);
+  OPENFILENAME ofn = Request(0);
+  const std::string folder = (dir / "src").string();
+  ofn.lpstrInitialDir = folder.c_str();
+  EXPECT_FALSE(GetOpenFileName(&ofn));
+  EXPECT_EQ(type.toStdString(), "plain text document");
 }
 
 TEST_F(CommonDialogTest, FindDialogReportsThroughTheRegisteredMessage) {

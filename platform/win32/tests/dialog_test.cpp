@@ -7,6 +7,7 @@
 #include "platform/win32/tests/recorder.h"
 
 #include <QApplication>
+#include <QDialog>
 #include <QTest>
 #include <QTimer>
 #include <QWidget>
@@ -245,13 +246,17 @@ const Refusal REFUSALS[] = {
     {"the fixed dialog full screen", [](QWidget* dialog, QWidget*) { dialog->showFullScreen(); }},
 };
 
+// Nothing outside the program brings the windows back: what the program
+// does about it is done once Qt has delivered what it queued.
 bool ComesBack(QWidget* dialog, QWidget* owner, QSize size) {
-  return QTest::qWaitFor([&] {
+  return HoldsOnceDelivered([&] {
     return dialog->windowState() == Qt::WindowNoState && owner->windowState() == Qt::WindowNoState &&
            dialog->isVisible() && owner->isVisible() && dialog->isActiveWindow() && dialog->size() == size;
-  }, HANG_GUARD_MS);
+  });
 }
 
+// A window that did not come back may not take a click: it is ended
+// without one, so that the test goes on.
 TEST_F(DialogTest, AModalDialogMinimisedOrMaximisedComesBackActiveWithItsOwner) {
   for (const Refusal& r : REFUSALS) {
     SCOPED_TRACE(r.what);
@@ -263,7 +268,8 @@ TEST_F(DialogTest, AModalDialogMinimisedOrMaximisedComesBackActiveWithItsOwner) 
                   const QSize size = window->size();
                   r.act(window, Win32WidgetOf(owner));
                   back = ComesBack(window, Win32WidgetOf(owner), size);
-                  user_input::Click(Win32WidgetOf(GetDlgItem(dialog, IDOK)));
+                  if (back) user_input::Click(Win32WidgetOf(GetDlgItem(dialog, IDOK)));
+                  else EndDialog(dialog, IDOK);
                 });
               }),
               IDOK);
@@ -276,12 +282,13 @@ TEST_F(DialogTest, AMessageBoxMinimisedComesBackActiveWithItsOwner) {
     SCOPED_TRACE(r.what);
     bool back = false;
     QTimer::singleShot(0, Win32WidgetOf(owner), [&] {
-      QWidget* box = QApplication::activeModalWidget();
+      auto* box = qobject_cast<QDialog*>(QApplication::activeModalWidget());
       if (!box) return;
       user_input::Activate(box);
       r.act(box, Win32WidgetOf(owner));
       back = ComesBack(box, Win32WidgetOf(owner), box->size());
-      user_input::Key(Qt::Key_Escape);
+      if (back) user_input::Key(Qt::Key_Escape);
+      else box->reject();
     });
     EXPECT_EQ(MessageBox(owner, "This will reset the chip.", "Restore Default State", MB_OKCANCEL), IDCANCEL);
     EXPECT_TRUE(back);

@@ -11,6 +11,9 @@ class QtEnvironment : public ::testing::Environment {
  public:
   void SetUp() override {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    // The programs speak English whatever the locale: their tests run
+    // under the Spanish one of a lab's users.
+    qputenv("LC_ALL", "es_ES.UTF-8");
     app_ = new Win32Application(argc_, argv_);
   }
   void TearDown() override {

@@ -1,15 +1,18 @@
 // The queue and the loop: ordering, keys, timers and quitting.
 #include "platform/win32/tests/recorder.h"
 #include "test_support/failing_paint.h"
+#include "test_support/spanish_system_texts.h"
 
 #include <QApplication>
 #include <QKeyEvent>
 #include <QTimer>
 #include <QWidget>
 
+#include <filesystem>
 #include <new>
 #include <stdexcept>
 #include <string>
+#include <system_error>
 
 namespace {
 
@@ -273,6 +276,41 @@ TEST_F(QueueTest, NothingAProcedureThrowsLeavesTheDeliveryOfItsMessage) {
   EXPECT_EQ(SendMessage(top, WM_USER + 4, 0, 0), 0);
   EXPECT_EQ(Win32ModalLog().size(), 1u);
   EXPECT_EQ(Of(WM_USER + 4).size(), 1u) << "the outer procedure went on";
+  Win32SetModalResponder(nullptr);
+  Win32ClearModalLog();
+}
+
+// A failure the system worded (a file call's, a thread's) is said in the
+// program's English whatever the locale, the rest of its text kept.
+TEST_F(QueueTest, AFailureTheSystemWordedIsSaidInEnglishWhateverTheLocale) {
+  const SpanishSystemTexts spanish;
+  if (!spanish.Available()) GTEST_SKIP() << SpanishSystemTexts::MISSING;
+  namespace fs = std::filesystem;
+  const std::error_code denied(EACCES, std::generic_category());
+  const std::error_code again(EAGAIN, std::system_category());
+  HWND top = MakeTop();
+  hook = [&](HWND, UINT msg, WPARAM, LPARAM, LRESULT*) -> bool {
+    if (msg == WM_USER + 1)
+      throw fs::filesystem_error("cannot create directory", fs::path("/cursos/dise\xC3\xB1o"), denied);
+    if (msg == WM_USER + 2) throw std::system_error(again, "thread");
+    return false;
+  };
+  Win32SetModalResponder([](ModalRecord&) {});
+  const struct {
+    UINT msg;
+    std::string reason;
+  } cases[] = {
+      {WM_USER + 1, "filesystem error: cannot create directory: Permission denied [/cursos/dise\xF1o]"},
+      {WM_USER + 2, "thread: Resource temporarily unavailable"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.reason);
+    Win32ClearModalLog();
+    SendMessage(top, c.msg, 0, 0);
+    ASSERT_EQ(Win32ModalLog().size(), 1u);
+    EXPECT_EQ(Win32ModalLog()[0].text, "The action could not be completed.\n\n" + c.reason);
+  }
+  hook = nullptr;
   Win32SetModalResponder(nullptr);
   Win32ClearModalLog();
 }

@@ -228,7 +228,8 @@ class ComoLaReferencia : public Expresion {
     return l;
   }
 
-  void Comparar(const std::string& variables, const std::string& expresion, bool conTraza = true) {
+  // What the shipped parser read, once checked against the reference.
+  Lectura Comparar(const std::string& variables, const std::string& expresion, bool conTraza = true) {
     SCOPED_TRACE("[" + variables + "] " + expresion.substr(0, 80));
     const Lectura nueva = Leer(variables, expresion);
     const Lectura referencia = LeerReferencia(variables, expresion, conTraza);
@@ -239,6 +240,7 @@ class ComoLaReferencia : public Expresion {
     if (conTraza) {
       EXPECT_EQ(nueva.traza, referencia.traza);
     }
+    return nueva;
   }
 };
 
@@ -306,17 +308,26 @@ TEST_F(ComoLaReferencia, EveryOddExpressionReadsTheSame) {
     for (const char* expresion : expresiones) Comparar(variables, expresion);
 }
 
-// Every short text over the characters that matter, drawn at random.
-TEST_F(ComoLaReferencia, RandomShortTextsReadTheSame) {
+// Every short text over the characters that matter, drawn at random; one
+// draw, a quarter of it read in each test, as each reading writes the
+// trace, which takes long on a busy disk.
+constexpr int TEXTOS_CORTOS = 20000, CUARTOS = 4;
+
+class TextosCortos : public ComoLaReferencia, public ::testing::WithParamInterface<int> {};
+
+TEST_P(TextosCortos, RandomShortTextsReadTheSame) {
   std::mt19937 azar(41);
   const std::string letras = "abq+*~()";
-  for (int caso = 0; caso < 20000; ++caso) {
+  for (int caso = 0; caso < TEXTOS_CORTOS; ++caso) {
     std::string expresion(azar() % 15, ' ');
     for (char& c : expresion) c = letras[azar() % letras.size()];
+    if (caso * CUARTOS / TEXTOS_CORTOS != GetParam()) continue;
     Comparar("a b", expresion);
     if (HasFailure()) return;
   }
 }
+
+INSTANTIATE_TEST_SUITE_P(Cuartos, TextosCortos, ::testing::Range(0, CUARTOS));
 
 // Well-formed expressions of a few thousand characters, now and then with a
 // character changed.
@@ -344,16 +355,21 @@ TEST_F(ComoLaReferencia, LongerRandomExpressionsReadTheSame) {
 // Operators that alternate thousands deep over fifteen names take the rows
 // a share at a time; the one name without a value is first reached on row
 // 21844, in the second half, after the 8192 true rows of the first.
-TEST_F(ComoLaReferencia, DeepTreesOverFifteenNamesReadTheSame) {
-  const std::string nombres = "a b c d e f g h i j k l m n o";
+const std::string QUINCE_NOMBRES = "a b c d e f g h i j k l m n o";
+
+std::string Profundo(const char* fondo) {
   std::string expresion = "~a*b+";
   for (int nivel = 0; nivel < 6000; ++nivel) {
     expresion += static_cast<char>('a' + nivel % 14);
     expresion += nivel % 2 ? "+(" : "*(";
   }
-  for (const char* fondo : {"a", "q"}) Comparar(nombres, expresion + fondo + std::string(6000, ')'), false);
+  return expresion + fondo + std::string(6000, ')');
+}
 
-  const Lectura l = Leer(nombres, expresion + "q" + std::string(6000, ')'));
+TEST_F(ComoLaReferencia, DeepTreesOverFifteenNamesReadTheSame) { Comparar(QUINCE_NOMBRES, Profundo("a"), false); }
+
+TEST_F(ComoLaReferencia, DeepTreesOverFifteenNamesStopAtTheNameWithoutAValue) {
+  const Lectura l = Comparar(QUINCE_NOMBRES, Profundo("q"), false);
   EXPECT_EQ(l.excepcion.mensaje, "TNodo::Evalua() -> Operador sin valor asignado. (q)[MinterminosDesdeExpresion]");
   ASSERT_EQ(l.filas.size(), 8192u);
   EXPECT_EQ(l.filas.front(), 8192);
@@ -361,48 +377,74 @@ TEST_F(ComoLaReferencia, DeepTreesOverFifteenNamesReadTheSame) {
 }
 
 // A megabyte of one shape, and what it must give over "a b" (a the most
-// significant).
-TEST_F(Expresion, MegabyteExpressionsGiveTheirRows) {
-  const size_t mega = size_t{1} << 20;
-  std::string suma = "a", producto = "a", alternas;
-  while (suma.size() < mega) suma += "+a";
-  while (producto.size() < mega) producto += "*b";
-  while (alternas.size() < mega / 2) alternas += alternas.size() % 4 ? "b+(" : "a*(";
-  alternas += "a" + std::string(alternas.size() / 3, ')');
-  const CasoFilas casos[] = {
-      {"a b", suma.c_str(), {2, 3}},
-      {"a b", producto.c_str(), {3}},
-      {"a b", alternas.c_str(), {2, 3}},
-  };
-  for (const CasoFilas& caso : casos) {
-    ASSERT_EQ(MinterminosDesdeExpresion("F", caso.variables, caso.expresion, " ,", funcion_), 1);
-    EXPECT_EQ(Numeros(funcion_.Minterminos), caso.filas);
-  }
-  const std::string parentesis = std::string(mega / 2, '(') + "a" + std::string(mega / 2, ')');
-  ASSERT_EQ(MinterminosDesdeExpresion("F", "a b", parentesis.c_str(), " ,", funcion_), 1);
-  EXPECT_EQ(Numeros(funcion_.Minterminos), (std::vector<int>{2, 3}));
-  EXPECT_EQ(LeerBytes("SalidaParse.txt"), " a\n");
-  for (size_t negaciones : {mega, mega + 1}) {
-    const std::string expresion = std::string(negaciones, '~') + "b";
-    ASSERT_EQ(MinterminosDesdeExpresion("F", "a b", expresion.c_str(), " ,", funcion_), 1);
-    const std::vector<int> filas = negaciones % 2 ? std::vector<int>{0, 2} : std::vector<int>{1, 3};
-    EXPECT_EQ(Numeros(funcion_.Minterminos), filas);
+// significant); a test of its own each, as each takes long under the
+// sanitizers.
+struct Megabyte {
+  const char* nombre;
+  std::string (*expresion)();
+  std::vector<int> filas;
+  const char* traza;  // nullptr: not looked at
+  friend void PrintTo(const Megabyte& m, std::ostream* os) { *os << m.nombre; }
+};
+
+constexpr size_t MEGA = size_t{1} << 20;
+
+const Megabyte MEGABYTES[] = {
+    {"Suma",
+     [] {
+       std::string suma = "a";
+       while (suma.size() < MEGA) suma += "+a";
+       return suma;
+     },
+     {2, 3},
+     nullptr},
+    {"Producto",
+     [] {
+       std::string producto = "a";
+       while (producto.size() < MEGA) producto += "*b";
+       return producto;
+     },
+     {3},
+     nullptr},
+    {"Alternas",
+     [] {
+       std::string alternas;
+       while (alternas.size() < MEGA / 2) alternas += alternas.size() % 4 ? "b+(" : "a*(";
+       return alternas + "a" + std::string(alternas.size() / 3, ')');
+     },
+     {2, 3},
+     nullptr},
+    {"Parentesis", [] { return std::string(MEGA / 2, '(') + "a" + std::string(MEGA / 2, ')'); }, {2, 3}, " a\n"},
+    {"NegacionesPares", [] { return std::string(MEGA, '~') + "b"; }, {1, 3}, nullptr},
+    {"NegacionesImpares", [] { return std::string(MEGA + 1, '~') + "b"; }, {0, 2}, nullptr},
+};
+
+class ExpresionMegabyte : public Expresion, public ::testing::WithParamInterface<Megabyte> {};
+
+TEST_P(ExpresionMegabyte, GivesItsRows) {
+  const std::string expresion = GetParam().expresion();
+  ASSERT_EQ(MinterminosDesdeExpresion("F", "a b", expresion.c_str(), " ,", funcion_), 1);
+  EXPECT_EQ(Numeros(funcion_.Minterminos), GetParam().filas);
+  if (GetParam().traza) {
+    EXPECT_EQ(LeerBytes("SalidaParse.txt"), GetParam().traza);
   }
 }
 
+INSTANTIATE_TEST_SUITE_P(Formas, ExpresionMegabyte, ::testing::ValuesIn(MEGABYTES),
+                         [](const ::testing::TestParamInfo<Megabyte>& caso) { return caso.param.nombre; });
+
 TEST_F(Expresion, MegabyteExpressionsFailAsShortOnesDo) {
-  const size_t mega = size_t{1} << 20;
   std::string sinValor = "~a";
-  while (sinValor.size() < mega) sinValor += "+b";
+  while (sinValor.size() < MEGA) sinValor += "+b";
   sinValor += "+q";
   const ExcLeida excepcion = Excepcion("a b", sinValor.c_str());
   EXPECT_EQ(excepcion.codigo, 1001);
   EXPECT_EQ(excepcion.mensaje, "TNodo::Evalua() -> Operador sin valor asignado. (q)[MinterminosDesdeExpresion]");
   EXPECT_EQ(Numeros(funcion_.Minterminos), (std::vector<int>{0, 1}));  // rows 0 and 1 never reach q
 
-  const std::string abierto = std::string(mega, '(') + "a";
+  const std::string abierto = std::string(MEGA, '(') + "a";
   EXPECT_EQ(Excepcion("a", abierto.c_str()).codigo, 1003);
-  const std::string cerrado = "a" + std::string(mega, ')');
+  const std::string cerrado = "a" + std::string(MEGA, ')');
   EXPECT_EQ(Excepcion("a", cerrado.c_str()).mensaje,
             ("TNodo::Evalua() -> Operador sin valor asignado. (" + cerrado).substr(0, 255));
 }

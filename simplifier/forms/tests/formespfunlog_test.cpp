@@ -134,18 +134,37 @@ TEST_F(FormEspFunLogTest, AcceptedNamesReadBackFromTheFileAsTheyStand) {
 
 // A megabyte pasted into an expression edit reaches the parser whole: the
 // form's own example repeated gives its rows, and one character more makes
-// it the form's refusal.
-TEST_F(FormEspFunLogTest, MegabyteExpressionsAreTakenWhole) {
+// it the form's refusal. Each megabyte is read in a test of its own, as
+// each takes long under the sanitizers.
+std::string EjemploDeUnMegabyte() {
   std::string ejemplo = "~A*B+C+B*~D";
   while (ejemplo.size() < (size_t{1} << 20)) ejemplo += "+~A*B+C+B*~D";
-  ASSERT_EQ(Aceptar({"F", "A B C D", ejemplo, ejemplo, true, true}), "");
-  EXPECT_EQ(FormEspFunLog->Edit4->Text(), ejemplo);
-  const std::vector<int> filas{2, 3, 4, 5, 6, 7, 10, 11, 12, 14, 15};
-  EXPECT_EQ(Filas(FormEspFunLog->Funcion.Minterminos), filas);
-  EXPECT_EQ(Filas(FormEspFunLog->Funcion.Indiferencias), filas);
+  return ejemplo;
+}
 
-  EXPECT_EQ(Aceptar({"F", "A B C D", ejemplo + "+E", "", true}), "La expresión lógica de la función no es correcta");
-  EXPECT_EQ(Aceptar({"F", "A B C D", "(" + ejemplo, "", true}), "La expresión lógica de la función no es correcta");
+const std::vector<int> FILAS_DEL_EJEMPLO{2, 3, 4, 5, 6, 7, 10, 11, 12, 14, 15};
+
+TEST_F(FormEspFunLogTest, AMegabyteOfMintermsIsTakenWhole) {
+  const std::string ejemplo = EjemploDeUnMegabyte();
+  ASSERT_EQ(Aceptar({"F", "A B C D", ejemplo, "", true}), "");
+  EXPECT_EQ(FormEspFunLog->Edit4->Text(), ejemplo);
+  EXPECT_EQ(Filas(FormEspFunLog->Funcion.Minterminos), FILAS_DEL_EJEMPLO);
+  EXPECT_EQ(Filas(FormEspFunLog->Funcion.Indiferencias), std::vector<int>{});
+}
+
+TEST_F(FormEspFunLogTest, AMegabyteOfDontCaresIsTakenWhole) {
+  const std::string ejemplo = EjemploDeUnMegabyte();
+  ASSERT_EQ(Aceptar({"F", "A B C D", "A*B*C*D", ejemplo, true, true}), "");
+  EXPECT_EQ(FormEspFunLog->Edit6->Text(), ejemplo);
+  EXPECT_EQ(Filas(FormEspFunLog->Funcion.Minterminos), std::vector<int>{15});
+  EXPECT_EQ(Filas(FormEspFunLog->Funcion.Indiferencias), FILAS_DEL_EJEMPLO);
+}
+
+TEST_F(FormEspFunLogTest, AMegabyteWithOneNameMoreIsRefused) {
+  EXPECT_EQ(Aceptar({"F", "A B C D", EjemploDeUnMegabyte() + "+E", "", true}),
+            "La expresión lógica de la función no es correcta");
+  EXPECT_EQ(Aceptar({"F", "A B C D", "(" + EjemploDeUnMegabyte(), "", true}),
+            "La expresión lógica de la función no es correcta");
 }
 
 TEST_F(FormEspFunLogTest, RadioButtonsEnableTheirEdits) {

@@ -150,7 +150,8 @@ TEST_F(FormImpMuxTest, ALogThatCannotBeWrittenIsAnErrorThatSaysWhy) {
     Esperar(Contestar(IDOK));
     FormImpMux->ButtonA->Click();
     ASSERT_FALSE(ModalLog().empty());
-    EXPECT_EQ(Utf8(ModalLog().back().Text), "Error.\nNo se puede escribir \"tmp.tmp\": Not a regular file.");
+    EXPECT_EQ(Utf8(ModalLog().back().Text),
+              "Error.\nNo se puede escribir \"" + carpeta.Ruta("tmp.tmp") + "\": No es un fichero regular.");
   }
   std::filesystem::remove("tmp.tmp");
   EXPECT_TRUE(SinPendientes());

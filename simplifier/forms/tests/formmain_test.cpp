@@ -1,6 +1,7 @@
 #include "simplifier/forms/tests/formularios_test.h"
 
 #include "test_support/test_file_size_limit.h"
+#include "test_support/user_input.h"
 #include "platform/filewrite/tests/special_files.h"
 
 #include "simplifier/forms/formcomparar.h"
@@ -197,13 +198,81 @@ TEST_F(FormMainTest, ALogThatCannotBeWrittenStopsTheRunAndKeepsTheResult) {
   Esperar(Contestar(IDOK));
   FormMain->MtodoQuineMcCluskey1Click(nullptr);
   ASSERT_FALSE(ModalLog().empty());
+  // Named with its folder: Abrir and Guardar como move the current one.
   EXPECT_EQ(Utf8(ModalLog().back().Text),
             "Error: No se puede simplificar la función.\nCódigo de error: 0.\n"
-            "No se puede escribir \"QMcCluskeyAlg.txt\": Is a directory.");
+            "No se puede escribir \"" +
+                carpeta.Ruta("QMcCluskeyAlg.txt") + "\": Es un directorio.");
   EXPECT_EQ(Utf8(ModalLog().back().Caption), "Simplificar Función");
   EXPECT_EQ(FormMain->Funcion.Implicantes.NumElementos, 2);
   EXPECT_EQ(FormMain->Edit1->Text(), expresion);
   EXPECT_TRUE(MenusDeEjecucionHabilitados());
+}
+
+// What the main window shows of a run.
+struct Vista {
+  std::string estado;
+  bool progreso, etiqueta, expresion;
+  bool operator==(const Vista&) const = default;
+  friend void PrintTo(const Vista& v, std::ostream* os) {
+    *os << "\"" << v.estado << "\"" << (v.progreso ? ", progress bar" : "") << (v.etiqueta ? ", label" : "")
+        << (v.expresion ? ", expression" : "");
+  }
+};
+
+// A failed run ends its display as a finished one does, while its box
+// stands and after: the progress bar gives the field back, the status bar
+// tells the failure, and an earlier run's expression, which still stands
+// for the function, shows again; the form it was found in stays its own.
+TEST_F(FormMainTest, AFailedRunEndsItsDisplayAsAFinishedOneDoes) {
+  using namespace user_input;
+  const auto vista = [this] {
+    return Vista{Estado(), FormMain->ProgressBar1->Handle()->isVisible(), FormMain->Label1->Handle()->isVisible(),
+                 FormMain->Edit1->Handle()->isVisible()};
+  };
+  const std::string fallo = "Error: No se puede simplificar la función.";
+  std::optional<Vista> conElAviso;
+  const auto avisar = [&](TModalWindow& w) {
+    conElAviso = vista();
+    Retratar(FormMain, "formmain_fallo.png");
+    EXPECT_NE(Utf8(w.Text()).find(carpeta.Ruta("QMcCluskeyAlg.txt")), std::string::npos) << Utf8(w.Text());
+    w.Answer(IDOK);
+  };
+  // The box took the activation; the user is back in the main window.
+  const auto minimizar = [] {
+    Activate(FormMain->Handle());
+    Key(Qt::Key_S, Qt::AltModifier);
+    Key(Qt::Key_Q);
+  };
+  FormMain->Show();
+  Especificar(F3);
+  fs::create_directory("QMcCluskeyAlg.txt");
+
+  Esperar(avisar);
+  minimizar();
+  ASSERT_TRUE(SinPendientes()) << "the menu did not start the run";
+  const Vista sinExpresion{fallo, false, true, false};
+  EXPECT_EQ(conElAviso, sinExpresion);
+  EXPECT_EQ(vista(), sinExpresion);
+  EXPECT_TRUE(MenusDeEjecucionHabilitados());
+
+  fs::remove("QMcCluskeyAlg.txt");
+  minimizar();
+  ASSERT_EQ(FormMain->Edit1->Text(), "F = ~B*~C + A*B");
+  FormMain->SumadeProductos1Click(nullptr);
+  fs::remove("QMcCluskeyAlg.txt");
+  fs::create_directory("QMcCluskeyAlg.txt");
+  conElAviso.reset();
+  Esperar(avisar);
+  minimizar();
+  ASSERT_TRUE(SinPendientes());
+  const Vista conExpresion{fallo, false, true, true};
+  EXPECT_EQ(conElAviso, conExpresion);
+  EXPECT_EQ(vista(), conExpresion);
+  EXPECT_EQ(FormMain->Edit1->Text(), "F = ~B*~C + A*B");
+  EXPECT_TRUE(FormMain->SumaProductos) << "the implicants kept are a sum of products";
+  FormMain->SumadeProductos1Click(nullptr);
+  FormMain->Hide();
 }
 
 // The function is made all the same; the status bar tells that the trace
@@ -212,7 +281,8 @@ TEST_F(FormMainTest, ATraceThatCannotBeWrittenIsToldInTheStatusBar) {
   const Definicion porExpresion{"F", "A, B", "A*~B", "", true};
   special_files::MakeFifo("SalidaParse.txt");
   Especificar(porExpresion);
-  EXPECT_EQ(Estado(), "Hay una Función Lógica Activa. No se puede escribir \"SalidaParse.txt\": Not a regular file.");
+  EXPECT_EQ(Estado(), "Hay una Función Lógica Activa. No se puede escribir \"" + carpeta.Ruta("SalidaParse.txt") +
+                          "\": No es un fichero regular.");
   Retratar(FormMain, "formmain_sin_traza.png");
   EXPECT_EQ(FormMain->Funcion.Minterminos.NumElementos, 1);
 
@@ -236,9 +306,9 @@ TEST_F(FormMainTest, APlantedTraceLinkIsNotFollowedAndIsNamed) {
   fs::current_path("compartida");
   Especificar({"F", "A, B", "A*~B", "", true});
   fs::current_path(carpeta.Ruta());
-  EXPECT_EQ(Estado(),
-            "Hay una Función Lógica Activa. No se puede escribir \"SalidaParse.txt\": "
-            "A link another user made in a shared folder.");
+  EXPECT_EQ(Estado(), "Hay una Función Lógica Activa. No se puede escribir \"" +
+                          carpeta.Ruta("compartida/SalidaParse.txt") +
+                          "\": Es un enlace que otro usuario hizo en una carpeta compartida.");
   EXPECT_EQ(LeerBytes("mio.txt"), "mine");
 }
 
@@ -365,11 +435,12 @@ TEST_F(FormMainTest, SaveReportsFilesThatCannotBeOpenedOrWritten) {
   auto abrir = [&](const std::string& nombre, const std::string& razon) {
     return "No se puede abrir el fichero especificado.\n\"" + carpeta.Ruta(nombre) + "\": " + razon + ".";
   };
-  for (const Caso& c : {Caso{carpeta.Ruta("carpeta"), abrir("carpeta", "Is a directory"), false},
-                        Caso{carpeta.Ruta("enlace.txt"), abrir("enlace.txt", "Not a regular file"), false},
-                        Caso{carpeta.Ruta("fija.txt"), abrir("fija.txt", "Permission denied"), false},
-                        Caso{carpeta.Ruta("llena.txt"),
-                             "No se puede escribir \"" + carpeta.Ruta("llena.txt") + "\": File too large.", true}}) {
+  for (const Caso& c :
+       {Caso{carpeta.Ruta("carpeta"), abrir("carpeta", "Es un directorio"), false},
+        Caso{carpeta.Ruta("enlace.txt"), abrir("enlace.txt", "No es un fichero regular"), false},
+        Caso{carpeta.Ruta("fija.txt"), abrir("fija.txt", "Permiso denegado"), false},
+        Caso{carpeta.Ruta("llena.txt"),
+             "No se puede escribir \"" + carpeta.Ruta("llena.txt") + "\": Fichero demasiado grande.", true}}) {
     SCOPED_TRACE(c.ruta);
     Esperar(Elegir(c.ruta));
     Esperar(Contestar(IDYES));  // it exists: replace it
@@ -461,12 +532,14 @@ TEST_F(FormMainTest, NoInTheExceptionFormOfARunIsRefusedAndTheMenusComeBackAfter
   form.Funcion = FormMain->Funcion;
   form.FuncionActiva = true;
   form.Show();
-  bool salirEnElFormulario = true, salirEnLaPregunta = true, barraEnElFormulario = false;
+  bool salirEnElFormulario = true, salirEnLaPregunta = true, barraEnElFormulario = true;
+  std::string estadoEnElFormulario;
   Esperar([&](TModalWindow& w) {
     EXPECT_EQ(w.Form(), FormExc);
     EXPECT_EQ(FormExc->Edit1->Text(), "502");
     salirEnElFormulario = form.Salir1->Enabled();
     barraEnElFormulario = form.ProgressBar1->Visible();
+    estadoEnElFormulario = Utf8(form.StatusBar1->SimpleText());
     FormExc->Button2->Click();  // "No"
   });
   Esperar([&](TModalWindow& w) {
@@ -477,7 +550,8 @@ TEST_F(FormMainTest, NoInTheExceptionFormOfARunIsRefusedAndTheMenusComeBackAfter
   form.MtodoQuineMcCluskey1Click(nullptr);
   EXPECT_TRUE(SinPendientes());
   EXPECT_FALSE(salirEnElFormulario);
-  EXPECT_TRUE(barraEnElFormulario);
+  EXPECT_FALSE(barraEnElFormulario) << "the failure ends the run's display before it is told";
+  EXPECT_EQ(estadoEnElFormulario, "Error: No se puede simplificar la función.");
   EXPECT_FALSE(salirEnLaPregunta) << "the menus come back after the closing question";
   EXPECT_TRUE(form.Visible()) << "\"No\" was refused during the run";
   EXPECT_FALSE(Application->Terminated());

@@ -34,8 +34,10 @@ CHILD_ROLE(SimplificarBajoLimite) {
   QTimer::singleShot(0, [&] {
     FormMain->Especificar1Click(nullptr);
     FormMain->MtodoQuineMcCluskey1Click(nullptr);
+    const std::string bitacora = (std::filesystem::current_path() / "QMcCluskeyAlg.txt").string();
     EXPECT_EQ(avisos, std::vector<std::string>{"Error: No se puede simplificar la función.\nCódigo de error: 0.\n"
-                                               "No se puede escribir \"QMcCluskeyAlg.txt\": File too large."});
+                                               "No se puede escribir \"" +
+                                               bitacora + "\": Fichero demasiado grande."});
     EXPECT_TRUE(FormMain->FuncionActiva);
 
     // With room again the same function is minimised, its log whole.

@@ -198,8 +198,9 @@ int Assemble(const char* sourcePath, uint8_t createListing, uint32_t* warnings, 
   StoreCounts(warnings, errors, 0, 0);
   if (sourcePath == nullptr) return FailOn(ASM_SOURCE_NOT_OPENED, 0);
   const std::string path = Latin1ToUtf8(sourcePath);
-  std::unique_ptr<std::FILE, FileCloser> source(FopenRegularFile(path));
-  if (!source) return FailOn(ASM_SOURCE_NOT_OPENED, 0);
+  int openError = 0;
+  std::unique_ptr<std::FILE, FileCloser> source(FopenRegularFile(path, &openError));
+  if (!source) return FailOn(ASM_SOURCE_NOT_OPENED, openError);
   // Read twice line by line, a huge file would hold the window for minutes.
   if (FileExceeds(source.get(), ASM_SOURCE_MAX_BYTES)) {
     AsmStoreMessage(-1, ASM_SOURCE_TOO_LARGE);

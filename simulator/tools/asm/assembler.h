@@ -65,8 +65,9 @@ enum AsmFileFailure : int32_t {
   ASM_PROGRAM_NOT_WRITTEN = 4,
 };
 
-// The failure of the last run; for a file not written, *error receives the
-// reason (an errno value or a code of platform/filewrite/file_error.h).
+// The failure of the last run; for a source not opened or a file not
+// written, *error receives the reason (an errno value or a code of
+// platform/filewrite/file_error.h).
 AsmFileFailure GetAsmFileFailure(int* error);
 
 // The name of an output file of a source: prog.ASM gives prog<extension>,

@@ -4,11 +4,14 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QImage>
+#include <QListWidget>
+#include <QScrollBar>
 
 #include <optional>
 #include <set>
 
 #include "test_support/file_dialog_user.h"
+#include "test_support/spanish_system_texts.h"
 #include "test_support/test_file_size_limit.h"
 #include "test_support/test_pictures.h"
 #include "test_support/user_input.h"
@@ -120,12 +123,13 @@ TEST_F(AssemblerTest, AnyMessageAWarningTooListsTheCountsAndLoadsNothing) {
 TEST_F(AssemblerTest, AFileThatCannotBeAssembledIsNamedWithoutCounts) {
   Start();
   const auto missing = AssembleFile(Path("missing.asm"), {IDC_ASM_LOAD});
-  EXPECT_EQ(missing,
-            (std::vector<std::string>{"The source file \"" + Path("missing.asm") + "\" could not be opened."}));
+  EXPECT_EQ(missing, (std::vector<std::string>{"The source file \"" + Path("missing.asm") +
+                                               "\" could not be opened: No such file or directory."}));
   // A FIFO would block the program until something wrote to it.
   special_files::MakeFifo(Path("pipe.asm"));
   EXPECT_EQ(AssembleFile(Path("pipe.asm"), {}),
-            (std::vector<std::string>{"The source file \"" + Path("pipe.asm") + "\" could not be opened."}));
+            (std::vector<std::string>{"The source file \"" + Path("pipe.asm") +
+                                      "\" could not be opened: Not a regular file."}));
   // A file that could not be written is named in a box, with the reason.
   WriteFile("kept.asm", CLEAN_SOURCE);
   WriteFile("kept.h68", "kept");
@@ -383,6 +387,61 @@ TEST_F(AssemblerTest, PictureOfTheDialogAfterARunWithMessages) {
     Click(dialog, IDC_ASM_ASSEMBLE);
     EXPECT_EQ(Output(dialog).size(), 5u);
     EXPECT_TRUE(Win32GrabClient(dialog).save(QString::fromStdString(TestPicturePath("assembler_dialog.png"))));
+  });
+}
+
+// TAVRIN speaks English: a reason the system gives in the user's language
+// is said in English in every box and in the output.
+TEST_F(AssemblerTest, EveryReasonIsSaidInEnglishWhateverTheLocale) {
+  const SpanishSystemTexts spanish;
+  if (!spanish.Available()) GTEST_SKIP() << SpanishSystemTexts::MISSING;
+  Start();
+  WriteFile("kept.asm", "OLD\r\n");
+  std::filesystem::permissions(scratch_ / "kept.asm", std::filesystem::perms(0444));
+  Command(CMD_NEW_SOURCE);
+  Type("NEW");
+  Script({Path("kept.asm")}, {IDYES, IDOK});
+  Win32ClearModalLog();
+  Command(CMD_SAVE_SOURCE_AS);
+  ASSERT_FALSE(Win32ModalLog().empty());
+  EXPECT_EQ(Win32ModalLog().back().text, "\"" + Path("kept.asm") + "\" could not be saved: Permission denied.");
+
+  EXPECT_EQ(AssembleFile(Path("missing.asm"), {}),
+            std::vector<std::string>{"The source file \"" + Path("missing.asm") +
+                                     "\" could not be opened: No such file or directory."});
+  WriteFile("listed.asm", CLEAN_SOURCE);
+  std::filesystem::create_directory(scratch_ / "listed.lst");
+  Win32ClearModalLog();
+  AssembleFile(Path("listed.asm"), {IDC_ASM_LISTING});
+  ASSERT_EQ(BoxCaptions(), std::vector<std::string>{"TAVRIN"});
+  EXPECT_EQ(Win32ModalLog().back().text, "\"" + Path("listed.lst") + "\" could not be written: Is a directory.");
+}
+
+// A line wider than the output box, a long source name with the reason it
+// could not be opened, is read whole: clicks on the box's bar scroll it
+// sideways until the line's end shows.
+TEST_F(AssemblerTest, ALineWiderThanTheOutputIsReadWholeByScrollingSideways) {
+  Start();
+  const std::string path = Path(std::string(40, 'd') + "/" + std::string(40, 'e') + "/missing.asm");
+  const std::string said = "The source file \"" + path + "\" could not be opened: No such file or directory.";
+  Assembler([&](HWND dialog) {
+    SetDlgItemText(dialog, IDC_ASM_FILE_NAME, path.c_str());
+    Click(dialog, IDC_ASM_ASSEMBLE);
+    ASSERT_EQ(Output(dialog), std::vector<std::string>{said});
+    auto* list = qobject_cast<QListWidget*>(Win32WidgetOf(GetDlgItem(dialog, IDC_ASM_OUTPUT)));
+    ASSERT_TRUE(list);
+    QCoreApplication::processEvents();
+    QScrollBar* bar = list->horizontalScrollBar();
+    ASSERT_TRUE(bar->isVisible()) << "no way to scroll sideways";
+    const int textWidth = list->fontMetrics().horizontalAdvance(QString::fromStdString(said));
+    ASSERT_GT(textWidth, list->viewport()->width()) << "the line fits: nothing to scroll";
+    // The bar's groove just left of its right arrow pages right.
+    const QPoint pageRight(bar->width() - bar->height() - 4, bar->height() / 2);
+    for (int i = 0; i < 100 && bar->value() < bar->maximum(); ++i) user_input::Click(bar, pageRight);
+    const QRect row = list->visualRect(list->model()->index(0, 0));
+    EXPECT_GE(row.width(), textWidth) << "the row holds the whole line";
+    EXPECT_LE(row.right(), list->viewport()->width()) << "the line's end shows";
+    Win32GrabClient(dialog).save(QString::fromStdString(TestPicturePath("assembler_long_line_end.png")));
   });
 }
 

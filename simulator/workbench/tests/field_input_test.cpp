@@ -225,6 +225,33 @@ TEST_F(FieldInputTest, ARunStartedAndStoppedWithTheFocusAnywhereKeepsItsCount) {
     }
 }
 
+// Qt gives its focus back to the widget that had it before a menu or the
+// menu bar took the keys, whatever the program did with the focus since:
+// that is no change of focus. The field the user is typing into keeps the
+// focus and its text, writing nothing until Enter.
+TEST_F(FieldInputTest, QtsFocusComingBackFromAMenuMovesNoFocusAndWritesNoRegister) {
+  StartCounting();
+  for (const Qt::FocusReason reason : {Qt::PopupFocusReason, Qt::MenuBarFocusReason}) {
+    SCOPED_TRACE(reason);
+    CpuSetRegister(REG_D1, 0x11);
+    CpuSetRegister(REG_D2, 0x22);
+    RefreshRegisters();
+    Click(GetRegisterEdit(REG_D1));
+    Key(Qt::Key_A, Qt::ControlModifier);
+    for (Qt::Key k : {Qt::Key_4, Qt::Key_2}) Key(k);
+    QWidget* other = Win32WidgetOf(GetRegisterEdit(REG_D2));
+    ASSERT_TRUE(other);
+    other->setFocus(reason);
+    Settle();
+    EXPECT_EQ(GetFocus(), GetRegisterEdit(REG_D1));
+    EXPECT_EQ(CpuGetRegister(REG_D1), 0x11u) << "the typed text was written";
+    EXPECT_EQ(WindowText(GetRegisterEdit(REG_D1)), "42");
+    Key(Qt::Key_Return);
+    EXPECT_EQ(CpuGetRegister(REG_D1), 0x42u) << "Enter writes it";
+    EXPECT_EQ(CpuGetRegister(REG_D2), 0x22u);
+  }
+}
+
 // A field the user changed still commits as the focus leaves it, and the
 // run then starts from what was typed.
 TEST_F(FieldInputTest, ATypedFieldCommitsWhenARunDisablesIt) {
@@ -304,7 +331,9 @@ TEST_F(FieldInputTest, APasteIntoAHexFieldTakesOnlyWhatTypingWould) {
   EXPECT_EQ(CpuGetRegister(REG_D1), 0x1234ABCDu) << "the step takes the pasted text";
 }
 
-// The dialogs' fields paste alike, hexadecimal and decimal.
+// The dialogs' fields paste alike, hexadecimal and decimal; User
+// Interrupt's number fields take digits only, as typing does there, and a
+// paste with none leaves the field as it was.
 TEST_F(FieldInputTest, ADialogsFieldsPasteOnlyWhatTypingWould) {
   struct Case {
     WORD command;
@@ -316,6 +345,9 @@ TEST_F(FieldInputTest, ADialogsFieldsPasteOnlyWhatTypingWould) {
       {CMD_SHOW_ADDRESS, IDC_SHOW_ADDRESS, "xyz1234ABCD5678EF", "1234ABCD"},
       {CMD_FILL_MEMORY, IDC_FILL_VALUE, "-0x7fG", "07F"},
       {CMD_FILL_MEMORY, IDC_FILL_LENGTH, "x1a2b3", "123"},
+      {CMD_USER_INTERRUPT, IDC_INTERRUPT_VECTOR, "v1.x2y8z", "128"},
+      {CMD_USER_INTERRUPT, IDC_INTERRUPT_LEVEL, "level 5", "5"},
+      {CMD_USER_INTERRUPT, IDC_INTERRUPT_LEVEL, "F.", "1"},
   };
   Start();
   for (const Case& c : cases) {

@@ -9,7 +9,12 @@ namespace {
 
 class QtApp : public ::testing::Environment {
  public:
-  void SetUp() override { app_ = new Win32Application(argc_, argv_); }
+  // TAVRIN speaks English whatever the locale: its tests run under the
+  // Spanish one of a lab's users.
+  void SetUp() override {
+    qputenv("LC_ALL", "es_ES.UTF-8");
+    app_ = new Win32Application(argc_, argv_);
+  }
   void TearDown() override {
     Win32DestroyAllWindows();
     delete app_;

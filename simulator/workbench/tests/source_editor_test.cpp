@@ -13,6 +13,7 @@
 #include <functional>
 #include <new>
 #include <set>
+#include <string_view>
 
 #include "test_support/caption_boxes.h"
 #include "test_support/file_dialog_user.h"
@@ -192,22 +193,28 @@ TEST_F(EditorTest, AFileLargerThanAnEditorHoldsIsRefused) {
 
 // The editor holds every line end as CR LF, and that is what its bound
 // counts: a file opens only when it fits so, and then takes what is typed
-// up to the bound, saves, and opens again.
+// up to the bound, saves, and opens again. What is saved is the same CR LF
+// text whatever the line ends read, so it is opened again once.
 TEST_F(EditorTest, AFileOpensOnlyWhenItFitsWithItsLineEndsAsTheEditorHoldsThem) {
-  const std::string line = "\tNOP\r\n";
   const struct {
     const char* ends;
     const char* end;
   } kinds[] = {{"LF", "\n"}, {"CR", "\r"}, {"CR LF", "\r\n"}};
+  // One character short of the bound in the editor: NOP lines, then ';'s.
+  constexpr std::string_view NOP_LINE = "\tNOP";
+  constexpr size_t HELD_LINE = NOP_LINE.size() + 2;
+  constexpr size_t LINES = (EDITOR_TEXT_LIMIT - 1) / HELD_LINE;
+  const auto source = [&](std::string_view end) {
+    std::string text;
+    text.reserve(EDITOR_TEXT_LIMIT + 2);
+    for (size_t i = 0; i < LINES; ++i) text.append(NOP_LINE).append(end);
+    return text.append(EDITOR_TEXT_LIMIT - 1 - LINES * HELD_LINE, ';');
+  };
+  const std::string held = source("\r\n");
   Start();
   for (const auto& k : kinds) {
     SCOPED_TRACE(k.ends);
-    // One character short of the bound in the editor, the last line ending in ';'s.
-    std::string held;
-    while (held.size() + line.size() < static_cast<size_t>(EDITOR_TEXT_LIMIT)) held += line;
-    held.resize(EDITOR_TEXT_LIMIT - 1, ';');
-    std::string onDisk = held;
-    for (size_t at = 0; (at = onDisk.find("\r\n", at)) != std::string::npos;) onDisk.replace(at, 2, k.end), ++at;
+    const std::string onDisk = source(k.end);
     WriteFile("edge.asm", onDisk);
     WriteFile("over.asm", onDisk + k.end);  // a line end more: one past in the editor
     Win32ClearModalLog();
@@ -232,15 +239,14 @@ TEST_F(EditorTest, AFileOpensOnlyWhenItFitsWithItsLineEndsAsTheEditorHoldsThem) 
     EXPECT_EQ(FileContents("edge.asm").size(), static_cast<size_t>(EDITOR_TEXT_LIMIT));
     Script({}, {IDNO});
     Command(CMD_CLOSE_SOURCE);
-
-    Win32ClearModalLog();
-    Script({Path("edge.asm")});
-    Command(CMD_OPEN_SOURCE);
-    EXPECT_TRUE(BoxCaptions().empty()) << "what was saved opens again";
-    ASSERT_EQ(GetEditorCount(), 1);
-    EXPECT_EQ(EditorText(GetActiveEditor()), "x" + held);
-    Command(CMD_CLOSE_SOURCE);
   }
+
+  Win32ClearModalLog();
+  Script({Path("edge.asm")});
+  Command(CMD_OPEN_SOURCE);
+  EXPECT_TRUE(BoxCaptions().empty()) << "what was saved opens again";
+  ASSERT_EQ(GetEditorCount(), 1);
+  EXPECT_EQ(EditorText(GetActiveEditor()), "x" + held);
 }
 
 // Sources in folders and under names beyond ASCII, opened and saved through
@@ -426,54 +432,116 @@ TEST_F(EditorTest, ClosingAModifiedEditorAsksFirst) {
   }
 }
 
-// The close box of a changed editor asks with the editor still the active
-// window, in front of the others; after Cancel it stays so, with the
-// focus in its text and the Edit menu there for it; after No the next
-// window takes its place. Qt's own box is clicked, so that Qt moves the
-// activation as it does for a user.
-TEST_F(EditorTest, TheCloseBoxAsksWithTheEditorInFrontAndCancelLeavesItActive) {
-  Start();
-  Command(CMD_WINDOW_REGISTERS);
-  Command(CMD_NEW_SOURCE);
-  const HWND editor = GetActiveEditor();
-  Type("\tNOP\n");
-  Win32SetModalResponder(nullptr);
-  const auto activeChild = [] { return reinterpret_cast<HWND>(SendMessage(GetMdiClient(), WM_MDIGETACTIVE, 0, 0)); };
-  auto* sub = qobject_cast<QMdiSubWindow*>(Win32WidgetOf(editor));
-  ASSERT_TRUE(sub);
-  QMdiArea* area = sub->mdiArea();
-  HWND activeWhenAsked = nullptr;
-  QMdiSubWindow* inFrontWhenAsked = nullptr;
-  const auto closeBoxAnswered = [&](QMessageBox::StandardButton button) {
-    activeWhenAsked = nullptr;
+// A changed editor beside the registers window, and its close box clicked
+// as a user clicks it: Qt's own question is answered by a click on one of
+// its buttons, so that Qt moves the activation as it does for a user.
+class EditorCloseBoxTest : public EditorTest {
+ protected:
+  void StartWithAChangedEditor() {
+    Start();
+    Command(CMD_WINDOW_REGISTERS);
+    Command(CMD_NEW_SOURCE);
+    editor_ = GetActiveEditor();
+    Type("\tNOP\n");
+    Win32SetModalResponder(nullptr);
+    sub_ = qobject_cast<QMdiSubWindow*>(Win32WidgetOf(editor_));
+    ASSERT_TRUE(sub_);
+  }
+
+  static HWND ActiveChild() { return reinterpret_cast<HWND>(SendMessage(GetMdiClient(), WM_MDIGETACTIVE, 0, 0)); }
+
+  // Whether the question came; the window active and the one in front when
+  // it came are kept.
+  bool CloseBoxAnswered(QMessageBox::StandardButton button) {
+    activeWhenAsked_ = nullptr;
+    inFrontWhenAsked_ = nullptr;
     QTimer answer;
     QObject::connect(&answer, &QTimer::timeout, [&] {
       auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
       if (!box) return;
       answer.stop();
-      activeWhenAsked = activeChild();
-      inFrontWhenAsked = area->subWindowList(QMdiArea::StackingOrder).back();
+      activeWhenAsked_ = ActiveChild();
+      inFrontWhenAsked_ = sub_->mdiArea()->subWindowList(QMdiArea::StackingOrder).back();
       QTest::mouseClick(box->button(button), Qt::LeftButton);
     });
     answer.start(5);
-    ClickCaption(sub, QStyle::SC_TitleBarCloseButton);
+    ClickCaption(sub_, QStyle::SC_TitleBarCloseButton);
     Turns(16);
     return !answer.isActive();
-  };
+  }
 
-  ASSERT_TRUE(closeBoxAnswered(QMessageBox::Cancel)) << "no question";
-  EXPECT_EQ(activeWhenAsked, editor);
-  EXPECT_EQ(inFrontWhenAsked, sub);
+  HWND editor_ = nullptr;
+  QMdiSubWindow* sub_ = nullptr;
+  HWND activeWhenAsked_ = nullptr;
+  QMdiSubWindow* inFrontWhenAsked_ = nullptr;
+};
+
+// The close box asks with the editor still the active window, in front of
+// the others; after Cancel it stays so, with the focus in its text and the
+// Edit menu there for it; after No the next window takes its place.
+TEST_F(EditorCloseBoxTest, TheCloseBoxAsksWithTheEditorInFrontAndCancelLeavesItActive) {
+  StartWithAChangedEditor();
+  ASSERT_TRUE(CloseBoxAnswered(QMessageBox::Cancel)) << "no question";
+  EXPECT_EQ(activeWhenAsked_, editor_);
+  EXPECT_EQ(inFrontWhenAsked_, sub_);
   EXPECT_TRUE(QTest::qWaitForWindowActive(FrameWidget(), HANG_GUARD_MS));
-  EXPECT_EQ(activeChild(), editor);
-  EXPECT_EQ(area->activeSubWindow(), sub);
-  EXPECT_EQ(GetFocus(), GetEditorControl(editor));
+  EXPECT_EQ(ActiveChild(), editor_);
+  EXPECT_EQ(sub_->mdiArea()->activeSubWindow(), sub_);
+  EXPECT_EQ(GetFocus(), GetEditorControl(editor_));
   EXPECT_FALSE(PopupGrayed(1)) << "the Edit menu";
 
-  ASSERT_TRUE(closeBoxAnswered(QMessageBox::No)) << "no question";
-  EXPECT_EQ(activeWhenAsked, editor);
+  ASSERT_TRUE(CloseBoxAnswered(QMessageBox::No)) << "no question";
+  EXPECT_EQ(activeWhenAsked_, editor_);
   EXPECT_EQ(GetEditorCount(), 0);
-  EXPECT_EQ(activeChild(), GetRegistersWindow());
+  EXPECT_EQ(ActiveChild(), GetRegistersWindow());
+}
+
+// The editor minimised to its icon, with the registers window in front: a
+// click on the icon's caption makes the editor the active window, and its
+// close box asks; after Cancel the editor is still the active window and
+// the keys are its own, not the registers window's.
+TEST_F(EditorCloseBoxTest, AnIconsCloseBoxAsksAndCancelLeavesItActiveWithTheKeys) {
+  StartWithAChangedEditor();
+  auto* registers = qobject_cast<QMdiSubWindow*>(Win32WidgetOf(GetRegistersWindow()));
+  ASSERT_TRUE(registers);
+  // Room below the registers window for the icon.
+  FrameWidget()->resize(1200, 880);
+  Turns(16);
+  ClickCaption(sub_, QStyle::SC_TitleBarMinButton);
+  Turns(16);
+  ASSERT_TRUE(IsIconic(editor_));
+  ClickCaption(registers, QStyle::SC_TitleBarLabel);
+  Turns(16);
+  ASSERT_EQ(ActiveChild(), GetRegistersWindow());
+  ClickCaption(sub_, QStyle::SC_TitleBarLabel);
+  Turns(16);
+  ASSERT_EQ(ActiveChild(), editor_);
+
+  ASSERT_TRUE(CloseBoxAnswered(QMessageBox::Cancel)) << "no question";
+  EXPECT_TRUE(QTest::qWaitForWindowActive(FrameWidget(), HANG_GUARD_MS));
+  Turns(16);
+  EXPECT_EQ(activeWhenAsked_, editor_);
+  EXPECT_TRUE(IsIconic(editor_));
+  EXPECT_EQ(ActiveChild(), editor_);
+  EXPECT_EQ(sub_->mdiArea()->activeSubWindow(), sub_);
+  EXPECT_TRUE(GetFocus() == editor_ || IsChild(editor_, GetFocus())) << "the focus is the editor's";
+  EXPECT_FALSE(PopupGrayed(1)) << "the Edit menu";
+
+  // Keys where Qt sends them write no register.
+  uint32_t before[REG_USP + 1];
+  for (int i = 0; i <= REG_USP; ++i) before[i] = CpuGetRegister(i);
+  const struct {
+    Qt::Key key;
+    Qt::KeyboardModifiers mods;
+    const char* text;
+  } keys[] = {{Qt::Key_A, Qt::ControlModifier, "\x01"}, {Qt::Key_7, {}, "7"}, {Qt::Key_Return, {}, "\r"}};
+  for (const auto& k : keys) {
+    QWidget* focus = QApplication::focusWidget();
+    ASSERT_TRUE(focus);
+    SendKey(focus, k.key, k.mods, QString::fromLatin1(k.text));
+    Turns(16);
+  }
+  for (int i = 0; i <= REG_USP; ++i) EXPECT_EQ(CpuGetRegister(i), before[i]) << "register " << i;
 }
 
 TEST_F(EditorTest, ClosingTheFrameAsksEveryEditorAndAnEditorThatStaysKeepsIt) {
