@@ -20,6 +20,7 @@
 #include "test_support/failing_paint.h"
 #include "test_support/focus_marks.h"
 #include "test_support/hang_guard.h"
+#include "test_support/loop_waits.h"
 #include "test_support/user_input.h"
 #include "platform/vbrt/controls.h"
 #include "platform/vbrt/errors.h"
@@ -303,12 +304,10 @@ TEST_F(FormsTest, AMinimisedModalFormOrMessageBoxComesBackActive) {
       SetModalResponder([&](const ModalRecord&, QWidget& window, Form*) {
         ASSERT_TRUE(QTest::qWaitForWindowActive(&window, HANG_GUARD_MS));
         minimising.act(&window, main);
-        back = QTest::qWaitFor(
-            [&] {
-              return window.windowState() == Qt::WindowNoState && main->windowState() == Qt::WindowNoState &&
-                     window.isActiveWindow();
-            },
-            HANG_GUARD_MS);
+        back = HoldsOnceDelivered([&] {
+          return window.windowState() == Qt::WindowNoState && main->windowState() == Qt::WindowNoState &&
+                 window.isActiveWindow();
+        });
       });
       if (form) {
         modal.Show(vbModal);

@@ -12,6 +12,7 @@
 
 #include <memory>
 #include "test_support/hang_guard.h"
+#include "test_support/loop_waits.h"
 
 using ModalFormTest = LayerTest;
 
@@ -196,10 +197,10 @@ TEST_F(ModalFormTest, AModalWindowMinimisedOrMaximisedComesBackActiveOverTheForm
       ASSERT_TRUE(QTest::qWaitForWindowActive(modal, HANG_GUARD_MS));
       const QSize size = modal->size();
       r.act(modal, main);
-      back = QTest::qWaitFor([&] {
+      back = HoldsOnceDelivered([&] {
         return modal->windowState() == Qt::WindowNoState && main->windowState() == Qt::WindowNoState &&
                modal->isActiveWindow() && modal->size() == size;
-      }, HANG_GUARD_MS);
+      });
       w.Cancel();
     });
     EXPECT_EQ(about.ShowModal(), mrCancel);
