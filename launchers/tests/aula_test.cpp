@@ -254,8 +254,7 @@ TEST_F(AulaTest, RootStartsOnlyAnExampleNobodyElseCouldChange) {
   // Kadi3 on drive C:, so it takes the example from the CD-ROM drive.
   const fs::path programas = sandbox.Folder() / "programas";
   fs::create_directories(programas);
-  std::string carpetaMatlab = "C:";
-  for (char c : matlab.parent_path().string()) carpetaMatlab += c == '/' ? std::string("\\\\") : std::string(1, c);
+  const std::string carpetaMatlab = vbrt_test::SettingsText(vbrt_test::OnDriveC(matlab.parent_path()));
 
   struct Caso {
     const char* que;

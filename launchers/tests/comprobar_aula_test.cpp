@@ -41,11 +41,8 @@ TEST(ComprobarAulaTest, NamesWhatTheLaunchersRefuseAndWhoCouldChangeIt) {
   vbrt_test::WriteText(matlab, "#!/bin/sh\n");
   fs::permissions(matlab, fs::perms(0755));
   // The folder as the settings file names it: on drive C:, with backslashes.
-  std::string carpeta = "C:", guardado = "C:";
-  for (char c : matlab.parent_path().string()) {
-    carpeta += c == '/' ? '\\' : c;
-    guardado += c == '/' ? std::string("\\\\") : std::string(1, c);
-  }
+  const std::string carpeta = vbrt_test::OnDriveC(matlab.parent_path());
+  const std::string guardado = vbrt_test::SettingsText(carpeta);
   const std::string eleccion = "[HKEY_LOCAL_MACHINE\\SOFTWARE\\ORVENTA]\n\"Directorio\"=\"" + guardado +
                                "\"\n\"Ejecutable\"=\"matlab.exe\"\n";
   // Write permission for a group counts when it is not the owner's own.

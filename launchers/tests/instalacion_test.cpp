@@ -16,13 +16,6 @@ namespace {
 
 std::string Entrecomillado(const fs::path& ruta) { return "'" + ruta.string() + "'"; }
 
-// A host folder as the settings file names it, below drive C:.
-std::string EnUnidadC(const fs::path& carpeta) {
-  std::string texto = "C:";
-  for (char c : carpeta.string()) texto += c == '/' ? std::string("\\\\") : std::string(1, c);
-  return texto;
-}
-
 TEST(InstalacionTest, ProgramsLandWhereStudentsStartThemAndEjemplosFindsTheExamplesBesideIt) {
   vbrt_test::TempFolder tmp;
   const fs::path prefijo = tmp.Path() / "aula";
@@ -45,7 +38,7 @@ TEST(InstalacionTest, ProgramsLandWhereStudentsStartThemAndEjemplosFindsTheExamp
   vbrt_test::WriteRecorder(tmp.Path() / "matlab" / "matlab.exe", registro);
   const fs::path ajustes = tmp.Path() / "registry.txt";
   vbrt_test::WriteText(ajustes, "[HKEY_LOCAL_MACHINE\\SOFTWARE\\ORVENTA]\n\"Directorio\"=\"" +
-                                    EnUnidadC(tmp.Path() / "matlab") + "\"\n\"Ejecutable\"=\"matlab.exe\"\n");
+                                    vbrt_test::SettingsText(vbrt_test::OnDriveC(tmp.Path() / "matlab")) + "\"\n\"Ejecutable\"=\"matlab.exe\"\n");
   const std::string entorno = "VBRT_REGISTRY=" + Entrecomillado(ajustes) + " VBRT_MACHINE_REGISTRY=" +
                               Entrecomillado(tmp.Path() / "equipo.txt") + " QT_QPA_PLATFORM=offscreen ";
   const fs::path informe = tmp.Path() / "comprobacion.txt";

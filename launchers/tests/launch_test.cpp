@@ -92,7 +92,7 @@ class LanzadorTest : public ::testing::Test {
 
   // MATLAB's record: its path, its working folder and its argument.
   void EsperarMatlab(const fs::path& ejecutable, const fs::path& carpeta, const std::string& guion) {
-    auto lineas = vbrt_test::WaitForRecord(registro, 12000, true);
+    auto lineas = vbrt_test::WaitForRecord(registro, vbrt_test::RECORD_TRIES, true);
     ASSERT_TRUE(lineas.has_value()) << "MATLAB was not started";
     EXPECT_EQ(*lineas, (std::vector<std::string>{ejecutable.string(), fs::canonical(carpeta).string(), guion}));
   }
@@ -314,7 +314,7 @@ TEST_F(LanzadorTest, TheMatlabFoundIsTheOneCheckedAndStarted) {
     // Nothing is waited for when nothing was started.
     ASSERT_FALSE(Arrancar(Kadi(2), e / "Kadi"));
     ASSERT_TRUE(ModalLog().empty()) << ModalLog()[0].text.toStdString();
-    const auto iniciado = vbrt_test::WaitForFirstRecord({registro, otroRegistro}, 12000, true);
+    const auto iniciado = vbrt_test::WaitForFirstRecord({registro, otroRegistro}, vbrt_test::RECORD_TRIES, true);
     ASSERT_TRUE(iniciado.has_value()) << "MATLAB was not started";
     ASSERT_EQ(iniciado->file, registro) << "the program started is not the one checked";
     EsperarMatlab(caso.hallado, ejemplo, "ejemplo2.m");

@@ -51,6 +51,14 @@ inline std::string SettingsText(const std::string& text) {
   return out;
 }
 
+// A host path as the launchers name it on drive C:, "/" unmapped.
+inline std::string OnDriveC(const fs::path& host) {
+  std::string windows = "C:" + host.string();
+  for (char& c : windows)
+    if (c == '/') c = '\\';
+  return windows;
+}
+
 // Where the system keeps files in memory (a tmpfs), if it has such a place
 // that anyone may use, as /tmp, and whose programs may run; else the folder
 // for temporaries.
@@ -167,16 +175,19 @@ inline void WriteRecorder(const fs::path& script, const fs::path& record, const 
   fs::permissions(script, fs::perms::owner_all, fs::perm_options::replace);
 }
 
+// Tries of 10 ms a recorder's record is waited for: two minutes, only a
+// guard against a program that never started.
+inline constexpr int RECORD_TRIES = 12000;
+
 // The first of the records to be written, and its lines, once a recorder
-// has run; nullopt after tries of 10 ms, by default two minutes: only a
-// guard against a program that never started. When the recorder is started
+// has run; nullopt after the tries. When the recorder is started
 // by this process itself (byThisProcess), nullopt comes at once once this
 // process has no child left that could still write one.
 struct Record {
   fs::path file;
   std::vector<std::string> lines;
 };
-inline std::optional<Record> WaitForFirstRecord(const std::vector<fs::path>& records, int tries = 12000,
+inline std::optional<Record> WaitForFirstRecord(const std::vector<fs::path>& records, int tries = RECORD_TRIES,
                                                 bool byThisProcess = false) {
   auto firstWritten = [&]() -> std::optional<Record> {
     for (const fs::path& record : records) {
@@ -201,7 +212,7 @@ inline std::optional<Record> WaitForFirstRecord(const std::vector<fs::path>& rec
   return std::nullopt;
 }
 
-inline std::optional<std::vector<std::string>> WaitForRecord(const fs::path& record, int tries = 12000,
+inline std::optional<std::vector<std::string>> WaitForRecord(const fs::path& record, int tries = RECORD_TRIES,
                                                              bool byThisProcess = false) {
   auto written = WaitForFirstRecord({record}, tries, byThisProcess);
   if (!written) return std::nullopt;
